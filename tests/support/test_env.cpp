@@ -1,0 +1,33 @@
+#include "support/test_env.h"
+
+#include "util/app_paths.h"
+#include "util/clock.h"
+#include "util/logger.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+TestEnv::TestEnv(qint64 startMs) : m_now(std::make_shared<qint64>(startMs))
+{
+    QStandardPaths::setTestModeEnabled(true);
+    AppPaths::setDataRootOverride(m_dir.path());
+    Logger::init();
+    std::shared_ptr<qint64> now = m_now;
+    Clock::setSource([now] { return *now; });
+}
+
+TestEnv::~TestEnv()
+{
+    Clock::setSource({});
+    AppPaths::setDataRootOverride({});
+}
+
+QString TestEnv::filePath(const QString &name) const
+{
+    return QDir(m_dir.path()).filePath(name);
+}
+
+QString fixturePath(const QString &relative)
+{
+    return QDir(QStringLiteral(LQ_FIXTURES_DIR)).filePath(relative);
+}
