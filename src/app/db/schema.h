@@ -1,0 +1,36 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QStringList>
+
+// The tables of the session database as a new file receives them, and the open options
+// that every session open uses.
+namespace SessionSchema {
+
+inline constexpr int kVersion = 19;
+
+// Each table's statements in the order they run: the table first, then its indexes or
+// first rows.
+enum class Table {
+    TipHistory,
+    Article,
+    ClipboardHistory,
+    Category,
+    Tag,
+    MarkNote,
+    SearchHistory,
+    ReaderTheme,
+    CacheFile,
+    CloudFile,
+    SyncState,
+};
+const QStringList &createTableSQL(Table table);
+
+// The creation callback for a file at version 0: every table of the current version.
+void createAll(Database &db, int version);
+
+// Version, creation callback and the upgrade ladder (db/migration.h).
+Database::Schema options();
+
+} // namespace SessionSchema
