@@ -1,10 +1,8 @@
 #include "root_window.h"
 
-#include <QLabel>
+RootWindow::RootWindow(QWidget *parent) : QMainWindow(parent) {}
 
-RootWindow::RootWindow(QWidget *parent) : QMainWindow(parent)
+void RootWindow::setRootView(QWidget *root)
 {
-    auto *placeholder = new QLabel(QStringLiteral("岚栖"), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
+    setCentralWidget(root);
 }

@@ -1,5 +1,6 @@
 #include "window_placement.h"
 
+#include "app_entry.h"
 #include "root_window.h"
 #include "util/deep_link_client.h"
 #include "util/single_instance.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::linkForwarded, links, &DeepLinkClient::deliverLaterLink);
 
     RootWindow window;
+    window.setRootView(AppEntry::startup());
     window.setWindowTitle(QStringLiteral("岚栖"));
     const QRect workArea = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1280, 720);
     window.setGeometry(initialWindowGeometry(workArea));

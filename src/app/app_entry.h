@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The first code of the application that runs: prepares the log, the data folder, the
+// built-in font and the browser cache, cleans up after earlier versions and makes the root
+// view: the first-run font screen when the font is missing, else the application.
+namespace AppEntry {
+
+QWidget *startup();
+
+// Where the embedded browser keeps its cache: cache/cef in the data folder.
+QString browserCachePath();
+
+// Folders left by earlier versions; errors are ignored, start-up goes on.
+void checkAndRemoveOldDataDirectory(const QString &oldWebViewFolder);
+
+} // namespace AppEntry

@@ -1,0 +1,12 @@
+#include "application_root.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+ApplicationRoot::ApplicationRoot(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(QStringLiteral("岚栖"), this);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class FontDownloader;
+class QLabel;
+class QNetworkAccessManager;
+
+// The first-run screen: the whole window while the built-in font is being fetched.
+class WindowsRequirement : public QWidget
+{
+    Q_OBJECT
+public:
+    // Without a network access manager of the caller's, the screen makes its own.
+    explicit WindowsRequirement(QNetworkAccessManager *network = nullptr, QWidget *parent = nullptr);
+    FontDownloader *downloader() const { return m_downloader; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void refresh();
+
+    FontDownloader *m_downloader;
+    class FontProgressBar *m_bar;
+    class TickedCheckLabel *m_heading;
+    QLabel *m_message;
+    bool m_started = false;
+};

@@ -1,0 +1,228 @@
+#include "support/test_env.h"
+#include "util/font_downloader.h"
+#include "util/service_hosts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <zip.h>
+
+namespace {
+// Any small real font stands in for the three files.
+QByteArray sampleFont()
+{
+    QFile file(QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray makeZip(const QList<QPair<QString, QByteArray>> &entries)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("a.zip")));
+    int error = 0;
+    zip_t *archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto &[name, data] : entries) {
+        zip_source_t *source = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+        zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
+    }
+    zip_close(archive); // reads the buffers, which live until here
+    QFile file(QString::fromLocal8Bit(path));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// Answers every request the same way: a status and a body, or nothing at all.
+class TinyHttpServer : public QTcpServer
+{
+public:
+    int status = 200;
+    QByteArray body;
+    bool silent = false;
+    int requests = 0;
+
+    TinyHttpServer()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    ++requests;
+                    if (silent)
+                        return;
+                    socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/zip\r\n"
+                                  "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
+};
+
+FontDownloader::Timeouts fastTimeouts()
+{
+    FontDownloader::Timeouts t;
+    t.connectMs = 2000;
+    t.receiveMs = 300;
+    t.retryStepMs = 30;
+    return t;
+}
+} // namespace
+
+class TestFontDownloader : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestEnv> m_env;
+    QNetworkAccessManager m_network;
+
+    QString fontFile(const QString &name) const { return QDir(FontDownloader::fontDir()).filePath(name); }
+    std::unique_ptr<FontDownloader> downloaderFor(const TinyHttpServer &server)
+    {
+        ServiceHosts::setOverride(ServiceHosts::Host::FileHost, server.url());
+        auto downloader = std::make_unique<FontDownloader>(&m_network);
+        downloader->setTimeouts(fastTimeouts());
+        return downloader;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<TestEnv>();
+        FontDownloader::initSetFontDir(m_env->dataDir());
+    }
+    void cleanup()
+    {
+        ServiceHosts::setOverride(ServiceHosts::Host::FileHost, {});
+        m_env.reset();
+    }
+
+    void testMissingFolderIsCreatedAndAnswersFalse()
+    {
+        QVERIFY(!QDir(FontDownloader::fontDir()).exists());
+        QVERIFY(!FontDownloader::tryLoadLocalAppFont());
+        QVERIFY(QDir(FontDownloader::fontDir()).exists());
+    }
+
+    void testAllThreeFilesAreNeeded()
+    {
+        QDir().mkpath(FontDownloader::fontDir());
+        const QByteArray font = sampleFont();
+        QVERIFY(!font.isEmpty());
+        for (const QString &name : FontDownloader::kFontFiles.mid(0, 2)) {
+            QFile f(fontFile(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(font);
+        }
+        QVERIFY(!FontDownloader::tryLoadLocalAppFont());
+        QFile bold(fontFile(FontDownloader::kFontFiles.at(2)));
+        QVERIFY(bold.open(QIODevice::WriteOnly));
+        bold.write(font);
+        bold.close();
+        QVERIFY(FontDownloader::tryLoadLocalAppFont());
+    }
+
+    void testDownloadUnpacksTheThreeFiles()
+    {
+        TinyHttpServer server;
+        const QByteArray font = sampleFont();
+        server.body = makeZip({{FontDownloader::kFontFiles.at(0), font}, {FontDownloader::kFontFiles.at(1), font},
+                               {FontDownloader::kFontFiles.at(2), font}, {QStringLiteral("README.txt"), "x"}});
+        auto downloader = downloaderFor(server);
+        QSignalSpy changed(downloader.get(), &FontDownloader::changed);
+        downloader->downloadFont();
+        QCOMPARE(downloader->state(), FontDownloadState::Downloading);
+        QCOMPARE(downloader->progressLabel(), QStringLiteral("正在下载 0%"));
+        QTRY_COMPARE(downloader->state(), FontDownloadState::Downloaded);
+        QCOMPARE(downloader->progress(), 100);
+        QCOMPARE(downloader->progressLabel(), QStringLiteral("已下载"));
+        QVERIFY(downloader->message().isEmpty());
+        for (const QString &name : FontDownloader::kFontFiles)
+            QCOMPARE(QFile(fontFile(name)).size(), qint64(font.size()));
+        QVERIFY(!QFile::exists(fontFile(QStringLiteral("README.txt"))));
+        QVERIFY(QFile::exists(fontFile(FontDownloader::kArchiveName))); // kept until the next start
+        QVERIFY(FontDownloader::tryLoadLocalAppFont());
+    }
+
+    void testArchiveErrorsStopForGood_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("messageStart");
+        const QByteArray font = sampleFont();
+        QTest::newRow("not a zip") << QByteArray("garbage") << QStringLiteral("未知错误：");
+        QTest::newRow("entry climbing out") << makeZip({{QStringLiteral("../SourceHanSerifCN-Bold.ttf"), font}})
+                                            << QStringLiteral("未知错误：refused archive entry: ../SourceHanSerifCN-Bold.ttf");
+        QTest::newRow("entry in a folder") << makeZip({{QStringLiteral("x/SourceHanSerifCN-Bold.ttf"), font}})
+                                           << QStringLiteral("未知错误：refused archive entry");
+        QTest::newRow("a file missing") << makeZip({{FontDownloader::kFontFiles.at(0), font}})
+                                        << QStringLiteral("未知错误：字体包中缺少 SourceHanSerifCN-Regular.ttf");
+    }
+    void testArchiveErrorsStopForGood()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, messageStart);
+        TinyHttpServer server;
+        server.body = body;
+        auto downloader = downloaderFor(server);
+        downloader->downloadFont();
+        QTRY_COMPARE(downloader->state(), FontDownloadState::UnknowError);
+        QVERIFY2(downloader->message().startsWith(messageStart), qPrintable(downloader->message()));
+        QVERIFY(!QFile::exists(QDir(m_env->dataDir()).filePath(QStringLiteral("SourceHanSerifCN-Bold.ttf"))));
+        QTest::qWait(100); // no retry follows an archive error
+        QCOMPARE(server.requests, 1);
+    }
+
+    void testFailuresRetryWithGrowingPauses_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("server error") << 500 << false << QStringLiteral("服务器出错了");
+        QTest::newRow("not found") << 404 << false << QStringLiteral("服务器出错了");
+        QTest::newRow("no answer") << 200 << true << QStringLiteral("下载文件超时");
+    }
+    void testFailuresRetryWithGrowingPauses()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, silent);
+        QFETCH(QString, message);
+        TinyHttpServer server;
+        server.status = status;
+        server.silent = silent;
+        auto downloader = downloaderFor(server);
+        QStringList labels;
+        connect(downloader.get(), &FontDownloader::changed, this, [&] {
+            if (downloader->state() == FontDownloadState::DownloadError)
+                labels << downloader->progressLabel();
+        });
+        downloader->downloadFont();
+        QTRY_COMPARE_WITH_TIMEOUT(labels.size(), 3, 10000);
+        QCOMPARE(labels, (QStringList{QStringLiteral("下载字体出错 0% (3 秒后重试)"), QStringLiteral("下载字体出错 0% (6 秒后重试)"),
+                                      QStringLiteral("下载字体出错 0% (9 秒后重试)")}));
+        QCOMPARE(downloader->message(), message);
+        QTRY_COMPARE(downloader->attempts(), 4);
+    }
+
+    void testRefusedConnectionNamesTheError()
+    {
+        ServiceHosts::setOverride(ServiceHosts::Host::FileHost, QUrl(QStringLiteral("http://127.0.0.1:1")));
+        FontDownloader downloader(&m_network);
+        downloader.setTimeouts(fastTimeouts());
+        downloader.downloadFont();
+        QTRY_COMPARE(downloader.state(), FontDownloadState::DownloadError);
+        QVERIFY2(downloader.message().startsWith(QStringLiteral("下载文件出错(")) && downloader.message().endsWith(u')'),
+                 qPrintable(downloader.message()));
+    }
+};
+
+QTEST_MAIN(TestFontDownloader)
+#include "test_font_downloader.moc"
