@@ -1,0 +1,74 @@
+#include "store/file_cache/download_manager.h"
+
+#include "store/file_cache/async_event.h"
+#include "store/file_cache/file_cache_errors.h"
+#include "store/file_cache/cache_uuid.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <exception>
+
+DownloadManager::DownloadManager() = default;
+DownloadManager::~DownloadManager() = default;
+
+QCoro::Task<QString> DownloadManager::downloadFile(QString url, HttpHeaders headers)
+{
+    co_await takeRunningPlace();
+    // Named, not a temporary: GCC 12 destroys temporaries of a co_await expression twice.
+    const FetchTask task{url, headers};
+    std::exception_ptr failure;
+    QString file;
+    try {
+        file = co_await startTask(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    onTaskEnded();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return file;
+}
+
+QCoro::Task<> DownloadManager::takeRunningPlace()
+{
+    if (m_running < kMaxRunning) {
+        ++m_running;
+        co_return;
+    }
+    const auto turn = std::make_shared<AsyncEvent>();
+    m_waiting.enqueue(turn);
+    co_await *turn;
+}
+
+void DownloadManager::onTaskEnded()
+{
+    // The place passes straight to the task that waited longest, so the count stays put.
+    if (!m_waiting.isEmpty())
+        m_waiting.dequeue()->set();
+    else
+        --m_running;
+}
+
+QCoro::Task<QString> DownloadManager::startTask(const FetchTask &task)
+{
+    HttpGetResponse response = co_await m_fileService.get(task.url, task.headers);
+    const int status = response.statusCode();
+    if (status != 200 && status != 202) {
+        response.discard();
+        throw HttpExceptionWithStatus(status, QUrl(task.url));
+    }
+
+    const QString path = QDir(QDir::tempPath()).filePath(uuidGenerator() + u'.' + response.fileExtension());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileSystemException(QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()));
+    try {
+        co_await response.writeBodyTo(file);
+    } catch (...) {
+        file.remove();
+        throw;
+    }
+    file.close();
+    co_return path;
+}

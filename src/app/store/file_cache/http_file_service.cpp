@@ -1,0 +1,118 @@
+#include "store/file_cache/http_file_service.h"
+
+#include "store/file_cache/async_event.h"
+#include "store/file_cache/content_type_converter.h"
+#include "store/file_cache/file_cache_errors.h"
+
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <QCoroNetworkReply>
+
+namespace {
+
+bool headersArrived(const QNetworkReply *reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+}
+
+QCoro::Task<> waitForHeaders(QNetworkReply *reply)
+{
+    if (reply->isFinished() || headersArrived(reply))
+        co_return;
+    AsyncEvent arrived;
+    const QMetaObject::Connection onMetaData = QObject::connect(reply, &QNetworkReply::metaDataChanged, [&arrived] { arrived.set(); });
+    const QMetaObject::Connection onFinished = QObject::connect(reply, &QNetworkReply::finished, [&arrived] { arrived.set(); });
+    co_await arrived;
+    QObject::disconnect(onMetaData);
+    QObject::disconnect(onFinished);
+}
+
+QUrl parseFetchableUrl(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme();
+    // The client would also read file: and data: addresses; a page must not reach local files.
+    if (!parsed.isValid() || (scheme != u"http" && scheme != u"https") || parsed.host().isEmpty())
+        throw HttpClientException(QStringLiteral("Not an http(s) address: ") + url);
+    return parsed;
+}
+
+} // namespace
+
+void HttpGetResponse::DeleteLater::operator()(QNetworkReply *reply) const
+{
+    // The reply may be in the middle of emitting the signal that brought us here.
+    reply->deleteLater();
+}
+
+HttpGetResponse::HttpGetResponse(QNetworkReply *reply) : m_reply(reply) {}
+
+int HttpGetResponse::statusCode() const
+{
+    return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+QString HttpGetResponse::header(const QByteArray &name) const
+{
+    return QString::fromLatin1(m_reply->rawHeader(name));
+}
+
+QString HttpGetResponse::fileExtension() const
+{
+    return ContentTypeConverter::fileExtensionForHeader(header("content-type"));
+}
+
+QCoro::Task<> HttpGetResponse::writeBodyTo(QIODevice &out)
+{
+    QNetworkReply *reply = m_reply.get();
+    QString writeError;
+    // Drained as it comes so that a large body never sits whole in memory.
+    const auto drain = [reply, &out, &writeError] {
+        while (writeError.isEmpty() && reply->bytesAvailable() > 0) {
+            const QByteArray chunk = reply->read(64 * 1024);
+            if (out.write(chunk) != chunk.size())
+                writeError = out.errorString();
+        }
+    };
+    const QMetaObject::Connection onReadyRead = QObject::connect(reply, &QNetworkReply::readyRead, [reply, &drain, &writeError] {
+        drain();
+        if (!writeError.isEmpty())
+            reply->abort();
+    });
+    drain();
+    if (writeError.isEmpty() && !reply->isFinished())
+        co_await reply;
+    QObject::disconnect(onReadyRead);
+    drain();
+    if (!writeError.isEmpty())
+        throw FileSystemException(QStringLiteral("Writing the download failed: ") + writeError);
+    if (reply->error() != QNetworkReply::NoError)
+        throw HttpClientException(reply->errorString());
+}
+
+void HttpGetResponse::discard()
+{
+    if (!m_reply->isFinished())
+        m_reply->abort();
+}
+
+HttpFileService::HttpFileService()
+{
+    m_client.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+QCoro::Task<HttpGetResponse> HttpFileService::get(const QString &url, const HttpHeaders &headers)
+{
+    QNetworkRequest request(parseFetchableUrl(url));
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    request.setTransferTimeout(int(m_transferTimeout.count()));
+
+    HttpGetResponse response(m_client.get(request));
+    QNetworkReply *reply = response.m_reply.get();
+    co_await waitForHeaders(reply);
+    if (!headersArrived(reply))
+        throw HttpClientException(reply->errorString());
+    co_return std::move(response);
+}

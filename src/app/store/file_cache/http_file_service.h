@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QMap>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <memory>
+
+using HttpHeaders = QMap<QString, QString>;
+
+// A response whose status line and headers have arrived; the body is still on its way.
+class HttpGetResponse
+{
+public:
+    explicit HttpGetResponse(QNetworkReply *reply);
+
+    int statusCode() const;
+    // Empty when the response has no such header.
+    QString header(const QByteArray &name) const;
+    // The extension for a file of this body, without a dot; "" when the type is unknown.
+    QString fileExtension() const;
+
+    // Streams the rest of the body into out. Throws HttpClientException when the transfer
+    // fails or times out, FileSystemException when out refuses the bytes.
+    QCoro::Task<> writeBodyTo(QIODevice &out);
+
+    // Stops the transfer; the body is not read.
+    void discard();
+
+private:
+    friend class HttpFileService;
+    struct DeleteLater {
+        void operator()(QNetworkReply *reply) const;
+    };
+    std::unique_ptr<QNetworkReply, DeleteLater> m_reply;
+};
+
+// Performs GET requests with one HTTP client for its whole life.
+class HttpFileService
+{
+public:
+    static constexpr std::chrono::milliseconds kDefaultTransferTimeout{60'000};
+
+    HttpFileService();
+
+    // A transfer that moves no byte for this long is aborted.
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+
+    // Resolves once the headers are in. Only http and https addresses are fetched; any
+    // other text fails with HttpClientException, as does a failure before the headers.
+    QCoro::Task<HttpGetResponse> get(const QString &url, const HttpHeaders &headers);
+
+private:
+    QNetworkAccessManager m_client;
+    std::chrono::milliseconds m_transferTimeout = kDefaultTransferTimeout;
+};

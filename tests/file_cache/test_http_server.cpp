@@ -1,0 +1,125 @@
+#include "test_http_server.h"
+
+#include <algorithm>
+
+bool TestHttpServer::start(int portCount)
+{
+    for (int i = 0; i < portCount; ++i) {
+        auto server = std::make_unique<QTcpServer>();
+        if (!server->listen(QHostAddress::LocalHost))
+            return false;
+        QTcpServer *raw = server.get();
+        connect(raw, &QTcpServer::newConnection, this, [this, raw] { onNewConnection(raw); });
+        m_servers.push_back(std::move(server));
+    }
+    return true;
+}
+
+quint16 TestHttpServer::port(int portIndex) const
+{
+    return m_servers.at(portIndex)->serverPort();
+}
+
+QString TestHttpServer::url(const QString &path, int portIndex) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port(portIndex)).arg(path);
+}
+
+void TestHttpServer::setRoute(const QByteArray &path, const Route &route)
+{
+    m_routes.insert(path, route);
+}
+
+int TestHttpServer::requestCount(const QByteArray &path) const
+{
+    return int(std::count_if(m_requests.cbegin(), m_requests.cend(), [&](const TestHttpRequest &r) { return r.path == path; }));
+}
+
+QList<QByteArray> TestHttpServer::heldPaths() const
+{
+    QList<QByteArray> paths;
+    for (const Held &held : m_held)
+        paths.append(held.request.path);
+    return paths;
+}
+
+void TestHttpServer::release(const QByteArray &path)
+{
+    for (qsizetype i = 0; i < m_held.size(); ++i) {
+        if (m_held.at(i).request.path != path)
+            continue;
+        const Held held = m_held.takeAt(i);
+        if (held.socket) {
+            Route route = m_routes.value(path);
+            route.behaviour = Behaviour::Answer;
+            answer(held.socket, held.request, route);
+        }
+        return;
+    }
+}
+
+void TestHttpServer::onNewConnection(QTcpServer *server)
+{
+    while (QTcpSocket *socket = server->nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void TestHttpServer::onReadyRead(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0)
+        return;
+    const QList<QByteArray> lines = buffer.left(end).split('\n');
+    buffer.clear();
+    TestHttpRequest request;
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    request.path = requestLine.value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    handle(socket, request);
+}
+
+void TestHttpServer::handle(QTcpSocket *socket, const TestHttpRequest &request)
+{
+    m_requests.append(request);
+    const auto found = m_routes.constFind(request.path);
+    Route route = found != m_routes.cend() ? *found : Route{404, "text/plain", "not found"};
+    if (route.behaviour == Behaviour::Hold)
+        m_held.append(Held{socket, request});
+    else
+        answer(socket, request, route);
+    Q_EMIT requestReceived(request.path);
+}
+
+void TestHttpServer::answer(QTcpSocket *socket, const TestHttpRequest &request, const Route &route)
+{
+    int status = route.status;
+    if (route.forbidWithReferer && request.hasHeader("referer"))
+        status = 403;
+    const bool stall = route.behaviour == Behaviour::Stall;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
+    if (!route.contentType.isEmpty())
+        head += "Content-Type: " + route.contentType + "\r\n";
+    const qsizetype announced = stall ? route.body.size() * 2 + 16 : route.body.size();
+    head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+    if (stall) {
+        socket->write(route.body.left(route.body.size() / 2));
+        return;
+    }
+    socket->write(route.body);
+    socket->disconnectFromHost();
+}
