@@ -1,0 +1,101 @@
+#include "app_entry.h"
+#include "support/test_env.h"
+#include "util/font_downloader.h"
+#include "windows_requirement.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+void touch(const QString &path, const QByteArray &data = "x")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(data);
+}
+
+QByteArray sampleFont()
+{
+    QFile file(QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class TestAppEntry : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestEnv> m_env;
+    QString data(const QString &relative) const { return QDir(m_env->dataDir()).filePath(relative); }
+    void installFont()
+    {
+        for (const QString &name : FontDownloader::kFontFiles)
+            touch(data(QStringLiteral("app_fonts/") + name), sampleFont());
+    }
+
+private Q_SLOTS:
+    void init() { m_env = std::make_unique<TestEnv>(); }
+    void cleanup() { m_env.reset(); }
+
+    void testWithoutFontOnlyTheFontScreenStarts()
+    {
+        std::unique_ptr<QWidget> root(AppEntry::startup());
+        QVERIFY(qobject_cast<WindowsRequirement *>(root.get()));
+        QVERIFY(QDir(data(QStringLiteral("app_fonts"))).exists());
+        const QStringList files = QDir(m_env->dataDir()).entryList(QDir::Files);
+        for (const QString &file : files)
+            QVERIFY2(!file.contains(QStringLiteral(".db")), qPrintable(file));
+    }
+
+    void testWithFontTheApplicationStartsAndTheLaunchIsLogged()
+    {
+        installFont();
+        std::unique_ptr<QWidget> root(AppEntry::startup());
+        QVERIFY(!qobject_cast<WindowsRequirement *>(root.get()));
+        QFile log(data(QStringLiteral("pelto.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readLine(), QByteArray("[DEBUG] ============= App launch =============\r\n"));
+        QCOMPARE(AppEntry::browserCachePath(), data(QStringLiteral("cache/cef")));
+    }
+
+    void testLeftoversOfEarlierVersionsAreRemoved()
+    {
+        touch(data(QStringLiteral("cache/EBWebView/x/y")));
+        touch(data(QStringLiteral("cache/cef/keep")));
+        touch(data(QStringLiteral("app_fonts/app_default_font.zip")));
+        std::unique_ptr<QWidget> root(AppEntry::startup()); // font missing: the clean-up still runs
+        QVERIFY(!QDir(data(QStringLiteral("cache/EBWebView"))).exists());
+        QVERIFY(QFile::exists(data(QStringLiteral("cache/cef/keep"))));
+        QVERIFY(!QFile::exists(data(QStringLiteral("app_fonts/app_default_font.zip"))));
+    }
+
+    void testEarlierPluginFolderIsRemovedWithItsParentWhenEmpty_data()
+    {
+        QTest::addColumn<bool>("otherContent");
+        QTest::newRow("only ours") << false;
+        QTest::newRow("shared with others") << true;
+    }
+    void testEarlierPluginFolderIsRemovedWithItsParentWhenEmpty()
+    {
+        QFETCH(bool, otherContent);
+        const QDir local(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        const QString plugin = local.filePath(QStringLiteral("webview_legacy_plugin"));
+        QDir(plugin).removeRecursively();
+        touch(plugin + QStringLiteral("/lanternquill/state"));
+        if (otherContent)
+            touch(plugin + QStringLiteral("/other/state"));
+        AppEntry::checkAndRemoveOldDataDirectory(QString());
+        QVERIFY(!QDir(plugin + QStringLiteral("/lanternquill")).exists());
+        QCOMPARE(QDir(plugin).exists(), otherContent);
+        QDir(plugin).removeRecursively();
+    }
+};
+
+QTEST_MAIN(TestAppEntry)
+#include "test_app_entry.moc"
