@@ -279,10 +279,11 @@ private Q_SLOTS:
         QCOMPARE(manager.waitingCount(), 1);
 
         QTRY_VERIFY(after.done);
+        QTRY_VERIFY(std::all_of(stalled.cbegin(), stalled.cend(), [](const Outcome &o) { return o.done; }));
         QVERIFY(after.file);
         QCOMPARE(readAll(*after.file), QByteArray("fine"));
         for (const Outcome &outcome : stalled)
-            QVERIFY(outcome.done && outcome.clientFailure);
+            QVERIFY(outcome.clientFailure);
         // The partial bodies are gone; only the finished download is left.
         QCOMPARE(temporaryFiles(), QStringList{QFileInfo(*after.file).fileName()});
         QCOMPARE(manager.runningCount(), 0);

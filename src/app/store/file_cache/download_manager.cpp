@@ -55,7 +55,7 @@ QCoro::Task<QString> DownloadManager::startTask(const FetchTask &task)
     HttpGetResponse response = co_await m_fileService.get(task.url, task.headers);
     const int status = response.statusCode();
     if (status != 200 && status != 202) {
-        response.discard();
+        co_await response.skipBody();
         throw HttpExceptionWithStatus(status, QUrl(task.url));
     }
 

@@ -91,10 +91,16 @@ QCoro::Task<> HttpGetResponse::writeBodyTo(QIODevice &out)
         throw HttpClientException(reply->errorString());
 }
 
-void HttpGetResponse::discard()
+
+QCoro::Task<> HttpGetResponse::skipBody()
 {
-    if (!m_reply->isFinished())
-        m_reply->abort();
+    QNetworkReply *reply = m_reply.get();
+    const QMetaObject::Connection onReadyRead =
+        QObject::connect(reply, &QNetworkReply::readyRead, [reply] { reply->skip(reply->bytesAvailable()); });
+    reply->skip(reply->bytesAvailable());
+    if (!reply->isFinished())
+        co_await reply;
+    QObject::disconnect(onReadyRead);
 }
 
 HttpFileService::HttpFileService()

@@ -13,6 +13,7 @@
 using HttpHeaders = QMap<QString, QString>;
 
 // A response whose status line and headers have arrived; the body is still on its way.
+// Dropping the response stops the transfer.
 class HttpGetResponse
 {
 public:
@@ -27,9 +28,8 @@ public:
     // Streams the rest of the body into out. Throws HttpClientException when the transfer
     // fails or times out, FileSystemException when out refuses the bytes.
     QCoro::Task<> writeBodyTo(QIODevice &out);
-
-    // Stops the transfer; the body is not read.
-    void discard();
+    // Lets the rest of the body go by unread; a reply dropped half-way upsets Qt's bookkeeping.
+    QCoro::Task<> skipBody();
 
 private:
     friend class HttpFileService;
