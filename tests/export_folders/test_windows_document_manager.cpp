@@ -1,0 +1,96 @@
+#include "store/preference.h"
+#include "store/settings_provider.h"
+#include "support/test_env.h"
+#include "util/windows_document_manager.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestWindowsDocumentManager : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestEnv> m_env;
+    QTemporaryDir m_home;
+    QString documents() const { return QDir(m_home.path()).filePath(QStringLiteral("Documents")); }
+
+private Q_SLOTS:
+    void init()
+    {
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        QDir(documents()).removeRecursively();
+        m_env = std::make_unique<TestEnv>(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 1, 42)).toMSecsSinceEpoch());
+        Preference::init();
+    }
+    void cleanup() { m_env.reset(); }
+
+    void testFirstExportCreatesBothFoldersAndStampsTheName()
+    {
+        const std::optional<QString> file = WindowsDocumentManager::saveArticleFile("<p>x</p>", QStringLiteral("html"), QStringLiteral("t"));
+        QVERIFY(file.has_value());
+        QCOMPARE(QFileInfo(*file).path(), QDir(documents()).filePath(QStringLiteral("岚栖/文章导出")));
+        QVERIFY(QRegularExpression(QStringLiteral("^t_\\d{17}\\.html$")).match(QFileInfo(*file).fileName()).hasMatch());
+        QCOMPARE(QFileInfo(*file).fileName(), QStringLiteral("t_20240307090501042.html"));
+        QFile written(*file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("<p>x</p>"));
+
+        const std::optional<QString> image = WindowsDocumentManager::saveImageFile("png", QString(), QStringLiteral("pic"));
+        QCOMPARE(QFileInfo(*image).path(), QDir(documents()).filePath(QStringLiteral("岚栖/图片")));
+        QCOMPARE(QFileInfo(*image).fileName(), QStringLiteral("pic_20240307090501042.")); // empty extension keeps the dot
+    }
+
+    void testTwoSavesInOneMillisecondGiveTwoFiles()
+    {
+        const QString a = *WindowsDocumentManager::saveArticleFile("a", QStringLiteral("md"), QStringLiteral("same"));
+        const QString b = *WindowsDocumentManager::saveArticleFile("b", QStringLiteral("md"), QStringLiteral("same"));
+        const QString pdf = *WindowsDocumentManager::getExportPathByFile(QStringLiteral("same"));
+        QVERIFY(a != b);
+        QCOMPARE(QFileInfo(b).fileName(), QStringLiteral("same_20240307090501042_1.md"));
+        QCOMPARE(QFileInfo(pdf).fileName(), QStringLiteral("same_20240307090501042.pdf"));
+        QFile first(a);
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), QByteArray("a"));
+    }
+
+    void testChosenFolderWinsAndIsNotCreatedWithoutAsking()
+    {
+        const QString chosen = QDir(m_home.path()).filePath(QStringLiteral("elsewhere/deep"));
+        SettingsProvider::instance()->setExportDirectory(chosen, ExportFileKind::article);
+        QCOMPARE(WindowsDocumentManager::getExportDirectory(ExportFileKind::article, false), std::optional<QString>(chosen));
+        QVERIFY(!QDir(chosen).exists());
+        QCOMPARE(WindowsDocumentManager::getExportDirectory(ExportFileKind::image, false),
+                 WindowsDocumentManager::defaultDocumentDirectoryPath(ExportFileKind::image));
+        const QString file = *WindowsDocumentManager::saveArticleFile("x", QStringLiteral("html"), QStringLiteral("n"));
+        QCOMPARE(QFileInfo(file).path(), chosen); // a deleted folder is made again
+    }
+
+    void testNamesWithPathsAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("slash in name") << QStringLiteral("../up") << QStringLiteral("html");
+        QTest::newRow("backslash in name") << QStringLiteral("a\\b") << QStringLiteral("html");
+        QTest::newRow("slash in extension") << QStringLiteral("ok") << QStringLiteral("/x");
+    }
+    void testNamesWithPathsAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, extension);
+        QVERIFY_THROWS_EXCEPTION(ExportFileError, WindowsDocumentManager::saveArticleFile("x", extension, name));
+        QVERIFY(QDir(documents()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    void testTextForm()
+    {
+        QCOMPARE(WindowsDocumentManager::toString(ExportFileKind::article), QStringLiteral("ExportFileKind.article"));
+        QCOMPARE(WindowsDocumentManager::toString(ExportFileKind::image), QStringLiteral("ExportFileKind.image"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWindowsDocumentManager)
+#include "test_windows_document_manager.moc"
