@@ -1,0 +1,223 @@
+#include "html/html_parser.h"
+
+#include <gumbo.h>
+
+#include <cstdlib>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace Html {
+namespace {
+
+// gumbo frees its output recursively, which a deeply nested page turns into a stack
+// overflow. Every block it allocates is threaded on one list instead, so the whole output
+// goes in a flat loop and gumbo_destroy_output is never called.
+class GumboHeap
+{
+public:
+    GumboHeap() { m_sentinel.previous = m_sentinel.next = &m_sentinel; }
+    ~GumboHeap()
+    {
+        Block *block = m_sentinel.next;
+        while (block != &m_sentinel) {
+            Block *next = block->next;
+            std::free(block);
+            block = next;
+        }
+    }
+    GumboHeap(const GumboHeap &) = delete;
+    GumboHeap &operator=(const GumboHeap &) = delete;
+
+    static void *allocate(void *userdata, size_t size)
+    {
+        auto *heap = static_cast<GumboHeap *>(userdata);
+        auto *block = static_cast<Block *>(std::malloc(sizeof(Block) + size));
+        if (!block)
+            return nullptr;
+        block->previous = &heap->m_sentinel;
+        block->next = heap->m_sentinel.next;
+        heap->m_sentinel.next->previous = block;
+        heap->m_sentinel.next = block;
+        return block + 1;
+    }
+
+    static void deallocate(void *, void *pointer)
+    {
+        if (!pointer)
+            return;
+        Block *block = static_cast<Block *>(pointer) - 1;
+        block->previous->next = block->next;
+        block->next->previous = block->previous;
+        std::free(block);
+    }
+
+private:
+    // Padded to max_align_t so that the payload keeps malloc's alignment.
+    struct alignas(std::max_align_t) Block
+    {
+        Block *previous;
+        Block *next;
+    };
+    Block m_sentinel;
+};
+
+QString fromUtf8Span(const char *data, size_t length)
+{
+    return QString::fromUtf8(data, qsizetype(length));
+}
+
+QString fromCString(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+Namespace toNamespace(GumboNamespaceEnum ns)
+{
+    switch (ns) {
+    case GUMBO_NAMESPACE_SVG:
+        return Namespace::Svg;
+    case GUMBO_NAMESPACE_MATHML:
+        return Namespace::MathMl;
+    case GUMBO_NAMESPACE_HTML:
+        break;
+    }
+    return Namespace::Html;
+}
+
+// Known tags come from gumbo's table; unknown ones (our "plmark") only exist in the source
+// text, so the name is cut from there and lower-cased as the tokenizer would.
+QString tagNameOf(const GumboElement &element)
+{
+    GumboStringPiece original = element.original_tag;
+    gumbo_tag_from_original_text(&original);
+    if (element.tag_namespace == GUMBO_NAMESPACE_SVG && original.length > 0) {
+        if (const char *adjusted = gumbo_normalize_svg_tagname(&original))
+            return QString::fromLatin1(adjusted);
+    }
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return QString::fromLatin1(gumbo_normalized_tagname(element.tag));
+    if (original.length == 0)
+        return QStringLiteral("unknown");
+    QString name = fromUtf8Span(original.data, original.length);
+    for (QChar &c : name) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return name;
+}
+
+QString attributeNameOf(const GumboAttribute &attr)
+{
+    const QString local = fromCString(attr.name);
+    switch (attr.attr_namespace) {
+    case GUMBO_ATTR_NAMESPACE_XLINK:
+        return QStringLiteral("xlink:") + local;
+    case GUMBO_ATTR_NAMESPACE_XML:
+        return QStringLiteral("xml:") + local;
+    case GUMBO_ATTR_NAMESPACE_XMLNS:
+        return local == u"xmlns" ? local : QStringLiteral("xmlns:") + local;
+    case GUMBO_ATTR_NAMESPACE_NONE:
+        break;
+    }
+    return local;
+}
+
+std::unique_ptr<Element> makeElement(const GumboElement &source)
+{
+    auto element = std::make_unique<Element>(tagNameOf(source), toNamespace(source.tag_namespace));
+    for (unsigned i = 0; i < source.attributes.length; ++i) {
+        const auto *attr = static_cast<const GumboAttribute *>(source.attributes.data[i]);
+        const QString name = attributeNameOf(*attr);
+        // The tokenizer already drops repeated names; this keeps the rule ours as well.
+        if (!element->hasAttribute(name))
+            element->setAttribute(name, fromCString(attr->value));
+    }
+    return element;
+}
+
+std::unique_ptr<Node> makeNode(const GumboNode &source)
+{
+    switch (source.type) {
+    case GUMBO_NODE_ELEMENT:
+    case GUMBO_NODE_TEMPLATE:
+        return makeElement(source.v.element);
+    case GUMBO_NODE_TEXT:
+    case GUMBO_NODE_CDATA:
+    case GUMBO_NODE_WHITESPACE:
+        return std::make_unique<Text>(fromCString(source.v.text.text));
+    case GUMBO_NODE_COMMENT:
+        return std::make_unique<Comment>(fromCString(source.v.text.text));
+    case GUMBO_NODE_DOCUMENT:
+        break;
+    }
+    return nullptr;
+}
+
+const GumboVector *childrenOf(const GumboNode &node)
+{
+    switch (node.type) {
+    case GUMBO_NODE_DOCUMENT:
+        return &node.v.document.children;
+    case GUMBO_NODE_ELEMENT:
+    case GUMBO_NODE_TEMPLATE:
+        return &node.v.element.children;
+    default:
+        return nullptr;
+    }
+}
+
+// Copies gumbo's tree with an explicit work list, for the same reason as GumboHeap.
+void copyChildren(const GumboNode &sourceRoot, Node &targetRoot)
+{
+    std::vector<std::pair<const GumboNode *, Node *>> pending{{&sourceRoot, &targetRoot}};
+    while (!pending.empty()) {
+        auto [source, target] = pending.back();
+        pending.pop_back();
+        const GumboVector *children = childrenOf(*source);
+        if (!children)
+            continue;
+        for (unsigned i = 0; i < children->length; ++i) {
+            const auto *child = static_cast<const GumboNode *>(children->data[i]);
+            std::unique_ptr<Node> copy = makeNode(*child);
+            if (!copy)
+                continue;
+            Node *placed = target->appendChild(std::move(copy));
+            pending.emplace_back(child, placed);
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Document> parseUtf8(QByteArrayView utf8)
+{
+    GumboHeap heap;
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &GumboHeap::allocate;
+    options.deallocator = &GumboHeap::deallocate;
+    options.userdata = &heap;
+    // Each recorded error copies the stack of open elements; on deep pages that is
+    // quadratic memory for reports nobody reads.
+    options.max_errors = 0;
+    const GumboOutput *output = gumbo_parse_with_options(&options, utf8.data(), size_t(utf8.size()));
+
+    auto document = std::make_unique<Document>();
+    if (!output || !output->document)
+        return document;
+    const GumboDocument &source = output->document->v.document;
+    if (source.has_doctype) {
+        document->setDoctype(Doctype{fromCString(source.name), fromCString(source.public_identifier),
+                                     fromCString(source.system_identifier)});
+    }
+    copyChildren(*output->document, *document);
+    return document;
+}
+
+std::unique_ptr<Document> parse(const QString &html)
+{
+    const QByteArray utf8 = html.toUtf8();
+    return parseUtf8(utf8);
+}
+
+} // namespace Html
