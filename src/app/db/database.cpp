@@ -130,6 +130,24 @@ void Database::executeScript(const QString &sql)
     }
 }
 
+void Database::backupTo(const QString &path)
+{
+    sqlite3 *target = openHandle(path);
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", m_db, "main");
+    int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(target);
+    if (backup) {
+        const int finish = sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE)
+            rc = finish;
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(target));
+        sqlite3_close(target);
+        throw DbError(rc, message + QStringLiteral(": ") + path);
+    }
+    sqlite3_close(target);
+}
+
 qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
 qint64 Database::changes() const { return sqlite3_changes64(m_db); }
 

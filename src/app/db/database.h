@@ -73,6 +73,10 @@ public:
     }
     bool inTransaction() const { return m_depth > 0; }
 
+    // Writes a consistent copy of this database (committed data, WAL included) to path,
+    // replacing what is there; SQLite's online backup, so the connection stays usable.
+    void backupTo(const QString &path);
+
     sqlite3 *handle() const { return m_db; }
     qint64 lastInsertRowId() const;
     qint64 changes() const;

@@ -1,0 +1,49 @@
+#include "db/welcome_article.h"
+
+#include "db/database.h"
+#include "db/sql_write.h"
+#include "db/sync_state.h"
+#include "model/uuid_generator.h"
+#include "util/clock.h"
+#include "util/pinyin.h"
+#include "util/service_hosts.h"
+
+QString WelcomeArticle::link()
+{
+    return ServiceHosts::url(ServiceHosts::Host::WebSite, QStringLiteral("/welcome.html")).toString();
+}
+
+QString WelcomeArticle::title()
+{
+    return QStringLiteral("初次见面，请多多指教");
+}
+
+Article WelcomeArticle::newArticle()
+{
+    Article a;
+    a.link = link();
+    a.title = title();
+    a.lastFetchedAt = Clock::nowMs();
+    return a;
+}
+
+void WelcomeArticle::mayAddImageColumn(Database &db)
+{
+    for (const Row &column : db.select(QStringLiteral("PRAGMA table_info('article')"))) {
+        if (column.toText(QStringLiteral("name")) == QLatin1String("image"))
+            return;
+    }
+    db.execute(QStringLiteral("ALTER TABLE article ADD COLUMN image TEXT NOT NULL DEFAULT ''"));
+
+    const qint64 now = Clock::nowMs();
+    Article a = newArticle();
+    a.uuid = uuidGenerator();
+    a.lastFetchedAt = now;
+    a.createdAt = now;
+    a.lastReadAt = now;
+    a.titlePinYin = tryGetPinYin(a.effectiveTitle());
+    a.syncState = 2;
+    a.syncStateChangedAt = now;
+    SyncState::markSyncNeeded();
+    SqlWrite::insert(db, QStringLiteral("article"), a.toMap());
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "db/row.h"
+#include "db/row_map.h"
+#include "model/article_kind.h"
+#include "model/article_title.h"
+#include "model/reader_mode.h"
+#include "model/sync_record.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The plain text stored beside article HTML; none for none.
+using HtmlToText = std::function<std::optional<QString>(const std::optional<QString> &html)>;
+
+// One entry of the speech playlist.
+struct TTSArticle {
+    qint64 id = 0;
+    QString title;
+};
+
+// One saved web article: a row of the table article. Times are milliseconds since the epoch.
+struct Article : ArticleTitle {
+    std::optional<QString> extractError; // in memory only
+    std::optional<qint64> id;
+    QString link;
+    std::optional<QString> requestedLink; // in memory only
+    std::optional<qint64> createdAt;      // set by every creator before the record is stored
+    ArticleKind kind = ArticleKind::Read;
+    qint64 kindUpdatedAt = kZeroDateTime;
+    qint64 lastCustomTitleAt = kZeroDateTime;
+    std::optional<QString> parsedContent;
+    std::optional<QString> contextText;
+    qint64 lastFetchedAt = kZeroDateTime;
+    std::optional<qint64> editedAt;
+    QString summary;
+    qint64 summaryUpdatedAt = kZeroDateTime;
+    double read = 0.0;
+    qint64 lastReadAt = kZeroDateTime;
+    int favouriteType = -1;
+    qint64 favouriteAt = kZeroDateTime;
+    QStringList categories;
+    qint64 categoryUpdatedAt = kZeroDateTime;
+    QStringList tags;
+    qint64 tagsUpdatedAt = kZeroDateTime;
+    QString uuid;
+    int syncState = 2;
+    qint64 syncStateChangedAt = kZeroDateTime;
+    std::optional<qint64> deletedAt;
+    int recycleState = 0;
+    qint64 recycleStateUpdatedAt = kZeroDateTime;
+
+    // Two articles are the same article when their row ids are equal (two unsaved ones too).
+    bool operator==(const Article &other) const { return id == other.id; }
+
+    bool hasContent() const { return parsedContent && !parsedContent->isEmpty(); }
+    // Defined for stored articles only.
+    TTSArticle ttsArticle() const;
+    // siteInWebMode: the link's site is in the list of sites opened as web pages.
+    ReaderMode whichReaderMode(bool siteInWebMode) const;
+
+    // The row map for inserts: 33 columns in the table's write order. Fails when createdAt
+    // was never set.
+    RowMap toMap() const;
+    // Decodes a row holding at least the list-view columns; fails on a missing or NULL
+    // required column.
+    static Article articleModelFromJson(const Row &row);
+
+    // Fills a fresh record from a pulled entry and its short-key map; fails on a missing or
+    // mistyped "l" or "t", or a list item that is not a text.
+    void decodeFromPullResult(const RemoteRecord &entry, const QJsonObject &r);
+    // Called on the pulled record with the local one of the same uuid.
+    SyncableUpdater<Article> getUpdates(const Article &local, const HtmlToText &plainText) const;
+    // The row map of a pulled record that has no local row.
+    RowMap getInsertValues(const HtmlToText &plainText) const;
+};
+
+namespace ArticleDB {
+// The uuids of a categories or tags column: trimmed, split at single blanks, each piece
+// trimmed; none for NULL or "".
+QStringList arrayStringFromString(const std::optional<QString> &text);
+QString stringFromArray(const QStringList &uuids);
+} // namespace ArticleDB

@@ -1,0 +1,123 @@
+#include "model/reader_theme.h"
+
+#include "model/record_decode.h"
+
+ReaderTheme ReaderTheme::light()
+{
+    ReaderTheme t;
+    t.isDarkTheme = false;
+    t.bgColor = 0xFFEFEFEF;
+    t.fontColor = 0xFF000000;
+    t.blockColor = 0x4C000000;
+    t.linkColor = 0xFF0000EE;
+    return t;
+}
+
+ReaderTheme ReaderTheme::dark()
+{
+    ReaderTheme t;
+    t.isDarkTheme = true;
+    t.bgColor = 0xFF000000;
+    t.fontColor = 0xFFA0A0A8;
+    t.blockColor = 0x4CA0A0A8;
+    t.linkColor = 0xFF59A4D0;
+    return t;
+}
+
+ReaderTheme ReaderTheme::copyWith(std::optional<quint32> bg, std::optional<quint32> block, std::optional<quint32> font,
+                                  std::optional<quint32> link) const
+{
+    ReaderTheme t = *this;
+    t.bgColor = bg.value_or(bgColor);
+    t.blockColor = block.value_or(blockColor);
+    t.fontColor = font.value_or(fontColor);
+    t.linkColor = link.value_or(linkColor);
+    return t;
+}
+
+RowMap ReaderTheme::toMap() const
+{
+    return {
+        {QStringLiteral("id"), nullableValue(id)},
+        {QStringLiteral("isDarkTheme"), isDarkTheme ? 1 : 0},
+        {QStringLiteral("uuid"), uuid},
+        {QStringLiteral("scrollMethod"), scrollMethod},
+        {QStringLiteral("scrollMethodUpdatedAt"), scrollMethodUpdatedAt},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("nameUpdatedAt"), nameUpdatedAt},
+        {QStringLiteral("fontColor"), qint64(fontColor)},
+        {QStringLiteral("bgColor"), qint64(bgColor)},
+        {QStringLiteral("bgImage"), bgImage},
+        {QStringLiteral("bgImageLocal"), bgImageLocal},
+        {QStringLiteral("bgImageLocalUpdatedAt"), bgImageLocalUpdatedAt},
+        {QStringLiteral("localImageUploadStatus"), localImageUploadStatus},
+        {QStringLiteral("linkColor"), qint64(linkColor)},
+        {QStringLiteral("blockColor"), qint64(blockColor)},
+        {QStringLiteral("colorUpdatedAt"), colorUpdatedAt},
+        {QStringLiteral("paddingLeft"), paddingLeft},
+        {QStringLiteral("paddingRight"), paddingRight},
+        {QStringLiteral("paddingTop"), paddingTop},
+        {QStringLiteral("paddingBottom"), paddingBottom},
+        {QStringLiteral("paddingUpdatedAt"), paddingUpdatedAt},
+        {QStringLiteral("syncState"), syncState},
+        {QStringLiteral("syncStateChangedAt"), syncStateChangedAt},
+        {QStringLiteral("createdAt"), createdAt},
+        {QStringLiteral("deletedAt"), nullableValue(deletedAt)},
+    };
+}
+
+ReaderTheme ReaderTheme::readerThemeModelFromJson(const Row &row)
+{
+    using namespace RowDecode;
+    ReaderTheme t = defaultsFor(isOne(row, QStringLiteral("isDarkTheme")));
+    const auto colour = [&](const QString &column, quint32 fallback) {
+        const std::optional<qint64> v = nullableInt(row, column);
+        return v ? quint32(*v) : fallback;
+    };
+    t.id = requiredInt(row, QStringLiteral("id"));
+    t.uuid = requiredText(row, QStringLiteral("uuid"));
+    t.scrollMethod = requiredInt(row, QStringLiteral("scrollMethod"));
+    t.scrollMethodUpdatedAt = requiredInt(row, QStringLiteral("scrollMethodUpdatedAt"));
+    t.name = requiredText(row, QStringLiteral("name")).trimmed();
+    t.nameUpdatedAt = requiredInt(row, QStringLiteral("nameUpdatedAt"));
+    t.fontColor = colour(QStringLiteral("fontColor"), t.fontColor);
+    t.bgColor = colour(QStringLiteral("bgColor"), t.bgColor);
+    t.bgImage = requiredText(row, QStringLiteral("bgImage"));
+    t.bgImageLocal = requiredText(row, QStringLiteral("bgImageLocal"));
+    t.bgImageLocalUpdatedAt = requiredInt(row, QStringLiteral("bgImageLocalUpdatedAt"));
+    t.localImageUploadStatus = requiredInt(row, QStringLiteral("localImageUploadStatus"));
+    t.linkColor = colour(QStringLiteral("linkColor"), t.linkColor);
+    t.blockColor = colour(QStringLiteral("blockColor"), t.blockColor);
+    t.colorUpdatedAt = requiredInt(row, QStringLiteral("colorUpdatedAt"));
+    t.paddingLeft = requiredInt(row, QStringLiteral("paddingLeft"));
+    t.paddingRight = requiredInt(row, QStringLiteral("paddingRight"));
+    t.paddingTop = requiredInt(row, QStringLiteral("paddingTop"));
+    t.paddingBottom = requiredInt(row, QStringLiteral("paddingBottom"));
+    t.paddingUpdatedAt = requiredInt(row, QStringLiteral("paddingUpdatedAt"));
+    t.syncState = int(requiredInt(row, QStringLiteral("syncState")));
+    t.syncStateChangedAt = requiredInt(row, QStringLiteral("syncStateChangedAt"));
+    t.createdAt = requiredInt(row, QStringLiteral("createdAt"));
+    t.deletedAt = nullableInt(row, QStringLiteral("deletedAt"));
+    return t;
+}
+
+void ReaderTheme::decodeFromPullResult(const QJsonObject &r)
+{
+    using namespace PullDecode;
+    isDarkTheme = requiredInt(r, QStringLiteral("dt")) == 1;
+    name = requiredText(r, QStringLiteral("n")).trimmed();
+    nameUpdatedAt = requiredInt(r, QStringLiteral("nua"));
+    scrollMethod = requiredInt(r, QStringLiteral("sm"));
+    scrollMethodUpdatedAt = requiredInt(r, QStringLiteral("sma"));
+    bgImage = requiredText(r, QStringLiteral("bg"));
+    bgColor = quint32(requiredInt(r, QStringLiteral("bgc")));
+    fontColor = quint32(requiredInt(r, QStringLiteral("fc")));
+    blockColor = quint32(requiredInt(r, QStringLiteral("bc")));
+    linkColor = quint32(requiredInt(r, QStringLiteral("lc")));
+    colorUpdatedAt = requiredInt(r, QStringLiteral("cua"));
+    paddingLeft = requiredInt(r, QStringLiteral("pl"));
+    paddingRight = requiredInt(r, QStringLiteral("pr"));
+    paddingTop = requiredInt(r, QStringLiteral("pt"));
+    paddingBottom = requiredInt(r, QStringLiteral("pb"));
+    paddingUpdatedAt = requiredInt(r, QStringLiteral("pua"));
+}
