@@ -1,3 +1,4 @@
+#include "db/session_participants.h"
 #include "store/preference.h"
 #include "store/secret_protection.h"
 #include "store/settings_provider.h"
@@ -10,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <QCoroTask>
 
 #include <filesystem>
 #include <functional>
@@ -155,6 +158,12 @@ private Q_SLOTS:
         row("exportDirectory stored", setText("exportDirectory", "/a"), articleDir, QStringLiteral("/a"));
         row("exportDirectory is not the image folder", setText("exportImageDirectory", "/i"), articleDir, QVariant());
         row("exportImageDirectory stored", setText("exportImageDirectory", "/i"), imageDir, QStringLiteral("/i"));
+        const Getter kind = [](SettingsProvider *s) { return int(s->newArticleKind()); };
+        row("newCreate.kind default", nothing, kind, int(ArticleKind::Unread));
+        row("newCreate.kind 0", setInt("article.newCreate.kind", 0), kind, int(ArticleKind::Read));
+        row("newCreate.kind 1", setInt("article.newCreate.kind", 1), kind, int(ArticleKind::Unread));
+        row("newCreate.kind out of range", setInt("article.newCreate.kind", 3), kind, int(ArticleKind::Unread));
+        row("newCreate.kind of another type", setBool("article.newCreate.kind", false), kind, int(ArticleKind::Unread));
         const Getter favouriteType = [](SettingsProvider *s) { return s->newArticleFavouriteType(); };
         row("favouriteType default", nothing, favouriteType, -1);
         row("favouriteType 0", setInt("article.newCreate.favouriteType", 0), favouriteType, 0);
@@ -491,6 +500,8 @@ private Q_SLOTS:
         row("toggle pin from absent", [](SettingsProvider *s) { s->togglePinReaderToolbar(); }, "pinReaderToolBar", false, 1);
         row("animationDisabled", [](SettingsProvider *s) { s->setAnimationDisabled(true); }, "animationDisabled", true, 1);
         row("reopen latest", [](SettingsProvider *s) { s->setOpenLatestReadArticleAtStartup(true); }, "openLatestReadArticleAtStartup", true, 1);
+        row("new kind read", [](SettingsProvider *s) { s->setNewArticleKind(ArticleKind::Read); }, "article.newCreate.kind", qint64(0), 1);
+        row("new kind unread", [](SettingsProvider *s) { s->setNewArticleKind(ArticleKind::Unread); }, "article.newCreate.kind", qint64(1), 1);
         row("favourite type", [](SettingsProvider *s) { s->setNewArticleFavouriteType(0); }, "article.newCreate.favouriteType", qint64(0), 1);
         row("cache limit 0 stores -1", [](SettingsProvider *s) { s->setStorageCacheLimitionInMB(0); }, "storage.cache.limition", qint64(-1), 1);
         row("cache limit negative stores -1", [](SettingsProvider *s) { s->setStorageCacheLimitionInMB(-7); }, "storage.cache.limition", qint64(-1), 1);
@@ -574,6 +585,20 @@ private Q_SLOTS:
         Preference::changeAccount(QString(), false);
         settings()->setAnimationDisabled(false);
         QCOMPARE(settings()->animationDuration(120), 120);
+    }
+
+    void testReloadsWithTheSession()
+    {
+        SettingsProvider::registerSessionParticipant();
+        const std::pair<SessionPhase, qint64> steps[] = {{SessionPhase::Open, 1}, {SessionPhase::Login, 2}, {SessionPhase::Logout, 1}};
+        for (const auto &[phase, mode] : steps) {
+            Preference::setInt(QStringLiteral("checkClipboardOnAppStartup"), mode); // behind the store's back
+            QSignalSpy spy(settings(), &SettingsProvider::changed);
+            QCoro::waitFor(SessionParticipants::run(phase, SessionSlot::Settings, {}));
+            QCOMPARE(settings()->checkClipboardOnAppStartup(), int(mode));
+            QCOMPARE(spy.count(), 1);
+        }
+        SessionParticipants::clear();
     }
 
     void testSettingsSurviveARestartAndBelongToTheAccount()

@@ -1,5 +1,6 @@
 #include "store/settings_provider.h"
 
+#include "db/session_participants.h"
 #include "store/preference.h"
 #include "store/secret_protection.h"
 #include "store/toolbar_menu_keys.h"
@@ -132,6 +133,12 @@ SettingsProvider *SettingsProvider::instance()
 {
     static SettingsProvider *store = new SettingsProvider();
     return store;
+}
+
+void SettingsProvider::registerSessionParticipant()
+{
+    const SessionHook reload = SessionHooks::sync([](const SessionContext &) { instance()->reload(); });
+    SessionParticipants::set(SessionSlot::Settings, SessionHooks{.open = reload, .login = reload, .logout = reload});
 }
 
 SettingsProvider::SettingsProvider()
@@ -521,6 +528,17 @@ std::optional<QString> SettingsProvider::appFontFamily() const
     if (useAppFont())
         return kAppFontFamily;
     return std::nullopt;
+}
+
+ArticleKind SettingsProvider::newArticleKind() const
+{
+    return Preference::getInt(Key::newArticleKind) == 0 ? ArticleKind::Read : ArticleKind::Unread;
+}
+
+void SettingsProvider::setNewArticleKind(ArticleKind kind)
+{
+    Preference::setInt(Key::newArticleKind, kind == ArticleKind::Read ? 0 : 1);
+    Q_EMIT changed();
 }
 
 int SettingsProvider::newArticleFavouriteType() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/article_kind.h"
 #include "store/export_file_kind.h"
 #include "store/export_options.h"
 
@@ -41,6 +42,9 @@ public:
     static constexpr int kDefaultAnimationMs = 300;
 
     static SettingsProvider *instance();
+    // Reloads with the database session: after the account of a sign-in is set at start-up,
+    // after a sign-in and after a sign-out.
+    static void registerSessionParticipant();
     static void setWindowSizeSource(WindowSizeSource source);
 
     void reload();
@@ -117,6 +121,8 @@ public:
     // None means the system font.
     std::optional<QString> appFontFamily() const;
 
+    ArticleKind newArticleKind() const;
+    void setNewArticleKind(ArticleKind kind);
     int newArticleFavouriteType() const;
     void setNewArticleFavouriteType(int favouriteType);
 
