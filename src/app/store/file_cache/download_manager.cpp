@@ -1,8 +1,8 @@
 #include "store/file_cache/download_manager.h"
 
+#include "model/uuid_generator.h"
 #include "store/file_cache/async_event.h"
 #include "store/file_cache/file_cache_errors.h"
-#include "store/file_cache/cache_uuid.h"
 
 #include <QDir>
 #include <QFile>

@@ -52,3 +52,8 @@ public:
 private:
     QString m_originalURL;
 };
+
+// The framework's error report: a warning with what failed and where.
+void reportError(const QString &context, const std::exception &error);
+// The same as information, for failures that are expected now and then.
+void reportInfo(const QString &context, const std::exception &error);
