@@ -11,55 +11,56 @@ namespace Html {
 namespace {
 
 // gumbo frees its output recursively, which a deeply nested page turns into a stack
-// overflow. Every block it allocates is threaded on one list instead, so the whole output
-// goes in a flat loop and gumbo_destroy_output is never called.
-class GumboHeap
+// overflow, so gumbo_destroy_output is never called. Everything gumbo allocates comes from
+// this arena instead and goes with it in one sweep; gumbo's own frees are ignored, which
+// costs little because it allocates barely more than it keeps (9 MB for 7 MB on a 1 MB page).
+class GumboArena
 {
 public:
-    GumboHeap() { m_sentinel.previous = m_sentinel.next = &m_sentinel; }
-    ~GumboHeap()
+    GumboArena() = default;
+    ~GumboArena()
     {
-        Block *block = m_sentinel.next;
-        while (block != &m_sentinel) {
-            Block *next = block->next;
-            std::free(block);
-            block = next;
-        }
+        for (void *chunk : m_chunks)
+            std::free(chunk);
     }
-    GumboHeap(const GumboHeap &) = delete;
-    GumboHeap &operator=(const GumboHeap &) = delete;
+    GumboArena(const GumboArena &) = delete;
+    GumboArena &operator=(const GumboArena &) = delete;
 
-    static void *allocate(void *userdata, size_t size)
-    {
-        auto *heap = static_cast<GumboHeap *>(userdata);
-        auto *block = static_cast<Block *>(std::malloc(sizeof(Block) + size));
-        if (!block)
-            return nullptr;
-        block->previous = &heap->m_sentinel;
-        block->next = heap->m_sentinel.next;
-        heap->m_sentinel.next->previous = block;
-        heap->m_sentinel.next = block;
-        return block + 1;
-    }
-
-    static void deallocate(void *, void *pointer)
-    {
-        if (!pointer)
-            return;
-        Block *block = static_cast<Block *>(pointer) - 1;
-        block->previous->next = block->next;
-        block->next->previous = block->previous;
-        std::free(block);
-    }
+    static void *allocate(void *userdata, size_t size) { return static_cast<GumboArena *>(userdata)->take(size); }
+    static void deallocate(void *, void *) {}
 
 private:
-    // Padded to max_align_t so that the payload keeps malloc's alignment.
-    struct alignas(std::max_align_t) Block
+    static constexpr size_t kChunkSize = 256 * 1024;
+    static constexpr size_t kAlignment = alignof(std::max_align_t);
+
+    void *take(size_t size)
     {
-        Block *previous;
-        Block *next;
-    };
-    Block m_sentinel;
+        size = (size + kAlignment - 1) & ~(kAlignment - 1);
+        if (size > kChunkSize / 4)
+            return newChunk(size);
+        if (size > m_left) {
+            m_cursor = static_cast<char *>(newChunk(kChunkSize));
+            m_left = m_cursor ? kChunkSize : 0;
+            if (!m_cursor)
+                return nullptr;
+        }
+        void *block = m_cursor;
+        m_cursor += size;
+        m_left -= size;
+        return block;
+    }
+
+    void *newChunk(size_t size)
+    {
+        void *chunk = std::malloc(size ? size : 1);
+        if (chunk)
+            m_chunks.push_back(chunk);
+        return chunk;
+    }
+
+    std::vector<void *> m_chunks;
+    char *m_cursor = nullptr;
+    size_t m_left = 0;
 };
 
 QString fromUtf8Span(const char *data, size_t length)
@@ -167,7 +168,7 @@ const GumboVector *childrenOf(const GumboNode &node)
     }
 }
 
-// Copies gumbo's tree with an explicit work list, for the same reason as GumboHeap.
+// Copies gumbo's tree with an explicit work list, for the same reason as GumboArena.
 void copyChildren(const GumboNode &sourceRoot, Node &targetRoot)
 {
     std::vector<std::pair<const GumboNode *, Node *>> pending{{&sourceRoot, &targetRoot}};
@@ -192,11 +193,11 @@ void copyChildren(const GumboNode &sourceRoot, Node &targetRoot)
 
 std::unique_ptr<Document> parseUtf8(QByteArrayView utf8)
 {
-    GumboHeap heap;
+    GumboArena arena;
     GumboOptions options = kGumboDefaultOptions;
-    options.allocator = &GumboHeap::allocate;
-    options.deallocator = &GumboHeap::deallocate;
-    options.userdata = &heap;
+    options.allocator = &GumboArena::allocate;
+    options.deallocator = &GumboArena::deallocate;
+    options.userdata = &arena;
     // Each recorded error copies the stack of open elements; on deep pages that is
     // quadratic memory for reports nobody reads.
     options.max_errors = 0;
