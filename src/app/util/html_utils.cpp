@@ -74,10 +74,9 @@ void viewNodeForTTS(const Html::Node &root, QString &buffer)
             const QString &name = element->tagName();
             if (name == u"img") {
                 appendSpokenAlt(*element, buffer);
-            } else if (isOneOf(name, kSilentElements)) {
             } else if (name == u"br" || name == u"hr") {
                 buffer.append(u"\n\n");
-            } else {
+            } else if (!isOneOf(name, kSilentElements)) {
                 if (isOneOf(name, kSpeechBlockElements))
                     buffer.append(u"\n\n");
                 walkChildren = true;
