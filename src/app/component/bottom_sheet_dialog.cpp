@@ -1,0 +1,141 @@
+#include "component/bottom_sheet_dialog.h"
+
+#include "component/animation_settings.h"
+#include "component/app_theme.h"
+#include "component/bottom_sheet_title_bar.h"
+#include "component/context_menu.h"
+#include "component/layout_geometry.h"
+#include "component/modal_routes.h"
+#include "component/navigator.h"
+#include "component/surface_effect.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kCornerRadius = 8;
+constexpr int kDragBarWidth = 64;
+constexpr int kDragBarHeight = 6;
+constexpr int kDragBarTop = 5;
+constexpr int kDragBarAlpha = 30;
+constexpr int kTitleVerticalPadding = 12;
+constexpr int kDialogBottomInset = 6; // the desktop has no bottom view padding
+constexpr int kDialogTransitionMs = 200;
+} // namespace
+
+QColor sheetBarrierColor()
+{
+    const QColor color = currentTheme().sheetBarrier;
+    return color.isValid() ? color : QColor::fromRgba(0x80000000);
+}
+
+int preferredHeightForWidth(const QWidget *widget, int width)
+{
+    if (!widget)
+        return 0;
+    const int hint = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+    // A widget without a layout has no hint; its fixed or minimum height is what it wants.
+    return qBound(widget->minimumHeight(), hint, widget->maximumHeight());
+}
+
+DragBar::DragBar(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize DragBar::sizeHint() const
+{
+    return QSize(kDragBarWidth, kDragBarTop + kDragBarHeight);
+}
+
+void DragBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withAlpha(currentTheme().scheme.primary, kDragBarAlpha));
+    const QRectF bar((width() - kDragBarWidth) / 2.0, kDragBarTop, kDragBarWidth, kDragBarHeight);
+    painter.drawRoundedRect(bar, kDragBarHeight / 2.0, kDragBarHeight / 2.0);
+}
+
+BottomSheetDialog::BottomSheetDialog(const SheetContentBuilder &builder, Form form, const BottomSheetOptions &options,
+                                     int bottomInset, QWidget *parent)
+    : QWidget(parent), m_form(form), m_bottomInset(bottomInset)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, bottomInset);
+    column->setSpacing(0);
+    if (form == Form::Sheet && options.enableDrag) {
+        m_dragBar = new DragBar(this);
+        column->addWidget(m_dragBar);
+    }
+    if (!options.title.isEmpty())
+        m_titleBar = new BottomSheetTitleBar(options.title, kTitleVerticalPadding, {}, this);
+    else if (options.titleBar)
+        m_titleBar = options.titleBar;
+    if (m_titleBar) {
+        m_titleBar->setParent(this);
+        column->addWidget(m_titleBar);
+    }
+    m_content = builder(this);
+    if (options.scrollView) {
+        m_scroll = new QScrollArea(this);
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->viewport()->setAutoFillBackground(false);
+        m_scroll->setAutoFillBackground(false);
+        m_scroll->setWidget(m_content);
+        m_content->setAutoFillBackground(false);
+        column->addWidget(m_scroll, 1);
+    } else {
+        m_content->setParent(this);
+        column->addWidget(m_content, 1);
+    }
+}
+
+int BottomSheetDialog::preferredHeight(int width) const
+{
+    int height = m_bottomInset;
+    height += preferredHeightForWidth(m_dragBar, width);
+    height += preferredHeightForWidth(m_titleBar, width);
+    height += preferredHeightForWidth(m_content, width);
+    return height;
+}
+
+void BottomSheetDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(currentTheme().sheetBackground);
+    const qreal bottom = m_form == Form::Dialog ? kCornerRadius : 0;
+    painter.drawPath(roundedRectPath(QRectF(rect()), kCornerRadius, bottom));
+}
+
+QCoro::Task<QVariant> BottomSheetDialog::show(QWidget *context, SheetContentBuilder builder, BottomSheetOptions options)
+{
+    // options.feedback asks for a haptic impact; a desktop has no such device.
+    const bool wide = LayoutGeometry::isWideScreen(context->window()->width());
+    if (wide) {
+        Navigator *root = Navigator::rootOf(context);
+        Route *route = nullptr;
+        if (options.floatMenuPostion) {
+            route = new Route;
+            route->setBarrierColor(sheetBarrierColor());
+            route->setBarrierDismissible(options.isDismissible);
+            const int duration = animationDuration(kDialogTransitionMs);
+            route->setTransition(RouteTransition::FadeUpwards, duration, duration);
+            route->setPage(new ContextMenu(builder(route), *options.floatMenuPostion));
+        } else {
+            auto *frame = new BottomSheetDialog(builder, Form::Dialog, options, kDialogBottomInset);
+            route = new CentredDialogRoute(frame, options.isDismissible, options.elevation);
+        }
+        co_return co_await root->push(route);
+    }
+    auto *frame = new BottomSheetDialog(builder, Form::Sheet, options, 0);
+    auto *route = new ModalBottomSheetRoute(frame, options.isDismissible, options.enableDrag, options.elevation);
+    co_return co_await Navigator::of(context)->push(route);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QMargins>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// How a three-way confirm dialog was closed; DragClose is every way without a button.
+enum class ConfirmResult { Confirm, Cancel, Middle, DragClose };
+QString confirmResultText(ConfirmResult result); // "ConfirmResult.Confirm"
+
+using BodyBuilder = std::function<QWidget *()>;
+
+inline constexpr QMargins kDefaultContentPadding{16, 18, 16, 18};
+
+struct ConfirmDialogOptions
+{
+    QString content;
+    BodyBuilder child; // used instead of `content` when given
+    QMargins contentPadding = kDefaultContentPadding;
+    QString confirmBtnTxt = QStringLiteral("确定");
+    QString cancelBtnTxt = QStringLiteral("取消");
+    bool enableDrag = true;
+    bool isDismissible = true;
+};
+
+// True only when the confirm button closed it.
+QCoro::Task<bool> showConfirmDialog(QWidget *context, const QString &title, ConfirmDialogOptions options = {});
+
+struct TernaryConfirmOptions
+{
+    BodyBuilder child;
+    QMargins contentPadding = kDefaultContentPadding;
+    bool enableDrag = true;
+    bool isDismissible = true;
+    QString midBtnText; // a middle button, only when given
+};
+
+QCoro::Task<ConfirmResult> showTernaryConfirmDialog(QWidget *context, const QString &cancelText, const QString &confirmText,
+                                                    const QString &content, const QString &title,
+                                                    TernaryConfirmOptions options = {});
+
+// One button; completes with false however it was closed.
+QCoro::Task<bool> showNoteDialog(QWidget *context, const QString &content, const QString &title,
+                                 const QString &closeBtnTxt = QStringLiteral("朕知道了"));

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// Glyphs of the packaged icon font, by the names of its codepoints table
+// (fonts-material-design-icons-iconfont, scss/_variables.scss).
+namespace Icons {
+constexpr char16_t kAdd = 0xe145;
+constexpr char16_t kArrowBack = 0xe5c4;
+constexpr char16_t kArrowBackIos = 0xe5e0;
+constexpr char16_t kAutorenew = 0xe863;
+constexpr char16_t kCheck = 0xe5ca;
+constexpr char16_t kCheckCircleOutline = 0xe92d;
+constexpr char16_t kChevronRight = 0xe5cc;
+constexpr char16_t kClose = 0xe5cd;
+constexpr char16_t kFormatIndentDecrease = 0xe23d;
+constexpr char16_t kFormatIndentIncrease = 0xe23e;
+constexpr char16_t kHeadphones = 0xf01f;
+constexpr char16_t kHelpOutline = 0xe8fd;
+constexpr char16_t kInfoOutline = 0xe88f;
+constexpr char16_t kMoreHoriz = 0xe5d3;
+constexpr char16_t kPalette = 0xe40a;
+constexpr char16_t kPublic = 0xe80b;
+constexpr char16_t kSearch = 0xe8b6;
+constexpr char16_t kSettings = 0xe8b8;
+constexpr char16_t kSync = 0xe627;
+constexpr char16_t kTitle = 0xe264;
+constexpr char16_t kWarningAmber = 0xf083;
+} // namespace Icons
+
+namespace IconFont {
+
+// Loads the font file on first use; the family the glyphs are drawn with.
+QString family();
+QFont font(qreal pixelSize);
+inline QString glyph(char16_t codepoint)
+{
+    return QString(QChar(codepoint));
+}
+
+} // namespace IconFont

@@ -1,0 +1,38 @@
+#include "component/responsive_scaffold.h"
+
+#include "component/app_theme.h"
+#include "component/layout_geometry.h"
+
+#include <QPainter>
+
+ResponsiveScaffold::ResponsiveScaffold(QWidget *appBar, QWidget *body, QWidget *parent)
+    : QWidget(parent), m_appBar(appBar), m_body(body)
+{
+    if (appBar)
+        appBar->setParent(this);
+    body->setParent(this);
+}
+
+QSize ResponsiveScaffold::sizeHint() const
+{
+    const int barHeight = m_appBar ? m_appBar->sizeHint().height() : 0;
+    return QSize(LayoutGeometry::kReadableBodyWidth, barHeight + m_body->sizeHint().height());
+}
+
+void ResponsiveScaffold::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    int top = 0;
+    if (m_appBar) {
+        top = m_appBar->sizeHint().height();
+        m_appBar->setGeometry(0, 0, width(), top);
+    }
+    const int bodyWidth = LayoutGeometry::responsiveScaffoldBodyWidth(width());
+    m_body->setGeometry((width() - bodyWidth) / 2, top, bodyWidth, height() - top);
+}
+
+void ResponsiveScaffold::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), currentTheme().scheme.surface);
+}

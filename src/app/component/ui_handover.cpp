@@ -1,0 +1,48 @@
+#include "component/ui_handover.h"
+
+#include "component/navigator.h"
+#include "component/toast_card.h"
+#include "util/toast.h"
+#include "util/ui_ready.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+QPointer<QWidget> &handedOverContext()
+{
+    static QPointer<QWidget> context;
+    return context;
+}
+
+Navigator *toastHost()
+{
+    QWidget *context = handedOverContext();
+    if (!context)
+        return nullptr;
+    if (Navigator *root = Navigator::rootOf(context))
+        return root;
+    return context->window()->findChild<Navigator *>();
+}
+
+void presentToast(const ToastRequest &request)
+{
+    // A toast asked for after the window went away has nowhere to show.
+    if (Navigator *host = toastHost())
+        new ToastCard(request, host);
+}
+
+} // namespace
+
+void handOverMainLayoutContext(QWidget *context)
+{
+    handedOverContext() = context;
+    ToastCenter::instance().setPresenter(presentToast);
+    UiReady::instance().markReady();
+}
+
+QWidget *mainLayoutContext()
+{
+    return handedOverContext();
+}
