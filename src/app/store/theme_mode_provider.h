@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -22,7 +23,6 @@ public:
     static void setPlatformBrightnessSource(PlatformBrightnessSource source);
 
     ThemeMode themeMode() const;
-    ThemeMode storedMode() const { return m_storedMode; }
     bool isDarkMode() const;
     QString themeModeName() const;
 
