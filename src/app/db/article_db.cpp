@@ -1,0 +1,517 @@
+#include "db/article_db.h"
+
+#include "db/in_clause.h"
+#include "db/session_database.h"
+#include "db/sql_write.h"
+#include "db/statement.h"
+#include "db/sync_state.h"
+#include "model/record_decode.h"
+#include "util/clock.h"
+#include "util/pinyin.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+const QString kTable = QStringLiteral("article");
+const QString kNotDeleted = QStringLiteral("deletedAt IS NULL");
+
+QString selectFrom(const QStringList &columns, const QString &where)
+{
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM article");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    return sql;
+}
+
+// "%uuid%" with the LIKE wildcards of the text itself escaped: a uuid is matched as it is.
+QString likeContaining(const QString &text)
+{
+    return u'%' + Statement::escapeLike(text) + u'%';
+}
+
+QString likeTest(const QString &column)
+{
+    return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
+QString inIdsNotDeleted(const QString &clause)
+{
+    return QStringLiteral("id IN (") + clause + QStringLiteral(") AND ") + kNotDeleted;
+}
+
+// Unlike the full row decode, candidates keep their texts exactly as stored.
+std::optional<QString> nullableText(const Row &row, const QString &column)
+{
+    if (row.isNull(column))
+        return std::nullopt;
+    return RowDecode::requiredText(row, column);
+}
+
+QList<qint64> idsOf(const QList<Row> &rows)
+{
+    QList<qint64> ids;
+    ids.reserve(rows.size());
+    for (const Row &row : rows)
+        ids.append(RowDecode::requiredInt(row, QStringLiteral("id")));
+    return ids;
+}
+
+Article favouriteStateFromRow(const Row &row)
+{
+    using namespace RowDecode;
+    Article a;
+    a.id = requiredInt(row, QStringLiteral("id"));
+    a.uuid = requiredText(row, QStringLiteral("uuid"));
+    a.kind = ArticleKindExtension::fromNullableInt(nullableInt(row, QStringLiteral("kind")));
+    a.favouriteType = int(requiredInt(row, QStringLiteral("favouriteType")));
+    a.favouriteAt = intOrZero(row, QStringLiteral("favouriteAt"));
+    a.categories = ArticleDB::arrayStringFromString(nullableText(row, QStringLiteral("categories")));
+    a.tags = ArticleDB::arrayStringFromString(nullableText(row, QStringLiteral("tags")));
+    a.categoryUpdatedAt = requiredInt(row, QStringLiteral("categoryUpdatedAt"));
+    a.tagsUpdatedAt = requiredInt(row, QStringLiteral("fTagUpdatedAt"));
+    a.recycleState = int(requiredInt(row, QStringLiteral("recycleState")));
+    a.recycleStateUpdatedAt = requiredInt(row, QStringLiteral("recycleStateUpdatedAt"));
+    a.createdAt = requiredInt(row, QStringLiteral("createdAt"));
+    return a;
+}
+
+Article exportFromRow(const Row &row)
+{
+    using namespace RowDecode;
+    Article a;
+    a.id = requiredInt(row, QStringLiteral("id"));
+    a.uuid = requiredText(row, QStringLiteral("uuid"));
+    a.link = requiredText(row, QStringLiteral("link")).trimmed();
+    a.parsedContent = nullableTrimmed(row, QStringLiteral("parsedContent"));
+    a.createdAt = requiredInt(row, QStringLiteral("createdAt"));
+    a.summary = trimmedOrEmpty(row, QStringLiteral("summary"));
+    a.decodeArticleTitleFromJSON(row);
+    return a;
+}
+
+// The where of a single-key look-up; the first key given wins.
+std::pair<QString, QVariant> keyCondition(const ArticleDB::ArticleKey &key)
+{
+    if (key.id)
+        return {QStringLiteral("id = ? AND deletedAt IS NULL"), *key.id};
+    if (key.uuid)
+        return {QStringLiteral("uuid = ? AND deletedAt IS NULL"), *key.uuid};
+    return {QStringLiteral("link = ? AND deletedAt IS NULL"), nullableValue(key.link)};
+}
+
+// Statements over an id list, batched to stay within SQLite's limit on bound values, in one
+// transaction so that a long list is written whole or not at all.
+qint64 updateByIDs(Database &db, const QList<qint64> &ids, const RowMap &values)
+{
+    const QList<InClauseBatch> batches = inClauseBatches(toVariantList(ids));
+    return db.transaction([&](Database &tx) {
+        qint64 changed = 0;
+        for (const InClauseBatch &batch : batches)
+            changed += SqlWrite::update(tx, kTable, values, inIdsNotDeleted(batch.clause), batch.values);
+        return changed;
+    });
+}
+
+QString withoutUUID(QString listText, const QString &uuid)
+{
+    static const QRegularExpression kRunOfSpaces(QStringLiteral("\\s{2,}"));
+    listText.remove(uuid);
+    listText.replace(kRunOfSpaces, QStringLiteral(" "));
+    return listText.trimmed();
+}
+
+qint64 removeFromListColumn(const QString &column, const QString &uuid)
+{
+    Database &db = SessionDb::handle();
+    return db.transaction([&](Database &tx) {
+        const QList<Row> rows =
+            tx.select(QStringLiteral("SELECT id, ") + column + QStringLiteral(" FROM article WHERE ") + likeTest(column),
+                      {likeContaining(uuid)});
+        qint64 total = 0;
+        for (const Row &row : rows) {
+            const QString text = withoutUUID(row.toText(column), uuid);
+            total += tx.execute(QStringLiteral("UPDATE article SET ") + column + QStringLiteral(" = ? WHERE id = ?"),
+                                {text, row.value(QStringLiteral("id"))});
+        }
+        return total;
+    });
+}
+
+bool addListGroup(ArticleDB::SearchCondition &condition, const QString &column, const QStringList &uuids,
+                  bool includeEmpty, ArrayMatch match)
+{
+    if (!includeEmpty && uuids.isEmpty())
+        return false;
+    QStringList items;
+    if (includeEmpty)
+        items.append(column + QStringLiteral(" = ''"));
+    for (const QString &uuid : uuids) {
+        items.append(likeTest(column));
+        condition.arguments.append(likeContaining(uuid));
+    }
+    const QString joiner = match == ArrayMatch::All ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+    condition.conditions.append(u'(' + items.join(joiner) + u')');
+    return true;
+}
+
+} // namespace
+
+const QStringList &ArticleDB::_columnForListView()
+{
+    static const QStringList columns{
+        QStringLiteral("id"), QStringLiteral("uuid"), QStringLiteral("kind"), QStringLiteral("kindUpdatedAt"),
+        QStringLiteral("title"), QStringLiteral("titlePinyin"), QStringLiteral("useCustomTitle"),
+        QStringLiteral("customTitle"), QStringLiteral("lastCustomTitleAt"), QStringLiteral("link"),
+        QStringLiteral("substr(summary, 0, 100) AS summary"), QStringLiteral("summaryUpdatedAt"),
+        QStringLiteral("parsedContent"), QStringLiteral("substr(contextText, 0, 100) AS contextText"),
+        QStringLiteral("read"), QStringLiteral("favouriteAt"), QStringLiteral("favouriteType"),
+        QStringLiteral("categories"), QStringLiteral("categoryUpdatedAt"), QStringLiteral("tags"),
+        QStringLiteral("fTagUpdatedAt"), QStringLiteral("lastReadAt"), QStringLiteral("lastFetchedAt"),
+        QStringLiteral("editedAt"), QStringLiteral("recycleState"), QStringLiteral("recycleStateUpdatedAt"),
+        QStringLiteral("createdAt"), QStringLiteral("syncState"), QStringLiteral("syncStateChangedAt"),
+        QStringLiteral("deletedAt"),
+    };
+    return columns;
+}
+
+const QStringList &ArticleDB::_columnForExport()
+{
+    static const QStringList columns{
+        QStringLiteral("id"),      QStringLiteral("uuid"),          QStringLiteral("title"),
+        QStringLiteral("useCustomTitle"), QStringLiteral("customTitle"), QStringLiteral("link"),
+        QStringLiteral("summary"), QStringLiteral("parsedContent"), QStringLiteral("createdAt"),
+    };
+    return columns;
+}
+
+const QStringList &ArticleDB::_columnForSearch()
+{
+    static const QStringList columns{
+        QStringLiteral("id"), QStringLiteral("uuid"), QStringLiteral("kind"), QStringLiteral("kindUpdatedAt"),
+        QStringLiteral("title"), QStringLiteral("useCustomTitle"), QStringLiteral("customTitle"),
+        QStringLiteral("titlePinyin"), QStringLiteral("link"),
+        QStringLiteral("substr(parsedContent, 0, 10) AS parsedContent"), QStringLiteral("contextText"),
+        QStringLiteral("summary"), QStringLiteral("read"), QStringLiteral("lastReadAt"),
+        QStringLiteral("favouriteType"), QStringLiteral("categories"), QStringLiteral("tags"),
+        QStringLiteral("createdAt"), QStringLiteral("recycleState"),
+    };
+    return columns;
+}
+
+QList<Article> ArticleDB::list(const QString &where, const QVariantList &whereArgs, const ListOptions &options)
+{
+    QString sql = selectFrom(_columnForListView(), where);
+    QVariantList args = whereArgs;
+    if (!options.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + options.orderBy;
+    if (options.limit || options.offset) {
+        // SQLite takes OFFSET only after a LIMIT; -1 is no limit.
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        args << options.limit.value_or(-1) << options.offset.value_or(0);
+    }
+    QList<Article> out;
+    for (const Row &row : SessionDb::dbOr(options.txn).select(sql, args))
+        out.append(Article::articleModelFromJson(row));
+    return out;
+}
+
+std::optional<Article> ArticleDB::getOneBy(const ArticleKey &key)
+{
+    const auto [where, value] = keyCondition(key);
+    const QList<Article> found = list(where, {value}, {.limit = 1, .txn = key.txn});
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+QList<qint64> ArticleDB::getIDList(const QString &where, const QVariantList &whereArgs)
+{
+    return idsOf(SessionDb::handle().select(selectFrom({QStringLiteral("id")}, where), whereArgs));
+}
+
+QList<qint64> ArticleDB::getAllRecycledID(std::optional<qint64> recycledBefore, Database *txn)
+{
+    QString where = QStringLiteral("deletedAt IS NULL AND recycleState = 1");
+    QVariantList args;
+    if (recycledBefore) {
+        where += QStringLiteral(" AND recycleStateUpdatedAt < ?");
+        args.append(*recycledBefore);
+    }
+    return idsOf(SessionDb::dbOr(txn).select(selectFrom({QStringLiteral("id")}, where), args));
+}
+
+QList<Article> ArticleDB::getFavouriteStateListByIDs(const QList<qint64> &ids, int recycleState, Database *txn)
+{
+    static const QStringList columns{
+        QStringLiteral("id"), QStringLiteral("uuid"), QStringLiteral("kind"), QStringLiteral("favouriteType"),
+        QStringLiteral("categories"), QStringLiteral("categoryUpdatedAt"), QStringLiteral("tags"),
+        QStringLiteral("fTagUpdatedAt"), QStringLiteral("favouriteAt"), QStringLiteral("recycleState"),
+        QStringLiteral("recycleStateUpdatedAt"), QStringLiteral("createdAt"),
+    };
+    Database &db = SessionDb::dbOr(txn);
+    QList<Article> out;
+    for (const InClauseBatch &batch : inClauseBatches(toVariantList(ids))) {
+        const QString where = inIdsNotDeleted(batch.clause) + QStringLiteral(" AND recycleState = ?");
+        for (const Row &row : db.select(selectFrom(columns, where), batch.values + QVariantList{recycleState}))
+            out.append(favouriteStateFromRow(row));
+    }
+    return out;
+}
+
+std::optional<Article> ArticleDB::getCategoriesTags(qint64 id)
+{
+    const std::optional<Row> row = SessionDb::handle().selectOne(
+        selectFrom({QStringLiteral("categories"), QStringLiteral("tags")}, QStringLiteral("id = ?")), {id});
+    if (!row)
+        return std::nullopt;
+    Article a;
+    a.id = id;
+    a.categories = arrayStringFromString(nullableText(*row, QStringLiteral("categories")));
+    a.tags = arrayStringFromString(nullableText(*row, QStringLiteral("tags")));
+    return a;
+}
+
+QStringList ArticleDB::getTagUUIDListInUsing(const QString &where)
+{
+    QStringList ordered;
+    QSet<QString> seen;
+    for (const Row &row : SessionDb::handle().select(selectFrom({QStringLiteral("tags")}, where))) {
+        for (const QString &uuid : arrayStringFromString(nullableText(row, QStringLiteral("tags")))) {
+            if (!seen.contains(uuid)) {
+                seen.insert(uuid);
+                ordered.append(uuid);
+            }
+        }
+    }
+    return ordered;
+}
+
+QString ArticleDB::getSummaryByID(qint64 id)
+{
+    return SessionDb::handle()
+        .scalar(selectFrom({QStringLiteral("summary")}, QStringLiteral("id = ?")) + QStringLiteral(" LIMIT 1"), {id})
+        .toString();
+}
+
+QString ArticleDB::getParsedContentByUUID(const QString &uuid)
+{
+    return SessionDb::handle()
+        .scalar(selectFrom({QStringLiteral("parsedContent")}, QStringLiteral("uuid = ?")) + QStringLiteral(" LIMIT 1"),
+                {uuid})
+        .toString();
+}
+
+QList<Article> ArticleDB::getListForExport(const QString &where, const QVariantList &whereArgs)
+{
+    QList<Article> out;
+    for (const Row &row : SessionDb::handle().select(selectFrom(_columnForExport(), where), whereArgs))
+        out.append(exportFromRow(row));
+    return out;
+}
+
+qint64 ArticleDB::create(Article &article)
+{
+    Database &db = SessionDb::handle();
+    article.titlePinYin = tryGetPinYin(article.effectiveTitle());
+    article.syncState = 2;
+    article.syncStateChangedAt = Clock::nowMs();
+    // toMap fails before anything is asked or written when createdAt is missing.
+    const RowMap values = article.toMap();
+    SyncState::markSyncNeeded();
+    return SqlWrite::insert(db, kTable, values);
+}
+
+qint64 ArticleDB::updateRead(qint64 id, qint64 time, std::optional<ArticleKind> kind, std::optional<double> progress)
+{
+    Database &db = SessionDb::handle();
+    RowMap values;
+    if (progress) {
+        values.insert(QStringLiteral("read"), *progress);
+        values.insert(QStringLiteral("lastReadAt"), time);
+    }
+    if (kind) {
+        values.insert(QStringLiteral("kind"), *kind == ArticleKind::Unread ? 1 : 0);
+        values.insert(QStringLiteral("kindUpdatedAt"), time);
+    }
+    return SqlWrite::update(db, kTable, SyncState::withModifiedState(values), QStringLiteral("id = ? AND deletedAt IS NULL"),
+                            {id});
+}
+
+qint64 ArticleDB::updateContent(const std::optional<QString> &contextText, bool edited, qint64 id,
+                                const QString &parsedContent, qint64 time, const std::optional<QString> &title,
+                                const std::optional<QString> &titlePinYin, Database *txn)
+{
+    Database &db = SessionDb::dbOr(txn);
+    RowMap values{{QStringLiteral("parsedContent"), parsedContent}};
+    if (title && titlePinYin) {
+        values.insert(QStringLiteral("title"), *title);
+        values.insert(QStringLiteral("titlePinyin"), *titlePinYin);
+    }
+    if (contextText)
+        values.insert(QStringLiteral("contextText"), *contextText);
+    if (edited) {
+        values.insert(QStringLiteral("editedAt"), time);
+    } else {
+        values.insert(QStringLiteral("lastFetchedAt"), time);
+        values.insert(QStringLiteral("editedAt"), QVariant());
+    }
+    return SqlWrite::update(db, kTable, SyncState::withModifiedState(values), QStringLiteral("id = ? AND deletedAt IS NULL"),
+                            {id});
+}
+
+qint64 ArticleDB::updateCustomTitle(const std::optional<QString> &customTitle, qint64 id, qint64 time,
+                                    const QString &titlePinYin)
+{
+    Database &db = SessionDb::handle();
+    RowMap values{
+        {QStringLiteral("useCustomTitle"), customTitle ? 1 : 0},
+        {QStringLiteral("lastCustomTitleAt"), time},
+        {QStringLiteral("titlePinyin"), titlePinYin},
+    };
+    if (customTitle)
+        values.insert(QStringLiteral("customTitle"), *customTitle);
+    return SqlWrite::update(db, kTable, SyncState::withModifiedState(values, time),
+                            QStringLiteral("id = ? AND deletedAt IS NULL"), {id});
+}
+
+qint64 ArticleDB::updateSummary(qint64 id, const QString &summary, qint64 time)
+{
+    Database &db = SessionDb::handle();
+    const RowMap values{{QStringLiteral("summary"), summary}, {QStringLiteral("summaryUpdatedAt"), time}};
+    return SqlWrite::update(db, kTable, SyncState::withModifiedState(values), QStringLiteral("id = ?"), {id});
+}
+
+qint64 ArticleDB::updateCategoriesTags(const std::optional<QStringList> &categories, qint64 id, qint64 time,
+                                       const std::optional<QStringList> &tags)
+{
+    Database &db = SessionDb::handle();
+    RowMap values;
+    if (categories) {
+        values.insert(QStringLiteral("categories"), stringFromArray(*categories));
+        values.insert(QStringLiteral("categoryUpdatedAt"), time);
+    }
+    if (tags) {
+        values.insert(QStringLiteral("tags"), stringFromArray(*tags));
+        values.insert(QStringLiteral("fTagUpdatedAt"), time);
+    }
+    return SqlWrite::update(db, kTable, SyncState::withModifiedState(values, time), QStringLiteral("id = ?"), {id});
+}
+
+ArticleUpdater ArticleDB::updateFavourite(qint64 id, int favouriteType, qint64 time, Database *txn,
+                                          const FavouriteLists &lists)
+{
+    Database &db = SessionDb::dbOr(txn);
+    const bool writesType = !lists.updatedCategoryTagOnly;
+    const bool writesLists = favouriteType == 0 || favouriteType == 1;
+    const QStringList categories = lists.categories.value_or(QStringList());
+    const QStringList tags = lists.tags.value_or(QStringList());
+    RowMap values;
+    if (writesType) {
+        values.insert(QStringLiteral("favouriteType"), favouriteType);
+        values.insert(QStringLiteral("favouriteAt"), time);
+    }
+    if (writesLists) {
+        values.insert(QStringLiteral("categories"), stringFromArray(categories));
+        values.insert(QStringLiteral("categoryUpdatedAt"), time);
+        values.insert(QStringLiteral("tags"), stringFromArray(tags));
+        values.insert(QStringLiteral("fTagUpdatedAt"), time);
+    }
+    const qint64 changed = SqlWrite::update(db, kTable, SyncState::withModifiedState(values, time),
+                                            QStringLiteral("id = ? AND deletedAt IS NULL"), {id});
+    if (changed == 0)
+        return {};
+    return [=](Article &a) {
+        if (writesType) {
+            a.favouriteType = favouriteType;
+            a.favouriteAt = time;
+        }
+        if (writesLists) {
+            a.categories = categories;
+            a.categoryUpdatedAt = time;
+            a.tags = tags;
+            a.tagsUpdatedAt = time;
+        }
+    };
+}
+
+qint64 ArticleDB::updateRecycleStateByIDs(const QList<qint64> &ids, int recycleState, qint64 time, Database *txn)
+{
+    const RowMap values{{QStringLiteral("recycleStateUpdatedAt"), time}, {QStringLiteral("recycleState"), recycleState}};
+    return updateByIDs(SessionDb::dbOr(txn), ids, SyncState::withModifiedState(values, time));
+}
+
+qint64 ArticleDB::deleteByIDs(const QList<qint64> &ids, Database *txn)
+{
+    const qint64 now = Clock::nowMs();
+    return updateByIDs(SessionDb::dbOr(txn), ids, SyncState::withModifiedState({{QStringLiteral("deletedAt"), now}}, now));
+}
+
+qint64 ArticleDB::deleteTag(const QString &tagUUID)
+{
+    return removeFromListColumn(QStringLiteral("tags"), tagUUID);
+}
+
+qint64 ArticleDB::deleteCategory(const QString &categoryUUID)
+{
+    return removeFromListColumn(QStringLiteral("categories"), categoryUUID);
+}
+
+ArticleDB::SearchCondition ArticleDB::_searchCondition(const SearchFilter &filter, std::optional<int> recycleState)
+{
+    SearchCondition condition;
+    condition.conditions.append(recycleState ? QStringLiteral("deletedAt IS NULL AND recycleState = %1").arg(*recycleState)
+                                             : kNotDeleted);
+    const bool byCategory = addListGroup(condition, QStringLiteral("categories"), filter.categories.value_or(QStringList()),
+                                         filter.includeUncategorized, filter.categoryMatch);
+    const bool byTag = addListGroup(condition, QStringLiteral("tags"), filter.tags, filter.includeUntagged, filter.tagMatch);
+    if (byCategory || byTag)
+        condition.conditions.append(QStringLiteral("favouriteType > -1"));
+    return condition;
+}
+
+QList<Row> ArticleDB::_search(const QStringList &columns, const SearchFilter &filter, std::optional<int> recycleState)
+{
+    const SearchCondition condition = _searchCondition(filter, recycleState);
+    return SessionDb::handle().select(selectFrom(columns, condition.where()), condition.arguments);
+}
+
+QList<Article> ArticleDB::getListForSearch(const SearchFilter &filter, int recycleState)
+{
+    QList<Article> out;
+    for (const Row &row : _search(_columnForSearch(), filter, recycleState))
+        out.append(articleSearchModelFromJson(row));
+    return out;
+}
+
+QStringList ArticleDB::getUUIDListForSearch(const SearchFilter &filter)
+{
+    QStringList out;
+    for (const Row &row : _search({QStringLiteral("uuid")}, filter, std::nullopt))
+        out.append(RowDecode::requiredText(row, QStringLiteral("uuid")));
+    return out;
+}
+
+Article ArticleDB::articleSearchModelFromJson(const Row &row)
+{
+    using namespace RowDecode;
+    Article a;
+    a.id = requiredInt(row, QStringLiteral("id"));
+    a.favouriteType = int(requiredInt(row, QStringLiteral("favouriteType")));
+    a.recycleState = int(requiredInt(row, QStringLiteral("recycleState")));
+    a.uuid = requiredText(row, QStringLiteral("uuid"));
+    a.kind = ArticleKindExtension::fromNullableInt(nullableInt(row, QStringLiteral("kind")));
+    a.kindUpdatedAt = requiredInt(row, QStringLiteral("kindUpdatedAt"));
+    a.createdAt = requiredInt(row, QStringLiteral("createdAt"));
+    a.lastReadAt = intOrZero(row, QStringLiteral("lastReadAt"));
+    a.read = requiredDouble(row, QStringLiteral("read"));
+    a.link = requiredText(row, QStringLiteral("link")).trimmed();
+    a.parsedContent = nullableText(row, QStringLiteral("parsedContent"));
+    a.contextText = nullableText(row, QStringLiteral("contextText"));
+    a.summary = requiredText(row, QStringLiteral("summary"));
+    a.categories = arrayStringFromString(nullableText(row, QStringLiteral("categories")));
+    a.tags = arrayStringFromString(nullableText(row, QStringLiteral("tags")));
+    a.decodeArticleTitleFromJSON(row);
+    return a;
+}

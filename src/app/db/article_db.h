@@ -1,0 +1,134 @@
+#pragma once
+
+#include "model/array_match.h"
+#include "model/article.h"
+#include "model/article_updater.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+class Database;
+
+// The table article. Every operation runs on the session database, or on txn when given.
+// where and orderBy texts are the program's own SQL; values come in only as arguments.
+namespace ArticleDB {
+
+// The 30 columns an article of a list view is read with; summary and contextText are cut to
+// their first 99 characters in SQL.
+const QStringList &_columnForListView();
+// The 9 columns the exporters read.
+const QStringList &_columnForExport();
+// The 19 columns of a search candidate; parsedContent cut to its first 9 characters.
+const QStringList &_columnForSearch();
+
+// ---- reads ----
+
+struct ListOptions {
+    std::optional<int> limit = std::nullopt;
+    std::optional<int> offset = std::nullopt;
+    QString orderBy = {};
+    Database *txn = nullptr;
+};
+// An empty where reads every row.
+QList<Article> list(const QString &where, const QVariantList &whereArgs = {}, const ListOptions &options = {});
+
+// The first key given wins, in the order id, uuid, link; soft-deleted rows never match, and a
+// call without any key matches nothing.
+struct ArticleKey {
+    std::optional<qint64> id = std::nullopt;
+    std::optional<QString> uuid = std::nullopt;
+    std::optional<QString> link = std::nullopt;
+    Database *txn = nullptr;
+};
+std::optional<Article> getOneBy(const ArticleKey &key);
+
+QList<qint64> getIDList(const QString &where, const QVariantList &whereArgs = {});
+// Recycled, not deleted articles; with a time, only those recycled strictly before it.
+QList<qint64> getAllRecycledID(std::optional<qint64> recycledBefore = std::nullopt, Database *txn = nullptr);
+// Articles among ids, not deleted and in the given recycle state, holding only their
+// favourite state, lists, recycle state and creation time.
+QList<Article> getFavouriteStateListByIDs(const QList<qint64> &ids, int recycleState, Database *txn = nullptr);
+// Only id, categories and tags; deleted rows too.
+std::optional<Article> getCategoriesTags(qint64 id);
+// The distinct tag uuids of the matching rows, in order of first appearance.
+QStringList getTagUUIDListInUsing(const QString &where);
+// The whole summary, "" when there is none; deleted rows too.
+QString getSummaryByID(qint64 id);
+// The whole HTML content, "" when there is none; deleted rows too.
+QString getParsedContentByUUID(const QString &uuid);
+QList<Article> getListForExport(const QString &where, const QVariantList &whereArgs = {});
+
+// ---- writes ----
+// Each returns the rows it changed unless it says otherwise.
+
+// Gives the record its title pinyin, syncState 2 and syncStateChangedAt now, and inserts it;
+// returns the new row id. Fails when the record has no createdAt.
+qint64 create(Article &article);
+
+qint64 updateRead(qint64 id, qint64 time, std::optional<ArticleKind> kind = std::nullopt,
+                  std::optional<double> progress = std::nullopt);
+// title and titlePinYin are written only when both are given; edited stamps editedAt,
+// otherwise lastFetchedAt is stamped and editedAt cleared.
+qint64 updateContent(const std::optional<QString> &contextText, bool edited, qint64 id, const QString &parsedContent,
+                     qint64 time, const std::optional<QString> &title = std::nullopt,
+                     const std::optional<QString> &titlePinYin = std::nullopt, Database *txn = nullptr);
+// Without a custom title the flag goes off and the old text stays.
+qint64 updateCustomTitle(const std::optional<QString> &customTitle, qint64 id, qint64 time, const QString &titlePinYin);
+// Also changes a soft-deleted row.
+qint64 updateSummary(qint64 id, const QString &summary, qint64 time);
+// Also changes a soft-deleted row.
+qint64 updateCategoriesTags(const std::optional<QStringList> &categories, qint64 id, qint64 time,
+                            const std::optional<QStringList> &tags = std::nullopt);
+
+struct FavouriteLists {
+    std::optional<QStringList> categories = std::nullopt;
+    std::optional<QStringList> tags = std::nullopt;
+    bool updatedCategoryTagOnly = false;
+};
+// Favourite type 0 or 1 also writes both lists (an absent one as empty); -1 keeps them.
+// Returns the updater of the write, empty when no row changed.
+ArticleUpdater updateFavourite(qint64 id, int favouriteType, qint64 time, Database *txn = nullptr,
+                               const FavouriteLists &lists = {});
+qint64 updateRecycleStateByIDs(const QList<qint64> &ids, int recycleState, qint64 time, Database *txn = nullptr);
+// Soft deletion at now.
+qint64 deleteByIDs(const QList<qint64> &ids, Database *txn = nullptr);
+// Takes the uuid out of every article's list text, deleted rows included; not marked for
+// sync. Returns the total of rows changed.
+qint64 deleteTag(const QString &tagUUID);
+qint64 deleteCategory(const QString &categoryUUID);
+
+// ---- search ----
+
+// The category and tag part of a search filter. A null category list is the same as an
+// empty one.
+struct SearchFilter {
+    std::optional<QStringList> categories = std::nullopt;
+    ArrayMatch categoryMatch = ArrayMatch::All;
+    bool includeUncategorized = false;
+    bool includeUntagged = false;
+    QStringList tags = {};
+    ArrayMatch tagMatch = ArrayMatch::All;
+};
+// The condition items (joined with " AND ") and their arguments, in binding order.
+struct SearchCondition {
+    QStringList conditions;
+    QVariantList arguments;
+    QString where() const { return conditions.join(QStringLiteral(" AND ")); }
+};
+// Without a recycle state only deleted rows are left out; a category or tag group restricts
+// the search to favourited articles.
+SearchCondition _searchCondition(const SearchFilter &filter, std::optional<int> recycleState);
+QList<Row> _search(const QStringList &columns, const SearchFilter &filter, std::optional<int> recycleState);
+
+// Candidates in the given recycle state (0 outside, 1 inside the recycle bin), in the
+// database's order.
+QList<Article> getListForSearch(const SearchFilter &filter, int recycleState);
+// uuids of the matching articles, recycled or not.
+QStringList getUUIDListForSearch(const SearchFilter &filter);
+Article articleSearchModelFromJson(const Row &row);
+
+} // namespace ArticleDB
