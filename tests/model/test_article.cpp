@@ -1,6 +1,9 @@
 #include "model/article.h"
 #include "model/record_decode.h"
 #include "row_helpers.h"
+#include "store/no_reader_origin.h"
+#include "store/preference.h"
+#include "support/test_env.h"
 #include "util/pinyin.h"
 
 #include <QJsonArray>
@@ -27,15 +30,6 @@ Article storedArticle()
     return a;
 }
 
-HtmlToText markedText()
-{
-    return [](const std::optional<QString> &html) -> std::optional<QString> {
-        if (!html)
-            return std::nullopt;
-        return QStringLiteral("text of ") + *html;
-    };
-}
-
 // Every stamp at 100, so that a pulled stamp of 100 ties and 101 wins.
 Article localForMerge()
 {
@@ -55,7 +49,7 @@ Article pulledForMerge()
     p.customTitle = QStringLiteral("我的标题");
     p.useCustomTitle = true;
     p.title = QStringLiteral("新标题");
-    p.parsedContent = QStringLiteral("<p>new</p>");
+    p.parsedContent = QStringLiteral("<p>new</p><p>text</p>");
     p.summary = QStringLiteral("sum");
     p.read = 0.5;
     p.favouriteType = 0;
@@ -244,6 +238,19 @@ private Q_SLOTS:
         QCOMPARE(a.whichReaderMode(webModeSite).value, mode);
     }
 
+    void testWebModeSitesOpenAsWebPages()
+    {
+        TestEnv env;
+        Preference::init();
+        NoReaderOrigin::reset();
+        Article a = storedArticle();
+        a.favouriteType = 0;
+        QCOMPARE(a.whichReaderMode(), ReaderMode::kReader);
+        NoReaderOrigin::instance()->add(QStringLiteral("https://example.org/other/page"));
+        QCOMPARE(a.whichReaderMode(), ReaderMode::kWebPage);
+        NoReaderOrigin::instance()->remove(a.link);
+    }
+
     void testHasContentAndSpeechEntry()
     {
         Article a = storedArticle();
@@ -380,7 +387,7 @@ private Q_SLOTS:
         else if (!stamp.isEmpty())
             *stamps.value(stamp) = pulledStamp;
 
-        const SyncableUpdater<Article> u = pulled.getUpdates(local, markedText());
+        const SyncableUpdater<Article> u = pulled.getUpdates(local);
         QCOMPARE(u.updates.keys(), written);
         // The merged copy carries exactly the written values.
         const RowMap merged = u.merged.toMap();
@@ -402,16 +409,16 @@ private Q_SLOTS:
         Article localEdited = local;
         localEdited.editedAt = 120;
 
-        SyncableUpdater<Article> u = pulled.getUpdates(localEdited, markedText());
+        SyncableUpdater<Article> u = pulled.getUpdates(localEdited);
         QVERIFY(u.updates.contains(QStringLiteral("editedAt")));
         QVERIFY(!u.updates.value(QStringLiteral("editedAt")).isValid()); // written as NULL
         QVERIFY(!u.merged.editedAt);
-        QCOMPARE(u.updates.value(QStringLiteral("contextText")).toString(), QStringLiteral("text of <p>new</p>"));
-        QCOMPARE(u.merged.contextText, std::optional<QString>(QStringLiteral("text of <p>new</p>")));
+        QCOMPARE(u.updates.value(QStringLiteral("contextText")).toString(), QStringLiteral("new text"));
+        QCOMPARE(u.merged.contextText, std::optional<QString>(QStringLiteral("new text")));
 
         pulled.lastFetchedAt = 10;
         pulled.editedAt = 200;
-        u = pulled.getUpdates(local, markedText());
+        u = pulled.getUpdates(local);
         QCOMPARE(u.merged.editedAt, std::optional<qint64>(200));
         QCOMPARE(u.merged.title, QStringLiteral("新标题"));
     }
@@ -422,13 +429,13 @@ private Q_SLOTS:
         Article pulled = pulledForMerge();
         pulled.lastFetchedAt = 101;
         // Only the extracted title wins; the custom title is not in use locally.
-        SyncableUpdater<Article> u = pulled.getUpdates(local, markedText());
+        SyncableUpdater<Article> u = pulled.getUpdates(local);
         QCOMPARE(u.merged.titlePinYin, tryGetPinYin(QStringLiteral("新标题")));
         QCOMPARE(u.updates.value(QStringLiteral("titlePinyin")).toString(), tryGetPinYin(QStringLiteral("新标题")));
 
         // The custom title wins as well and is shown.
         pulled.lastCustomTitleAt = 101;
-        u = pulled.getUpdates(local, markedText());
+        u = pulled.getUpdates(local);
         QCOMPARE(u.merged.titlePinYin, tryGetPinYin(QStringLiteral("我的标题")));
     }
 
@@ -436,13 +443,13 @@ private Q_SLOTS:
     {
         Article pulled = pulledForMerge();
         pulled.useCustomTitle = false;
-        const RowMap values = pulled.getInsertValues(markedText());
-        QCOMPARE(values.value(QStringLiteral("contextText")).toString(), QStringLiteral("text of <p>new</p>"));
+        const RowMap values = pulled.getInsertValues();
+        QCOMPARE(values.value(QStringLiteral("contextText")).toString(), QStringLiteral("new text"));
         QCOMPARE(values.value(QStringLiteral("titlePinyin")).toString(), tryGetPinYin(QStringLiteral("新标题")));
         QVERIFY(!values.value(QStringLiteral("id")).isValid());
 
         pulled.parsedContent.reset();
-        QVERIFY(!pulled.getInsertValues(markedText()).value(QStringLiteral("contextText")).isValid());
+        QVERIFY(!pulled.getInsertValues().value(QStringLiteral("contextText")).isValid());
     }
 };
 

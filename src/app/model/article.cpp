@@ -1,6 +1,8 @@
 #include "model/article.h"
 
 #include "model/record_decode.h"
+#include "store/no_reader_origin.h"
+#include "util/search_text.h"
 #include "util/pinyin.h"
 
 #include <stdexcept>
@@ -18,6 +20,14 @@ qint64 contentStamp(const Article &a)
     return qMax(a.lastFetchedAt, a.editedAt.value_or(0));
 }
 
+// The plain text stored beside article HTML; none for none.
+std::optional<QString> plainTextOf(const std::optional<QString> &html)
+{
+    if (!html)
+        return std::nullopt;
+    return Search::getInnerTextFromHTMLCode(*html);
+}
+
 } // namespace
 
 TTSArticle Article::ttsArticle() const
@@ -25,6 +35,11 @@ TTSArticle Article::ttsArticle() const
     if (!id)
         throw std::logic_error("Article.ttsArticle of an article that was never stored");
     return {*id, effectiveTitle()};
+}
+
+ReaderMode Article::whichReaderMode() const
+{
+    return whichReaderMode(NoReaderOrigin::instance()->contains(link));
 }
 
 ReaderMode Article::whichReaderMode(bool siteInWebMode) const
@@ -151,7 +166,7 @@ void Article::decodeFromPullResult(const RemoteRecord &entry, const QJsonObject 
     recycleStateUpdatedAt = optionalInt(r, QStringLiteral("rsua")).value_or(kZeroDateTime);
 }
 
-SyncableUpdater<Article> Article::getUpdates(const Article &local, const HtmlToText &plainText) const
+SyncableUpdater<Article> Article::getUpdates(const Article &local) const
 {
     const Article &pulled = *this;
     SyncableUpdater<Article> out{{}, local};
@@ -181,7 +196,7 @@ SyncableUpdater<Article> Article::getUpdates(const Article &local, const HtmlToT
     }
     const bool contentWins = contentStamp(local) < contentStamp(pulled);
     if (contentWins) {
-        const std::optional<QString> text = plainText(pulled.parsedContent);
+        const std::optional<QString> text = plainTextOf(pulled.parsedContent);
         map.insert(QStringLiteral("lastFetchedAt"), pulled.lastFetchedAt);
         map.insert(QStringLiteral("editedAt"), nullableValue(pulled.editedAt));
         map.insert(QStringLiteral("title"), pulled.title);
@@ -231,10 +246,10 @@ SyncableUpdater<Article> Article::getUpdates(const Article &local, const HtmlToT
     return out;
 }
 
-RowMap Article::getInsertValues(const HtmlToText &plainText) const
+RowMap Article::getInsertValues() const
 {
     Article a = *this;
-    a.contextText = plainText(parsedContent);
+    a.contextText = plainTextOf(parsedContent);
     a.titlePinYin = tryGetPinYin(a.effectiveTitle());
     return a.toMap();
 }

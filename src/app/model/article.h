@@ -10,11 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
-
-// The plain text stored beside article HTML; none for none.
-using HtmlToText = std::function<std::optional<QString>(const std::optional<QString> &html)>;
 
 // One entry of the speech playlist.
 struct TTSArticle {
@@ -59,7 +55,9 @@ struct Article : ArticleTitle {
     bool hasContent() const { return parsedContent && !parsedContent->isEmpty(); }
     // Defined for stored articles only.
     TTSArticle ttsArticle() const;
-    // siteInWebMode: the link's site is in the list of sites opened as web pages.
+    // Asks the list of sites opened as web pages about the link.
+    ReaderMode whichReaderMode() const;
+    // siteInWebMode: the link's site is in that list.
     ReaderMode whichReaderMode(bool siteInWebMode) const;
 
     // The row map for inserts: 33 columns in the table's write order. Fails when createdAt
@@ -73,9 +71,9 @@ struct Article : ArticleTitle {
     // mistyped "l" or "t", or a list item that is not a text.
     void decodeFromPullResult(const RemoteRecord &entry, const QJsonObject &r);
     // Called on the pulled record with the local one of the same uuid.
-    SyncableUpdater<Article> getUpdates(const Article &local, const HtmlToText &plainText) const;
+    SyncableUpdater<Article> getUpdates(const Article &local) const;
     // The row map of a pulled record that has no local row.
-    RowMap getInsertValues(const HtmlToText &plainText) const;
+    RowMap getInsertValues() const;
 };
 
 namespace ArticleDB {
