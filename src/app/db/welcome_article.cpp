@@ -1,11 +1,9 @@
 #include "db/welcome_article.h"
 
+#include "db/article_db.h"
 #include "db/database.h"
-#include "db/sql_write.h"
-#include "db/sync_state.h"
 #include "model/uuid_generator.h"
 #include "util/clock.h"
-#include "util/pinyin.h"
 #include "util/service_hosts.h"
 
 QString WelcomeArticle::link()
@@ -41,9 +39,5 @@ void WelcomeArticle::mayAddImageColumn(Database &db)
     a.lastFetchedAt = now;
     a.createdAt = now;
     a.lastReadAt = now;
-    a.titlePinYin = tryGetPinYin(a.effectiveTitle());
-    a.syncState = 2;
-    a.syncStateChangedAt = now;
-    SyncState::markSyncNeeded();
-    SqlWrite::insert(db, QStringLiteral("article"), a.toMap());
+    ArticleDB::create(a);
 }

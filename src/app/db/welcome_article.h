@@ -14,7 +14,8 @@ QString title();
 Article newArticle();
 
 // A file without article.image (written before that column existed and not upgraded by
-// the ladder) gets the column and a welcome article inserted directly.
+// the ladder) gets the column and a welcome article inserted directly. db is the session's
+// database, already set as its handle.
 void mayAddImageColumn(Database &db);
 
 } // namespace WelcomeArticle
