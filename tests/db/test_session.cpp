@@ -361,6 +361,16 @@ private Q_SLOTS:
         QCOMPARE(categoryNames(), QStringList{QStringLiteral("anonymous")});
     }
 
+    void testFirstSignInWithoutAnonymousDatabaseStartsEmpty()
+    {
+        // Nothing to copy is no failure: otherwise every later sign-in would fail the same way.
+        login(QStringLiteral("alice"));
+        QCOMPARE(SessionDb::handle().path(), Store::userDatabaseFilePath(QStringLiteral("alice")));
+        QCOMPARE(categoryNames(), QStringList());
+        QVERIFY(readLog().contains(QStringLiteral("[DEBUG] no anonymous database to copy")));
+        QVERIFY(!QFile::exists(SessionDb::defaultDatabaseLocation()));
+    }
+
     void testTableAccessAfterLogoutFailsCleanly()
     {
         int syncRequests = 0;
