@@ -1,0 +1,64 @@
+// Renders the first-run font screen and the privacy question into PNG files for a person to
+// look at. Not a test; run it with QT_QPA_PLATFORM=offscreen.
+
+#include "component/app_theme.h"
+#include "component/navigator.h"
+#include "component/ui_handover.h"
+#include "privacy_dialog.h"
+#include "store/preference.h"
+#include "util/app_paths.h"
+#include "util/ui_version.h"
+#include "windows_requirement.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+QString g_outDir;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+void save(QWidget *widget, const QString &name)
+{
+    settle();
+    widget->grab().save(QDir(g_outDir).filePath(name + QStringLiteral(".png")));
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    g_outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::current().filePath(QStringLiteral("startup-screens"));
+    QDir().mkpath(g_outDir);
+    QTemporaryDir data;
+    AppPaths::setDataRootOverride(data.path());
+    Preference::init();
+    Preference::setBool(QStringLiteral("animationDisabled"), true);
+    resolveUIVersion();
+
+    WindowsRequirement fontScreen;
+    fontScreen.resize(1280, 720);
+    fontScreen.show();
+    save(&fontScreen, QStringLiteral("font-screen"));
+
+    for (bool dark : {false, true}) {
+        AppThemeHub::instance().apply(dark ? buildDarkTheme(std::nullopt) : buildLightTheme(std::nullopt));
+        for (int width : {600, 1280}) {
+            Navigator nav;
+            nav.resize(width, 720);
+            nav.setBasePage(new QLabel(QStringLiteral("岚栖")));
+            nav.show();
+            settle();
+            handOverMainLayoutContext(&nav);
+            askPrivacyConsent(&nav);
+            save(&nav, QStringLiteral("privacy-%1-%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(width));
+        }
+    }
+    return 0;
+}
