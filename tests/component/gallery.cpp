@@ -23,6 +23,7 @@
 #include "component/responsive_scaffold.h"
 #include "component/rotating_widget.h"
 #include "component/text_button.h"
+#include "component/toast_card.h"
 #include "component/ui_handover.h"
 #include "component/up_side_shadow.h"
 #include "store/preference.h"
@@ -310,20 +311,13 @@ void renderAll(bool dark, int width)
         showToastError(QStringLiteral("导出失败：网络错误"), QStringLiteral("Notion"), 60000);
         settle();
         // Spread the three apart for the picture; on screen they share one place.
-        const QList<QWidget *> cards = nav->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
         int offset = 0;
-        for (QWidget *card : cards) {
-            if (card == nav->basePage())
-                continue;
+        for (ToastCard *card : nav->findChildren<ToastCard *>()) {
             card->move(card->x(), card->y() + offset);
             offset += card->height() + 12;
         }
     });
-    for (QWidget *child : nav->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child != nav->basePage())
-            delete child; // the toasts of this round
-    }
-    delete nav;
+    delete nav; // with the toasts of this round
 }
 
 } // namespace

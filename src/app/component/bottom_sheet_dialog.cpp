@@ -8,6 +8,7 @@
 #include "component/modal_routes.h"
 #include "component/navigator.h"
 #include "component/surface_effect.h"
+#include "component/widget_metrics.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -29,15 +30,6 @@ QColor sheetBarrierColor()
 {
     const QColor color = currentTheme().sheetBarrier;
     return color.isValid() ? color : QColor::fromRgba(0x80000000);
-}
-
-int preferredHeightForWidth(const QWidget *widget, int width)
-{
-    if (!widget)
-        return 0;
-    const int hint = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
-    // A widget without a layout has no hint; its fixed or minimum height is what it wants.
-    return qBound(widget->minimumHeight(), hint, widget->maximumHeight());
 }
 
 DragBar::DragBar(QWidget *parent) : QWidget(parent)

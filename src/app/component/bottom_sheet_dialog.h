@@ -74,6 +74,3 @@ protected:
 
 // The barrier colour of modal sheets and dialogs in the current theme.
 QColor sheetBarrierColor();
-
-// The preferred height of a widget at a width (its height-for-width when it has one).
-int preferredHeightForWidth(const QWidget *widget, int width);

@@ -4,6 +4,7 @@
 #include "component/bottom_sheet_dialog.h"
 #include "component/route.h"
 #include "component/surface_effect.h"
+#include "component/widget_metrics.h"
 
 #include <QPainter>
 #include <QScrollArea>

@@ -3,6 +3,7 @@
 #include "component/animation_settings.h"
 #include "component/bottom_sheet_dialog.h"
 #include "component/layout_geometry.h"
+#include "component/widget_metrics.h"
 
 #include <QMouseEvent>
 

@@ -2,6 +2,7 @@
 
 #include "component/app_theme.h"
 #include "component/layout_geometry.h"
+#include "component/widget_metrics.h"
 
 #include <QPainter>
 
@@ -15,8 +16,9 @@ ResponsiveScaffold::ResponsiveScaffold(QWidget *appBar, QWidget *body, QWidget *
 
 QSize ResponsiveScaffold::sizeHint() const
 {
-    const int barHeight = m_appBar ? m_appBar->sizeHint().height() : 0;
-    return QSize(LayoutGeometry::kReadableBodyWidth, barHeight + m_body->sizeHint().height());
+    const int barHeight = preferredHeightForWidth(m_appBar, LayoutGeometry::kReadableBodyWidth);
+    return QSize(LayoutGeometry::kReadableBodyWidth,
+                 barHeight + preferredHeightForWidth(m_body, LayoutGeometry::kReadableBodyWidth));
 }
 
 void ResponsiveScaffold::resizeEvent(QResizeEvent *event)
@@ -24,7 +26,7 @@ void ResponsiveScaffold::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     int top = 0;
     if (m_appBar) {
-        top = m_appBar->sizeHint().height();
+        top = preferredHeightForWidth(m_appBar, width());
         m_appBar->setGeometry(0, 0, width(), top);
     }
     const int bodyWidth = LayoutGeometry::responsiveScaffoldBodyWidth(width());

@@ -82,6 +82,8 @@ ToastCard::ToastCard(const ToastRequest &request, QWidget *navigator)
     navigator->installEventFilter(this);
 
     m_lifetime.setSingleShot(true);
+    // A coarse timer may end up to 5 % early; the toast keeps its whole time.
+    m_lifetime.setTimerType(Qt::PreciseTimer);
     connect(&m_lifetime, &QTimer::timeout, this, &ToastCard::dismiss);
     // The preference is read as the toast appears; its time starts now, whatever waited before.
     m_motionMs = animationDuration(kMotionMs);
@@ -231,6 +233,8 @@ void ToastCard::mouseReleaseEvent(QMouseEvent *event)
 
 void ToastCard::paintEvent(QPaintEvent *)
 {
+    // A shadow hardly shows on a dark window: there the raised card is a lighter surface.
+    const AppTheme &theme = currentTheme();
     QPainter painter(this);
-    painter.fillRect(rect(), currentTheme().scheme.surface);
+    painter.fillRect(rect(), theme.isDark() ? theme.scheme.surfaceContainerHighest : theme.scheme.surface);
 }
