@@ -1,14 +1,221 @@
 #include "db/migration.h"
 
+#include "db/category_recount.h"
 #include "db/database.h"
+#include "db/reader_theme_db.h"
+#include "db/session_notices.h"
+#include "db/upgrade_table_sql.h"
+#include "html/trim_useless_tag_and_attr.h"
+#include "model/article_title.h"
+#include "model/reader_theme.h"
+#include "model/uuid_generator.h"
+#include "store/preference.h"
+#include "util/logger.h"
+#include "util/pinyin.h"
+#include "util/search_text.h"
 
-#include <sqlite3.h>
+#include <initializer_list>
 
-void SessionSchema::upgrade(Database &, int oldVersion, int newVersion)
+namespace {
+
+void runAll(Database &db, std::initializer_list<const QStringList *> lists)
 {
-    // The ladder from older builds is not part of this build yet; refusing keeps the old
-    // file exactly as it was instead of half-upgrading it.
-    throw DbError(SQLITE_ERROR, QStringLiteral("upgrade not available: database version %1 cannot be upgraded to %2")
-                                    .arg(oldVersion)
-                                    .arg(newVersion));
+    for (const QStringList *list : lists) {
+        for (const QString &statement : *list)
+            db.execute(statement);
+    }
+}
+
+// One step, one transaction; inside the open it becomes a savepoint of the open's.
+template<typename F>
+void inTransaction(Database &db, F &&work)
+{
+    db.transaction([&](Database &tx) { work(tx); });
+}
+
+void cleanUpContent(Database &db)
+{
+    const QList<Row> rows = db.select(QStringLiteral("SELECT id, parsedContent FROM article"));
+    if (rows.isEmpty()) {
+        Logger::d(QStringLiteral("no rows"));
+        return;
+    }
+    for (const Row &row : rows) {
+        if (row.isNull(QStringLiteral("parsedContent")))
+            continue;
+        db.execute(QStringLiteral("UPDATE article SET parsedContent = ? WHERE id = ?"),
+                   {trimUselessTagAndAttr(row.toText(QStringLiteral("parsedContent"))), row.value(QStringLiteral("id"))});
+    }
+}
+
+void fillContextText(Database &db)
+{
+    for (const Row &row : db.select(QStringLiteral("SELECT id, parsedContent FROM article"))) {
+        if (row.isNull(QStringLiteral("parsedContent")))
+            continue;
+        db.execute(QStringLiteral("UPDATE article SET contextText = ? WHERE id = ?"),
+                   {Search::getInnerTextFromHTMLCode(row.toText(QStringLiteral("parsedContent"))), row.value(QStringLiteral("id"))});
+    }
+}
+
+std::optional<quint32> colorFromStore(const QString &key)
+{
+    const std::optional<qint64> value = Preference::getInt(key);
+    return value ? std::optional(quint32(*value)) : std::nullopt;
+}
+
+// The single reader colour setting of earlier releases becomes the first light theme.
+void createDefaultLightTheme(Database &db)
+{
+    ReaderTheme theme = ReaderTheme::light();
+    theme.uuid = uuidGenerator();
+    theme.name = QStringLiteral("默认");
+    const std::optional<QString> image = Preference::getString(QStringLiteral("readerTheme.backgroundImage"));
+    if (image && !image->isEmpty())
+        theme.bgImage = *image;
+    theme.bgColor = colorFromStore(QStringLiteral("readerTheme.backgroundColor")).value_or(theme.bgColor);
+    theme.fontColor = colorFromStore(QStringLiteral("readerTheme.textColor")).value_or(theme.fontColor);
+    theme.linkColor = colorFromStore(QStringLiteral("readerTheme.linkColor")).value_or(theme.linkColor);
+    theme.blockColor = colorFromStore(QStringLiteral("readerTheme.blockBackgroundColor")).value_or(theme.blockColor);
+    ReaderThemeDB::create(theme, &db);
+    // The reader-theme store reads its selection from this key when it loads.
+    Preference::setString(QStringLiteral("readerTheme.uuid.light"), theme.uuid);
+}
+
+void giveArticlesUUIDs(Database &db)
+{
+    const QList<Row> rows = db.select(QStringLiteral("SELECT id FROM article WHERE uuid = ?"), {QString()});
+    Logger::d(QStringLiteral("共 %1 条文章需要生成 UUID").arg(rows.size()));
+    int generated = 0;
+    for (const Row &row : rows) {
+        if (db.execute(QStringLiteral("UPDATE article SET uuid = ? WHERE id = ?"), {uuidGenerator(), row.value(QStringLiteral("id"))}) == 1)
+            ++generated;
+    }
+    Logger::d(QStringLiteral("共 %1 条已生成 UUID").arg(generated));
+}
+
+void fillTitlePinyin(Database &db)
+{
+    constexpr int kPageSize = 20;
+    for (int offset = 0;; offset += kPageSize) {
+        const QList<Row> page = db.select(
+            QStringLiteral("SELECT id, title, useCustomTitle, customTitle FROM article LIMIT ? OFFSET ?"), {kPageSize, offset});
+        for (const Row &row : page) {
+            ArticleTitle title;
+            title.decodeArticleTitleFromJSON(row);
+            db.execute(QStringLiteral("UPDATE article SET titlePinyin = ? WHERE id = ?"),
+                       {tryGetPinYin(title.effectiveTitle()), row.value(QStringLiteral("id"))});
+        }
+        if (page.size() < kPageSize)
+            return;
+    }
+}
+
+struct UpgradeStep {
+    int reaches;
+    QString logLine;
+    void (*run)(Database &db);
+};
+
+const QList<UpgradeStep> &ladder()
+{
+    static const QList<UpgradeStep> steps{
+        {2, QStringLiteral("升级数据库 1 => 2"),
+         [](Database &db) { inTransaction(db, [](Database &tx) { runAll(tx, {&ArticleDB::upgradeTableSQL_2()}); }); }},
+        {3, QStringLiteral("升级数据库 2 => 3"),
+         [](Database &db) { inTransaction(db, [](Database &tx) { runAll(tx, {&ClipboardHistoryDB::createTableSQL()}); }); }},
+        {4, QStringLiteral("升级数据库 3 => 4"), [](Database &db) { inTransaction(db, cleanUpContent); }},
+        {5, QStringLiteral("升级数据库 4 => 5"),
+         [](Database &db) { inTransaction(db, [](Database &tx) { runAll(tx, {&ArticleDB::upgradeTableSQL_5()}); }); }},
+        {6, QStringLiteral("升级数据库 5 => 6"),
+         [](Database &db) {
+             inTransaction(db, [](Database &tx) {
+                 runAll(tx, {&CategoryDB::upgradeTableSQL_6(), &TagDB::upgradeTableSQL_6(), &ArticleDB::upgradeTableSQL_6()});
+             });
+         }},
+        {7, QStringLiteral("升级数据库 6 => 7，修复分类统计"),
+         [](Database &db) { inTransaction(db, [](Database &tx) { reCalcCategoriesCount(tx, CategoryRecount::UpgradeStep7); }); }},
+        {8, QStringLiteral("升级数据库 7 => 8，升级同步功能"),
+         [](Database &db) {
+             inTransaction(db, [](Database &tx) {
+                 runAll(tx, {&CategoryDB::upgradeTableSQL_8(), &TagDB::upgradeTableSQL_8(), &ArticleDB::upgradeTableSQL_8(),
+                             &SyncStateDB::upgradeTableSQL_8()});
+             });
+         }},
+        {9, QStringLiteral("升级数据库 8 => 9，升级搜索功能"),
+         [](Database &db) {
+             inTransaction(db, [](Database &tx) {
+                 runAll(tx, {&SearchHistoryDB::upgradeTableSQL_9(), &ArticleDB::upgradeTableSQL_9()});
+                 fillContextText(tx);
+             });
+         }},
+        {10, QStringLiteral("升级数据库 9 => 10，升级阅读器功能"),
+         [](Database &db) {
+             inTransaction(db, [](Database &tx) {
+                 runAll(tx, {&ReaderThemeDB::upgradeTableSQL_10()});
+                 createDefaultLightTheme(tx);
+             });
+         }},
+        {12, QStringLiteral("升级数据库 10 => 12，修复主题重复同步的问题"),
+         [](Database &db) { inTransaction(db, [](Database &tx) { runAll(tx, {&SyncStateDB::upgradeTableSQL_12()}); }); }},
+        {13, QStringLiteral("升级数据库 12 => 13，添加 Article.editedAt 字段，新增 mark_note 表"),
+         [](Database &db) {
+             inTransaction(db, [](Database &tx) {
+                 giveArticlesUUIDs(tx);
+                 runAll(tx, {&ArticleDB::upgradeTableSQL_13()});
+             });
+             inTransaction(db, [](Database &tx) { runAll(tx, {&MarkNoteDB::upgradeTableSQL_13()}); });
+             inTransaction(db, [](Database &tx) { runAll(tx, {&SyncStateDB::upgradeTableSQL_13()}); });
+         }},
+        {14, QStringLiteral("升级数据库 13 => 14，添加文章手写摘要功能"),
+         [](Database &db) { inTransaction(db, [](Database &tx) { runAll(tx, {&ArticleDB::upgradeTableSQL_14()}); }); }},
+        {15, QStringLiteral("升级数据库 14 => 15，添加提示记录"),
+         [](Database &db) { inTransaction(db, [](Database &tx) { runAll(tx, {&MessageTipDB::upgradeTableSQL_15()}); }); }},
+        {16, QStringLiteral("升级数据库 15 => 16，添加标题拼音索引"),
+         [](Database &db) {
+             inTransaction(db, [](Database &tx) {
+                 runAll(tx, {&ArticleDB::upgradeTableSQL_16()});
+                 fillTitlePinyin(tx);
+                 reCalcCategoriesCount(tx, CategoryRecount::UpgradeStep16);
+             });
+         }},
+        {17, QStringLiteral("升级数据库 16 => 17，添加稍后读模块"),
+         [](Database &db) { inTransaction(db, [](Database &tx) { runAll(tx, {&ArticleDB::upgradeTableSQL_17()}); }); }},
+        {18, QStringLiteral("升级数据库 17 => 18，历史删除后不再出现；修复阅读历史同步"),
+         [](Database &db) { inTransaction(db, [](Database &tx) { runAll(tx, {&ArticleDB::upgradeTableSQL_18()}); }); }},
+        {19, QStringLiteral("升级数据库 18 => 19，升级图片缓存为永久存储"),
+         [](Database &db) {
+             inTransaction(db, [](Database &tx) {
+                 runAll(tx, {&CacheFileDB::upgradeTableSQL_19(), &CloudFileDB::upgradeTableSQL_19()});
+             });
+         }},
+    };
+    return steps;
+}
+
+} // namespace
+
+void SessionSchema::upgrade(Database &db, int oldVersion, int newVersion)
+{
+    try {
+        for (const UpgradeStep &step : ladder()) {
+            if (oldVersion >= step.reaches || step.reaches > newVersion)
+                continue;
+            Logger::d(step.logLine);
+            step.run(db);
+        }
+    } catch (const std::exception &e) {
+        const QString error = QString::fromUtf8(e.what());
+        Logger::d(QStringLiteral("Error on upgrading database from %1 to %2: ").arg(oldVersion).arg(newVersion) + error);
+        SessionNotices::instance()->post(upgradeFailedMessage(oldVersion, newVersion, error));
+        throw;
+    }
+}
+
+QString SessionSchema::upgradeFailedMessage(int oldVersion, int newVersion, const QString &error)
+{
+    return QStringLiteral("数据库升级失败（版本 %1 → %2），数据已原样保留，下次启动时会再次尝试。错误：%3")
+        .arg(oldVersion)
+        .arg(newVersion)
+        .arg(error);
 }
