@@ -3,6 +3,8 @@
 #include "component/bottom_sheet_dialog.h"
 #include "component/context_menu.h"
 #include "component/dialogs.h"
+#include "component/message_tip_dialog.h"
+#include "store/message_tip_store.h"
 #include "component/modal_routes.h"
 #include "component/modal_top_sheet.h"
 #include "component/page_with_loading.h"
@@ -11,6 +13,7 @@
 #include "component/route.h"
 #include "component/text_button.h"
 #include "ui_fixture.h"
+#include "db/session_database.h"
 #include "util/logger.h"
 
 #include <QApplication>
@@ -213,6 +216,45 @@ private Q_SLOTS:
         QTest::mouseClick(buttonLabelled(ui.navigator()->topRoute(), QStringLiteral("确定")), Qt::LeftButton);
         QCOMPARE(resultOf(confirm), true);
         QVERIFY(confirmResultText(result).startsWith(QStringLiteral("ConfirmResult.")));
+
+        auto note = showNoteDialog(ui.navigator(), QStringLiteral("内容"), QStringLiteral("标题"));
+        QTest::mouseClick(buttonLabelled(ui.navigator()->topRoute(), QStringLiteral("朕知道了")), Qt::LeftButton);
+        QCOMPARE(resultOf(note), false);
+    }
+
+    void testUsageHint_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("comesAgain");
+        QTest::newRow("不再提示") << QStringLiteral("不再提示") << false;
+        QTest::newRow("下次提示我") << QStringLiteral("下次提示我") << true;
+    }
+    void testUsageHint()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, comesAgain);
+        UiFixture ui(QSize(600, 800));
+        SessionDb::initDatabase(ui.env.filePath(QStringLiteral("pelto.db.db")));
+        MessageTipStore::instance()->load();
+        const QString hint = QStringLiteral("reader.textSearch.splitBySpace");
+        MessageTipOptions options;
+        options.content = QStringLiteral("用空格分开多个关键词");
+        auto shown = showMessageTipDialog(ui.navigator(), hint, QStringLiteral("多关键词搜索"), options);
+        Route *route = ui.navigator()->topRoute();
+        QVERIFY(route);
+        auto *frame = qobject_cast<BottomSheetDialog *>(route->page());
+        QVERIFY(!frame->dragBar());
+        tapBarrier(route); // only the two buttons close it
+        QCOMPARE(ui.navigator()->topRoute(), route);
+        QTest::mouseClick(buttonLabelled(route, choice), Qt::LeftButton);
+        QCOMPARE(resultOf(shown), true);
+
+        auto again = showMessageTipDialog(ui.navigator(), hint, QStringLiteral("多关键词搜索"), options);
+        QCOMPARE(ui.navigator()->topRoute() != nullptr, comesAgain);
+        if (comesAgain)
+            ui.navigator()->topRoute()->pop();
+        QCOMPARE(resultOf(again), comesAgain);
+        SessionDb::close();
     }
 
     void testFormFollowsWindowWidth_data()

@@ -13,7 +13,6 @@ namespace {
 
 const QColor kButtonBlue = QColor::fromRgba(0xFF2196F3);
 constexpr int kButtonPixelSize = 17;
-constexpr int kButtonVerticalPadding = 14; // kDialogButtonPadding: above and below, none at the sides
 constexpr int kContentPixelSize = 15;
 constexpr QMargins kNotePadding{24, 24, 24, 20};
 
@@ -41,7 +40,7 @@ TextButton *dialogButton(const DialogButton &spec, QWidget *parent)
     button->setLabelColor(kButtonBlue);
     button->setLabelSize(kButtonPixelSize);
     button->setLabelWeight(spec.weight);
-    button->setPadding(QMargins(0, kButtonVerticalPadding, 0, kButtonVerticalPadding));
+    button->setPadding(kDialogButtonPadding);
     // The buttons share the row's width equally, whatever their labels.
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     const ConfirmResult result = spec.result;

@@ -15,6 +15,8 @@ QString confirmResultText(ConfirmResult result); // "ConfirmResult.Confirm"
 using BodyBuilder = std::function<QWidget *()>;
 
 inline constexpr QMargins kDefaultContentPadding{16, 18, 16, 18};
+// Inside every dialog button: 14 above and below the label, nothing at the sides.
+inline constexpr QMargins kDialogButtonPadding{0, 14, 0, 14};
 
 struct ConfirmDialogOptions
 {
