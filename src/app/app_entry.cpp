@@ -1,12 +1,21 @@
 #include "app_entry.h"
 
 #include "application_root.h"
+#include "db/database.h"
+#include "db/session_participants.h"
+#include "db/store.h"
+#include "store/file_cache/file_cache_store.h"
+#include "store/message_tip_store.h"
+#include "store/settings_provider.h"
+#include "util/native_channel.h"
+#include "util/ui_version.h"
 #include "util/app_paths.h"
 #include "util/font_downloader.h"
 #include "util/logger.h"
 #include "windows_requirement.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -55,7 +64,35 @@ void AppEntry::checkAndRemoveOldDataDirectory(const QString &oldWebViewFolder)
     QFile::remove(QDir(FontDownloader::fontDir()).filePath(FontDownloader::kArchiveName));
 }
 
-QWidget *AppEntry::startup()
+void AppEntry::registerSessionParticipants()
+{
+    SettingsProvider::registerSessionParticipant();
+    MessageTipStore::registerSessionParticipant();
+    FileCacheStore::registerSessionParticipant();
+    SessionParticipants::set(SessionSlot::ResponsiveLayout, SessionHooks{.open = SessionHooks::sync([](const SessionContext &) {
+                                                                              SettingsProvider::instance()->useResponsiveUI();
+                                                                              resolveUIVersion();
+                                                                          })});
+}
+
+namespace {
+// Proves once that SQLite works before anything depends on it.
+void prepareSqlite()
+{
+    Database::openRaw(QStringLiteral(":memory:"));
+}
+
+QWidget *startupFailure(const QString &message)
+{
+    Logger::d(QStringLiteral("Start-up failed: ") + message);
+    auto *label = new QLabel(QStringLiteral("岚栖启动失败：") + message);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+} // namespace
+
+QCoro::Task<QWidget *> AppEntry::startup()
 {
     Logger::ensureInitialized();
     Logger::d(QStringLiteral("============= App launch ============="));
@@ -66,6 +103,19 @@ QWidget *AppEntry::startup()
     checkAndRemoveOldDataDirectory(data.filePath(QStringLiteral("cache/EBWebView")));
 
     if (!fontLoaded)
-        return new WindowsRequirement();
-    return new ApplicationRoot();
+        co_return new WindowsRequirement();
+
+    try {
+        prepareSqlite();
+        Store::setChannel(QStringLiteral("home"));
+        NativeChannel::init();
+        registerSessionParticipants();
+        const bool loginRequired = co_await Store::open();
+        if (!isUIVersionResolved())
+            resolveUIVersion();
+        co_return new ApplicationRoot(loginRequired);
+    } catch (const std::exception &e) {
+        // A damaged database or data folder: say so instead of ending without a window.
+        co_return startupFailure(QString::fromUtf8(e.what()));
+    }
 }

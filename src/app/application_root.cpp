@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-ApplicationRoot::ApplicationRoot(QWidget *parent) : QWidget(parent)
+ApplicationRoot::ApplicationRoot(bool loginRequired, QWidget *parent) : QWidget(parent), m_loginRequired(loginRequired)
 {
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(QStringLiteral("岚栖"), this);

@@ -7,5 +7,9 @@ class ApplicationRoot : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ApplicationRoot(QWidget *parent = nullptr);
+    explicit ApplicationRoot(bool loginRequired, QWidget *parent = nullptr);
+    bool loginRequired() const { return m_loginRequired; }
+
+private:
+    bool m_loginRequired;
 };

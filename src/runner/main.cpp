@@ -40,11 +40,11 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::linkForwarded, links, &DeepLinkClient::deliverLaterLink);
 
     RootWindow window;
-    window.setRootView(AppEntry::startup());
     window.setWindowTitle(QStringLiteral("岚栖"));
     const QRect workArea = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1280, 720);
     window.setGeometry(initialWindowGeometry(workArea));
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] { bringToFront(window); });
     window.show();
+    AppEntry::startup().then([&window](QWidget *root) { window.setRootView(root); });
     return app.exec();
 }

@@ -1,4 +1,7 @@
 #include "app_entry.h"
+#include "db/session_database.h"
+#include "db/session_participants.h"
+#include "util/native_channel.h"
 #include "support/test_env.h"
 #include "util/font_downloader.h"
 #include "windows_requirement.h"
@@ -7,7 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <QCoroTask>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include <memory>
 
@@ -41,11 +50,16 @@ private:
 
 private Q_SLOTS:
     void init() { m_env = std::make_unique<TestEnv>(); }
-    void cleanup() { m_env.reset(); }
+    void cleanup()
+    {
+        SessionDb::close();
+        SessionParticipants::clear();
+        m_env.reset();
+    }
 
     void testWithoutFontOnlyTheFontScreenStarts()
     {
-        std::unique_ptr<QWidget> root(AppEntry::startup());
+        std::unique_ptr<QWidget> root(QCoro::waitFor(AppEntry::startup()));
         QVERIFY(qobject_cast<WindowsRequirement *>(root.get()));
         QVERIFY(QDir(data(QStringLiteral("app_fonts"))).exists());
         const QStringList files = QDir(m_env->dataDir()).entryList(QDir::Files);
@@ -56,8 +70,11 @@ private Q_SLOTS:
     void testWithFontTheApplicationStartsAndTheLaunchIsLogged()
     {
         installFont();
-        std::unique_ptr<QWidget> root(AppEntry::startup());
+        std::unique_ptr<QWidget> root(QCoro::waitFor(AppEntry::startup()));
         QVERIFY(!qobject_cast<WindowsRequirement *>(root.get()));
+        QVERIFY(QFile::exists(data(QStringLiteral("pelto.db.db"))));
+        QVERIFY(SessionDb::isOpen());
+        QVERIFY(NativeChannel::isInitialized());
         QFile log(data(QStringLiteral("pelto.log")));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QCOMPARE(log.readLine(), QByteArray("[DEBUG] ============= App launch =============\r\n"));
@@ -69,7 +86,7 @@ private Q_SLOTS:
         touch(data(QStringLiteral("cache/EBWebView/x/y")));
         touch(data(QStringLiteral("cache/cef/keep")));
         touch(data(QStringLiteral("app_fonts/app_default_font.zip")));
-        std::unique_ptr<QWidget> root(AppEntry::startup()); // font missing: the clean-up still runs
+        std::unique_ptr<QWidget> root(QCoro::waitFor(AppEntry::startup())); // font missing: the clean-up still runs
         QVERIFY(!QDir(data(QStringLiteral("cache/EBWebView"))).exists());
         QVERIFY(QFile::exists(data(QStringLiteral("cache/cef/keep"))));
         QVERIFY(!QFile::exists(data(QStringLiteral("app_fonts/app_default_font.zip"))));
@@ -94,6 +111,37 @@ private Q_SLOTS:
         QVERIFY(!QDir(plugin + QStringLiteral("/lanternquill")).exists());
         QCOMPARE(QDir(plugin).exists(), otherContent);
         QDir(plugin).removeRecursively();
+    }
+
+    void testApplicationChannelAnswersEveryCallEmpty_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QByteArray>("console");
+        QTest::newRow("volume down") << QStringLiteral("onVolumeDownKeyDown") << QByteArray();
+        QTest::newRow("volume up") << QStringLiteral("onVolumeUpKeyDown") << QByteArray();
+        QTest::newRow("unknown") << QStringLiteral("foo") << QByteArray("method not implemented\n");
+    }
+    void testApplicationChannelAnswersEveryCallEmpty()
+    {
+        QFETCH(QString, method);
+        QFETCH(QByteArray, console);
+        int called = 0;
+        const int handle = NativeChannel::addVolumeButtonListener([&](VolumeKey) { ++called; });
+        QTemporaryFile capture;
+        QVERIFY(capture.open());
+        std::fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        dup2(capture.handle(), STDOUT_FILENO);
+        const QVariant answer = NativeChannel::handleCall(method);
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        QVERIFY(!answer.isValid());
+        QCOMPARE(called, 0);
+        capture.seek(0);
+        QCOMPARE(capture.readAll(), console);
+        NativeChannel::removeVolumeButtonListener(handle);
+        QCOMPARE(NativeChannel::volumeButtonListenerCount(), 0);
     }
 };
 
