@@ -402,6 +402,32 @@ private Q_SLOTS:
         QVERIFY(!resultOf(task).isValid());
     }
 
+    void testContextOutsideEveryStackUsesItsWindowsNavigator()
+    {
+        TestEnv env;
+        Preference::init();
+        Preference::setBool(QStringLiteral("animationDisabled"), true);
+        QWidget window;
+        window.resize(1000, 800);
+        auto *nav = new Navigator(&window);
+        nav->resize(1000, 800);
+        nav->setBasePage(new QWidget);
+        auto *sidebar = new QWidget(&window); // a sibling of the page stack
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ConfirmDialogOptions options;
+        options.content = QStringLiteral("内容");
+        auto asked = showConfirmDialog(sidebar, QStringLiteral("标题"), options);
+        QVERIFY(nav->topRoute());
+        nav->topRoute()->pop();
+        QCOMPARE(resultOf(asked), false);
+
+        QWidget lonely; // no page stack anywhere: nothing to show, and nothing breaks
+        auto nowhere = showConfirmDialog(&lonely, QStringLiteral("标题"), options);
+        QVERIFY(isDone(nowhere));
+        QCOMPARE(resultOf(nowhere), false);
+    }
+
     void testVetoEndsWithItsOwner()
     {
         UiFixture ui;

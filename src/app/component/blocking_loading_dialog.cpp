@@ -102,6 +102,11 @@ QCoro::Task<> runJob(BlockingLoadingDialog::Job job, QPointer<QWidget> context, 
 
 QCoro::Task<BlockingJobResult> BlockingLoadingDialog::show(QWidget *context, Job job, QString jobName, Options options)
 {
+    Navigator *root = Navigator::rootOf(context);
+    if (!root) {
+        Logger::d(QStringLiteral("BlockingLoadingDialog[") + jobName + QStringLiteral("]: no window to show in"));
+        co_return BlockingJobResult{false, QStringLiteral("no window")};
+    }
     auto state = std::make_shared<JobState>();
     auto *route = new Route;
     const QPointer<Route> routeGuard(route);
@@ -129,7 +134,7 @@ QCoro::Task<BlockingJobResult> BlockingLoadingDialog::show(QWidget *context, Job
     }
     route->setPage(page);
 
-    co_await Navigator::rootOf(context)->push(route);
+    co_await root->push(route);
     // The route closes only when the job allowed it, unless the window itself went away.
     if (!state->done)
         co_await qCoro(state.get(), &JobState::finished);

@@ -9,6 +9,7 @@
 #include "component/navigator.h"
 #include "component/surface_effect.h"
 #include "component/widget_metrics.h"
+#include "util/logger.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -111,23 +112,25 @@ QCoro::Task<QVariant> BottomSheetDialog::show(QWidget *context, SheetContentBuil
 {
     // options.feedback asks for a haptic impact; a desktop has no such device.
     const bool wide = LayoutGeometry::isWideScreen(context->window()->width());
-    if (wide) {
-        Navigator *root = Navigator::rootOf(context);
-        Route *route = nullptr;
-        if (options.floatMenuPostion) {
-            route = new Route;
-            route->setBarrierColor(sheetBarrierColor());
-            route->setBarrierDismissible(options.isDismissible);
-            const int duration = animationDuration(kDialogTransitionMs);
-            route->setTransition(RouteTransition::FadeUpwards, duration, duration);
-            route->setPage(new ContextMenu(builder(route), *options.floatMenuPostion));
-        } else {
-            auto *frame = new BottomSheetDialog(builder, Form::Dialog, options, kDialogBottomInset);
-            route = new CentredDialogRoute(frame, options.isDismissible, options.elevation);
-        }
-        co_return co_await root->push(route);
+    Navigator *nav = wide ? Navigator::rootOf(context) : Navigator::of(context);
+    if (!nav) {
+        Logger::d(QStringLiteral("BottomSheetDialog: no page stack to show in"));
+        co_return QVariant();
     }
-    auto *frame = new BottomSheetDialog(builder, Form::Sheet, options, 0);
-    auto *route = new ModalBottomSheetRoute(frame, options.isDismissible, options.enableDrag, options.elevation);
-    co_return co_await Navigator::of(context)->push(route);
+    Route *route = nullptr;
+    if (wide && options.floatMenuPostion) {
+        route = new Route;
+        route->setBarrierColor(sheetBarrierColor());
+        route->setBarrierDismissible(options.isDismissible);
+        const int duration = animationDuration(kDialogTransitionMs);
+        route->setTransition(RouteTransition::FadeUpwards, duration, duration);
+        route->setPage(new ContextMenu(builder(route), *options.floatMenuPostion));
+    } else if (wide) {
+        auto *frame = new BottomSheetDialog(builder, Form::Dialog, options, kDialogBottomInset);
+        route = new CentredDialogRoute(frame, options.isDismissible, options.elevation);
+    } else {
+        auto *frame = new BottomSheetDialog(builder, Form::Sheet, options, 0);
+        route = new ModalBottomSheetRoute(frame, options.isDismissible, options.enableDrag, options.elevation);
+    }
+    co_return co_await nav->push(route);
 }

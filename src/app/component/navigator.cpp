@@ -32,7 +32,9 @@ Navigator::~Navigator()
     }
 }
 
-Navigator *Navigator::of(const QWidget *context)
+namespace {
+
+Navigator *enclosingNavigator(const QWidget *context)
 {
     for (const QWidget *w = context; w; w = w->parentWidget()) {
         if (auto *nav = qobject_cast<const Navigator *>(w))
@@ -41,11 +43,36 @@ Navigator *Navigator::of(const QWidget *context)
     return nullptr;
 }
 
+// A widget outside every page stack (the window itself, say) uses its window's outermost one.
+Navigator *outermostNavigatorIn(const QWidget *window)
+{
+    for (Navigator *nav : window->findChildren<Navigator *>()) {
+        if (!enclosingNavigator(nav->parentWidget()))
+            return nav;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Navigator *Navigator::of(const QWidget *context)
+{
+    if (!context)
+        return nullptr;
+    if (Navigator *nav = enclosingNavigator(context))
+        return nav;
+    return outermostNavigatorIn(context->window());
+}
+
 Navigator *Navigator::rootOf(const QWidget *context)
 {
-    Navigator *root = nullptr;
-    for (Navigator *nav = of(context); nav; nav = of(nav->parentWidget()))
-        root = nav;
+    Navigator *root = of(context);
+    while (root) {
+        Navigator *outer = enclosingNavigator(root->parentWidget());
+        if (!outer)
+            break;
+        root = outer;
+    }
     return root;
 }
 
@@ -161,7 +188,7 @@ QList<Navigator *> Navigator::nestedNavigators() const
 {
     QList<Navigator *> nested;
     for (Navigator *nav : findChildren<Navigator *>()) {
-        if (of(nav->parentWidget()) == this)
+        if (enclosingNavigator(nav->parentWidget()) == this)
             nested.append(nav);
     }
     return nested;

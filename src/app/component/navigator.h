@@ -19,7 +19,8 @@ public:
     explicit Navigator(QWidget *parent = nullptr);
     ~Navigator() override;
 
-    // The nearest navigator that holds the widget (the widget itself when it is one).
+    // The nearest navigator that holds the widget (the widget itself when it is one); for a
+    // widget outside every one, its window's outermost navigator. Null when the window has none.
     static Navigator *of(const QWidget *context);
     // The outermost navigator of the widget's window.
     static Navigator *rootOf(const QWidget *context);

@@ -18,12 +18,7 @@ QPointer<QWidget> &handedOverContext()
 
 Navigator *toastHost()
 {
-    QWidget *context = handedOverContext();
-    if (!context)
-        return nullptr;
-    if (Navigator *root = Navigator::rootOf(context))
-        return root;
-    return context->window()->findChild<Navigator *>();
+    return Navigator::rootOf(handedOverContext());
 }
 
 void presentToast(const ToastRequest &request)
