@@ -19,6 +19,7 @@ public:
         m_keepAlive.setLoopCount(-1);
         m_keepAlive.start();
         QCoreApplication::processEvents(); // the driver starts on a queued call
+        advance(); // a first tick at zero, so no wall-clock time leaks into the first step
     }
 
     ~ManualAnimationDriver() override

@@ -52,14 +52,15 @@ void BottomSheetTitleBar::paintEvent(QPaintEvent *)
     const AppTheme &theme = currentTheme();
     QPainter painter(this);
     painter.fillRect(rect(), theme.sheetBackground);
-    // The actions must stay clear of the title: keep it out of their width on both sides.
-    const int reserved = m_actions ? m_actions->width() + 4 : 0;
-    const QRect titleBox = rect().adjusted(kSideMargin + reserved, m_verticalPadding, -kSideMargin - reserved, -m_verticalPadding);
+    // Centred in the whole row, but kept clear of the actions on both sides.
+    const int reserved = kSideMargin + (m_actions ? m_actions->width() + 4 : 0);
+    const int vertical = m_hasActions ? 0 : m_verticalPadding;
+    const QRect textBox = rect().adjusted(reserved, vertical, -reserved, -vertical);
     painter.setFont(titleFont());
     painter.setPen(theme.scheme.onSurface);
     const QFontMetrics fm(painter.font());
-    const QRect textBox = m_hasActions ? rect().adjusted(kSideMargin + reserved, 0, -kSideMargin - reserved, 0) : titleBox;
     painter.drawText(textBox, Qt::AlignCenter, fm.elidedText(m_title, Qt::ElideRight, textBox.width()));
-    const QColor shadow = withAlpha(theme.scheme.primary, kShadowAlpha);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), m_hasActions ? theme.divider : shadow);
+    if (m_hasActions)
+        painter.fillRect(QRect(0, height() - 2, width(), 1), theme.divider);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), withAlpha(theme.scheme.primary, kShadowAlpha));
 }
