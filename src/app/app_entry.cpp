@@ -2,6 +2,7 @@
 
 #include "application_root.h"
 #include "db/database.h"
+#include "db/fix_uuid_duplicates.h"
 #include "db/session_participants.h"
 #include "db/store.h"
 #include "store/file_cache/file_cache_store.h"
@@ -69,6 +70,7 @@ void AppEntry::registerSessionParticipants()
     SettingsProvider::registerSessionParticipant();
     MessageTipStore::registerSessionParticipant();
     FileCacheStore::registerSessionParticipant();
+    FixUUIDDuplicates::registerSessionParticipant();
     SessionParticipants::set(SessionSlot::ResponsiveLayout, SessionHooks{.open = SessionHooks::sync([](const SessionContext &) {
                                                                               SettingsProvider::instance()->useResponsiveUI();
                                                                               resolveUIVersion();
