@@ -273,11 +273,11 @@ std::optional<Article> ArticleDB::getCategoriesTags(qint64 id)
     return a;
 }
 
-QStringList ArticleDB::getTagUUIDListInUsing(const QString &where)
+QStringList ArticleDB::getTagUUIDListInUsing(const QString &where, const QVariantList &whereArgs)
 {
     QStringList ordered;
     QSet<QString> seen;
-    for (const Row &row : SessionDb::handle().select(selectFrom({QStringLiteral("tags")}, where))) {
+    for (const Row &row : SessionDb::handle().select(selectFrom({QStringLiteral("tags")}, where), whereArgs)) {
         for (const QString &uuid : arrayStringFromString(nullableText(row, QStringLiteral("tags")))) {
             if (!seen.contains(uuid)) {
                 seen.insert(uuid);

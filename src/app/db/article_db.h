@@ -55,7 +55,7 @@ QList<Article> getFavouriteStateListByIDs(const QList<qint64> &ids, int recycleS
 // Only id, categories and tags; deleted rows too.
 std::optional<Article> getCategoriesTags(qint64 id);
 // The distinct tag uuids of the matching rows, in order of first appearance.
-QStringList getTagUUIDListInUsing(const QString &where);
+QStringList getTagUUIDListInUsing(const QString &where, const QVariantList &whereArgs = {});
 // The whole summary, "" when there is none; deleted rows too.
 QString getSummaryByID(qint64 id);
 // The whole HTML content, "" when there is none; deleted rows too.

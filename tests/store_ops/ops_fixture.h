@@ -1,0 +1,175 @@
+#pragma once
+
+#include "db/article_db.h"
+#include "db/await_task.h"
+#include "db/session_database.h"
+#include "model/uuid_generator.h"
+#include "store/app_state_controller.h"
+#include "store/article_store.h"
+#include "store/article_views.h"
+#include "store/category_provider.h"
+#include "store/list_metadata_manager.h"
+#include "store/preference.h"
+#include "store/settings_provider.h"
+#include "store/tag_provider.h"
+#include "support/test_env.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The reader as a recorder: it shows one article id and keeps every event it is handed.
+class RecordingReader : public OpenedArticleReader
+{
+public:
+    std::optional<qint64> shown;
+    QList<ReaderArticleUpdateEvent> events;
+    int pagesReturned = 0;
+
+    std::optional<qint64> shownArticleID() const override { return shown; }
+    void handleReaderArticleEvent(const ReaderArticleUpdateEvent &event) override { events.append(event); }
+    void returnPreparedPage() override { ++pagesReturned; }
+};
+
+// A shown search result holding copies of some articles.
+class RecordingSearchResult : public ArticleSearchResultView
+{
+public:
+    QList<Article> articles;
+    QList<qint64> updatedIDs;
+
+    QCoro::Task<std::optional<Article>> updateObjectByID(qint64 id, ArticleUpdater updater) override
+    {
+        updatedIDs.append(id);
+        for (Article &a : articles) {
+            if (a.id == id) {
+                updater(a);
+                co_return a;
+            }
+        }
+        co_return std::nullopt;
+    }
+};
+
+class RecordingPlaylist : public TTSPlaylist
+{
+public:
+    QList<qint64> refreshed;
+    QList<qint64> removed;
+
+    void mayUpdateArticle(qint64 id) override { refreshed.append(id); }
+    void removeFromList(qint64 id) override { removed.append(id); }
+};
+
+// The fields a test sets on a stored article; the rest keep the record's defaults.
+struct ArticleSpec {
+    QString title = QStringLiteral("t");
+    qint64 createdAt = 1'000;
+    ArticleKind kind = ArticleKind::Read;
+    int favouriteType = -1;
+    int recycleState = 0;
+    qint64 recycleStateUpdatedAt = 0;
+    QStringList categories = {};
+    QStringList tags = {};
+    std::optional<QString> parsedContent = std::nullopt;
+    bool deleted = false;
+};
+
+// A fresh data folder, settings and database for each test, the stores of the session
+// loaded from it, and recording stand-ins for the reader, the search result and the playlist.
+class OpsFixture
+{
+public:
+    OpsFixture()
+    {
+        Preference::changeAccount(QString(), false);
+        Preference::init();
+        SettingsProvider::instance()->reload();
+        SessionDb::initDatabase(env.filePath(QStringLiteral("ops.db")));
+        reader = std::make_shared<RecordingReader>();
+        searchResult = std::make_shared<RecordingSearchResult>();
+        AppStateController::instance()->setOpenedReader(reader);
+        AppStateController::instance()->setArticleSearchResult(searchResult);
+        TTSPlaylist::setInstance(&playlist);
+        reloadProviders();
+    }
+    ~OpsFixture()
+    {
+        TTSPlaylist::setInstance(nullptr);
+        AppStateController::instance()->setOpenedReader(nullptr);
+        AppStateController::instance()->setArticleSearchResult(nullptr);
+        SessionDb::close();
+    }
+
+    void reloadProviders()
+    {
+        CategoryProvider::instance()->load(true);
+        TagProvider::instance()->load();
+        ListMetadataManager::load();
+    }
+
+    // Stored with syncState 1 and a zero stamp, so that a test sees what an operation marks.
+    qint64 insert(const ArticleSpec &spec)
+    {
+        Article a;
+        a.uuid = uuidGenerator();
+        a.link = QStringLiteral("https://example.com/") + a.uuid;
+        a.title = spec.title;
+        a.createdAt = spec.createdAt;
+        a.kind = spec.kind;
+        a.favouriteType = spec.favouriteType;
+        a.recycleState = spec.recycleState;
+        a.recycleStateUpdatedAt = spec.recycleStateUpdatedAt;
+        a.categories = spec.categories;
+        a.tags = spec.tags;
+        a.parsedContent = spec.parsedContent;
+        const qint64 id = ArticleDB::create(a);
+        SessionDb::handle().execute(QStringLiteral("UPDATE article SET syncState = 1, syncStateChangedAt = 0, deletedAt = ? WHERE id = ?"),
+                                    {spec.deleted ? QVariant(qint64(5)) : QVariant(), id});
+        return id;
+    }
+
+    QList<qint64> insertMany(int count, ArticleSpec spec = {})
+    {
+        QList<qint64> ids;
+        for (int i = 0; i < count; ++i) {
+            spec.createdAt = 1'000 + i;
+            ids.append(insert(spec));
+        }
+        return ids;
+    }
+
+    Category category(const QString &name) { return CategoryProvider::instance()->create(name, QColor(Qt::red)); }
+    Tag tag(const QString &name) { return TagProvider::instance()->create(name); }
+
+    // One column of a row, read directly.
+    QVariant column(qint64 id, const QString &name)
+    {
+        return SessionDb::handle().scalar(QStringLiteral("SELECT ") + name + QStringLiteral(" FROM article WHERE id = ?"), {id});
+    }
+    qint64 storedCount(const QString &categoryUUID)
+    {
+        return SessionDb::handle().scalar(QStringLiteral("SELECT count FROM category WHERE uuid = ?"), {categoryUUID}).toLongLong();
+    }
+    qint64 memoryCount(const QString &categoryUUID) { return CategoryProvider::instance()->get(categoryUUID)->count; }
+
+    // Makes the store the current one with its first page loaded.
+    template<typename S>
+    std::shared_ptr<S> show(std::shared_ptr<S> store)
+    {
+        awaitTask(store->loadMore(true));
+        AppStateController::instance()->setArticleStore(store, store->debugName(), ListIcon::Inbox);
+        return store;
+    }
+
+    static int totals(const QString &listId) { return ListMetadataManager::byId(listId)->totals(); }
+
+    TestEnv env;
+    std::shared_ptr<RecordingReader> reader;
+    std::shared_ptr<RecordingSearchResult> searchResult;
+    RecordingPlaylist playlist;
+};
