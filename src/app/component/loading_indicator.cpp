@@ -38,7 +38,15 @@ QSize LoadingIndicator::sizeHint() const
 QColor LoadingIndicator::color() const
 {
     const AppTheme &theme = currentTheme();
-    return m_options.disabled ? theme.disabled : theme.scheme.primary;
+    if (m_options.disabled)
+        return theme.disabled;
+    return m_color.isValid() ? m_color : theme.scheme.primary;
+}
+
+void LoadingIndicator::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
 }
 
 void LoadingIndicator::paintEvent(QPaintEvent *)

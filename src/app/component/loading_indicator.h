@@ -25,12 +25,15 @@ public:
 
     QSize sizeHint() const override;
     QColor color() const;
+    // Replaces the theme's colour; an invalid colour gives it back.
+    void setColor(const QColor &color);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     Options m_options;
+    QColor m_color;
     qreal m_phase = 0;
     QVariantAnimation *m_spin;
 };

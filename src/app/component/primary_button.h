@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+#include <functional>
+
+// The filled button of forms and pages: primary fill with on-primary text unless told
+// otherwise; without a press action it is drawn faded and does nothing.
+class PrimaryButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        std::function<void()> onPressed; // none: disabled
+        char16_t icon = 0;               // 0: no leading icon
+        bool fullWidth = false;
+        QColor backgroundColor; // invalid: the scheme's primary
+        QColor foregroundColor; // invalid: the scheme's on-primary
+    };
+
+    PrimaryButton(const QString &text, Options options, QWidget *parent = nullptr);
+
+    void setOnPressed(std::function<void()> onPressed);
+    QColor fillColor() const;
+    QColor labelColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    QFont labelFont() const;
+
+    Options m_options;
+    bool m_hovered = false;
+};
