@@ -5,7 +5,13 @@
 #include "db/fix_uuid_duplicates.h"
 #include "db/session_participants.h"
 #include "db/store.h"
+#include "store/app_state_controller.h"
+#include "store/article_operator.h"
+#include "store/category_provider.h"
 #include "store/file_cache/file_cache_store.h"
+#include "store/list_metadata_manager.h"
+#include "store/search_history_provider.h"
+#include "store/tag_provider.h"
 #include "store/message_tip_store.h"
 #include "store/settings_provider.h"
 #include "util/native_channel.h"
@@ -70,6 +76,12 @@ void AppEntry::registerSessionParticipants()
     SettingsProvider::registerSessionParticipant();
     MessageTipStore::registerSessionParticipant();
     FileCacheStore::registerSessionParticipant();
+    ArticleOperator::registerSessionParticipant();
+    CategoryProvider::registerSessionParticipant();
+    TagProvider::registerSessionParticipant();
+    SearchHistoryProvider::registerSessionParticipant();
+    AppStateController::registerSessionParticipant();
+    ListMetadataManager::registerSessionParticipant();
     FixUUIDDuplicates::registerSessionParticipant();
     SessionParticipants::set(SessionSlot::ResponsiveLayout, SessionHooks{.open = SessionHooks::sync([](const SessionContext &) {
                                                                               SettingsProvider::instance()->useResponsiveUI();

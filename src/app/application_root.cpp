@@ -1,12 +1,83 @@
 #include "application_root.h"
 
+#include "article_link_services.h"
+#include "component/first_frame.h"
+#include "component/navigator.h"
+#include "component/pelto_app_bar.h"
+#include "component/pelto_page_route.h"
+#include "component/ui_handover.h"
+#include "privacy_dialog.h"
+#include "store/app_startup_business.h"
+#include "store/article_store.h"
+#include "util/logger.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
-ApplicationRoot::ApplicationRoot(bool loginRequired, QWidget *parent) : QWidget(parent), m_loginRequired(loginRequired)
+namespace {
+
+QWidget *buildMainScreen()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("岚栖"), this);
+    auto *screen = new QWidget();
+    screen->setObjectName(QStringLiteral("mainScreen"));
+    auto *layout = new QVBoxLayout(screen);
+    auto *title = new QLabel(QStringLiteral("岚栖"), screen);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
+    return screen;
+}
+
+// Stands in for the sign-in screen until accounts exist: nothing leaves it.
+QWidget *buildForcedLoginPage(QWidget *)
+{
+    auto *page = new QWidget();
+    page->setObjectName(QStringLiteral("forcedLoginPage"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new PeltoAppBar(PeltoAppBar::Options{.title = QStringLiteral("登录")}, page));
+    auto *text = new QLabel(QStringLiteral("需要登录后才能继续使用，本版本尚不提供登录"), page);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    layout->addWidget(text, 1);
+    return page;
+}
+
+} // namespace
+
+ApplicationRoot::ApplicationRoot(bool loginRequired, QWidget *parent)
+    : QWidget(parent), m_loginRequired(loginRequired), m_navigator(new Navigator(this)), m_mainScreen(buildMainScreen())
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_navigator);
+    m_navigator->setBasePage(m_mainScreen);
+
+    ArticleLinkRoadServices services = makeArticleLinkRoadServices(m_mainScreen);
+    m_road = std::make_unique<ArticleLinkRoad>(services);
+    AppStartupBusiness::Ui ui{
+        .afterFirstFrame = [this](std::function<void()> fn) { runAfterFirstFrame(m_mainScreen, std::move(fn)); },
+        .pushForcedLoginPage = [this] { pushForcedLoginPage(); },
+        .askPrivacyConsent = [this] { return askPrivacyConsent(m_mainScreen); },
+        .quitApplication = [] { QCoreApplication::quit(); },
+        .clipboardText = [] { return QGuiApplication::clipboard()->text(); },
+        .articleById = [](qint64 id) { return ArticleStore::getOneBy(id); },
+    };
+    m_business = new AppStartupBusiness(loginRequired, m_road.get(), services, ui, this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, m_business, &AppStartupBusiness::didChangeAppLifecycleState);
+
+    runAfterFirstFrame(m_mainScreen, [screen = m_mainScreen] { handOverMainLayoutContext(screen); });
+    m_business->handleStartupBusiness();
+}
+
+ApplicationRoot::~ApplicationRoot() = default;
+
+void ApplicationRoot::pushForcedLoginPage()
+{
+    Logger::d(QStringLiteral("Sign-in required: showing the forced sign-in page"));
+    auto *route = new PeltoPageRoute(&buildForcedLoginPage);
+    route->addPopVeto(route, [] { return false; });
+    m_navigator->push(route);
 }
