@@ -16,6 +16,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -48,7 +49,9 @@ public:
         for (Article &a : articles) {
             if (a.id == id) {
                 updater(a);
-                co_return a;
+                // A copy: co_return of the reference itself would move out of the list.
+                const Article changed = a;
+                co_return changed;
             }
         }
         co_return std::nullopt;
@@ -77,6 +80,10 @@ struct ArticleSpec {
     QStringList tags = {};
     std::optional<QString> parsedContent = std::nullopt;
     bool deleted = false;
+    double read = 0.0;
+    qint64 lastReadAt = 0;
+    qint64 favouriteAt = 0;
+    qint64 kindUpdatedAt = 0;
 };
 
 // A fresh data folder, settings and database for each test, the stores of the session
@@ -127,6 +134,10 @@ public:
         a.categories = spec.categories;
         a.tags = spec.tags;
         a.parsedContent = spec.parsedContent;
+        a.read = spec.read;
+        a.lastReadAt = spec.lastReadAt;
+        a.favouriteAt = spec.favouriteAt;
+        a.kindUpdatedAt = spec.kindUpdatedAt;
         const qint64 id = ArticleDB::create(a);
         SessionDb::handle().execute(QStringLiteral("UPDATE article SET syncState = 1, syncStateChangedAt = 0, deletedAt = ? WHERE id = ?"),
                                     {spec.deleted ? QVariant(qint64(5)) : QVariant(), id});
@@ -167,6 +178,14 @@ public:
     }
 
     static int totals(const QString &listId) { return ListMetadataManager::byId(listId)->totals(); }
+    // Every built-in list's count by its id.
+    static QMap<QString, int> allTotals()
+    {
+        QMap<QString, int> counts;
+        for (const ArticleListMeta *list : ListMetadataManager::allArticleList())
+            counts.insert(list->id(), list->totals());
+        return counts;
+    }
 
     TestEnv env;
     std::shared_ptr<RecordingReader> reader;

@@ -63,7 +63,7 @@ QCoro::Task<ArticleUpdater> markRead(qint64 id, std::optional<double> progress)
 QCoro::Task<ArticleUpdater> markUnread(qint64 id, std::optional<double> progress)
 {
     logCall("markAsUnread", id, progress);
-    return changeKind(id, ArticleKind::Unread, finiteOnly(bounded(progress)));
+    return changeKind(id, ArticleKind::Unread, bounded(finiteOnly(progress)));
 }
 
 } // namespace
