@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QWidget>
+
+// "联系开发者": how to reach the maker, with buttons that copy each contact value or start an
+// e-mail. It sends nothing itself.
+class ContactPage : public QWidget
+{
+    Q_OBJECT
+public:
+    static QCoro::Task<> open(QWidget *context);
+
+    explicit ContactPage(QWidget *parent = nullptr);
+};

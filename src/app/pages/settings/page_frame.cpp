@@ -1,0 +1,36 @@
+#include "pages/settings/page_frame.h"
+
+#include "component/navigator.h"
+#include "component/pelto_app_bar.h"
+#include "util/logger.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+QCoro::Task<> pushPage(QWidget *context, PageBuilder builder, PeltoPageRouteOptions options, PageStack stack)
+{
+    Navigator *navigator = stack == PageStack::Root ? Navigator::rootOf(context) : Navigator::of(context);
+    if (!navigator) {
+        Logger::d(QStringLiteral("pushPage: no page stack to show in"));
+        co_return;
+    }
+    co_await navigator->push(new PeltoPageRoute(builder, options));
+}
+
+void layOutScrollingPage(QWidget *page, const QString &title, QWidget *body)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The route paints the page's surface; the scroll area stays see-through.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    scroll->setWidget(body);
+
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new PeltoAppBar({title, nullptr, nullptr, true}));
+    column->addWidget(scroll, 1);
+}
