@@ -123,7 +123,7 @@ private Q_SLOTS:
         QTest::newRow("mixed text keeps the rest") << QStringLiteral("AI时代") << QStringLiteral("AIshidai") << QStringLiteral("AIsd");
         QTest::newRow("ascii unchanged") << QStringLiteral("Hello 1") << QStringLiteral("Hello 1") << QStringLiteral("Hello 1");
         QTest::newRow("empty") << QString() << QString() << QString();
-        QTest::newRow("four") << QStringLiteral("北京大学") << QStringLiteral("beijingdaxue") << QStringLiteral("bjdx");
+        QTest::newRow("four") << QStringLiteral("你好世界") << QStringLiteral("nihaoshijie") << QStringLiteral("nhsj");
     }
     void testPinyin()
     {
