@@ -1,8 +1,10 @@
+#include "component/app_theme.h"
 #include "component/countdown_ticker.h"
 #include "component/form_field.h"
 #include "component/icon_button.h"
 #include "component/icon_font.h"
 #include "component/password_field.h"
+#include "component/primary_button.h"
 #include "component/text_button.h"
 #include "component/textarea.h"
 #include "component/ui_fixture.h"
@@ -315,6 +317,44 @@ private Q_SLOTS:
         const QMargins margins = padded->layout()->contentsMargins();
         QCOMPARE(margins, QMargins(0, 12, 0, 12));
         delete padded;
+    }
+
+    void testPrimaryButtonWithoutActionIsDisabled()
+    {
+        int presses = 0;
+        PrimaryButton::Options options;
+        options.onPressed = [&presses] { ++presses; };
+        PrimaryButton live(QStringLiteral("确定"), options, m_ui->nav->basePage());
+        PrimaryButton idle(QStringLiteral("确定"), {}, m_ui->nav->basePage());
+        for (PrimaryButton *button : {&live, &idle}) {
+            button->resize(button->sizeHint());
+            button->show();
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QCOMPARE(presses, 1);
+        QVERIFY(live.isEnabled());
+        QVERIFY(!idle.isEnabled());
+        QCOMPARE(idle.fillColor().alpha(), 190);
+        QCOMPARE(idle.labelColor().alpha(), 70);
+    }
+
+    void testPrimaryButtonLabelFitsItsOwnWidth_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("two characters") << QStringLiteral("确定");
+        QTest::newRow("latin") << QStringLiteral("Import all");
+        QTest::newRow("mixed") << QStringLiteral("复制公众号 ID");
+    }
+    void testPrimaryButtonLabelFitsItsOwnWidth()
+    {
+        QFETCH(QString, label);
+        PrimaryButton::Options options;
+        options.onPressed = [] {};
+        PrimaryButton button(label, options, m_ui->nav->basePage());
+        const AppTheme &theme = currentTheme();
+        const QFontMetrics fm(theme.font(theme.text.labelLarge));
+        const int room = button.sizeHint().width() - 2 * 24;
+        QCOMPARE(fm.elidedText(label, Qt::ElideRight, room), label);
     }
 
 private:

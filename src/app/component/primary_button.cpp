@@ -4,6 +4,7 @@
 #include "component/icon_font.h"
 
 #include <QPainter>
+#include <QtMath>
 
 namespace {
 constexpr int kHeight = 40;
@@ -57,8 +58,9 @@ QFont PrimaryButton::labelFont() const
 
 QSize PrimaryButton::sizeHint() const
 {
-    const QFontMetrics fm(labelFont());
-    int width = fm.horizontalAdvance(text()) + 2 * kHorizontalPadding;
+    // Rounded up, or the label is elided at exactly its own width.
+    const int textWidth = qCeil(QFontMetricsF(labelFont()).horizontalAdvance(text())) + 1;
+    int width = textWidth + 2 * kHorizontalPadding;
     if (m_options.icon)
         width += kIconSize + kIconGap;
     return QSize(width, kHeight);

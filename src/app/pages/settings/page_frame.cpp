@@ -25,8 +25,8 @@ void layOutScrollingPage(QWidget *page, const QString &title, QWidget *body)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The route paints the page's surface; the scroll area stays see-through.
     scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false); // after setWidget, which turns it on
 
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,213 @@
+// Renders the settings pages and the widgets they are built from, in the light and the dark
+// theme, narrow and wide, into PNG files for a person to look at. Not a test; run it with
+// QT_QPA_PLATFORM=offscreen and an output folder as its argument.
+
+#include "component/app_theme.h"
+#include "component/article_list_item_card.h"
+#include "component/favourite_item_card.h"
+#include "component/form_field.h"
+#include "component/icon_font.h"
+#include "component/introduce_card.h"
+#include "component/navigator.h"
+#include "component/password_field.h"
+#include "component/primary_button.h"
+#include "component/switch_button.h"
+#include "component/textarea.h"
+#include "component/ui_handover.h"
+#include "component/verify_code_field.h"
+#include "db/session_database.h"
+#include "pages/settings/app_setting_menu_page.h"
+#include "pages/settings/contact_page.h"
+#include "pages/settings/import_page.h"
+#include "pages/settings/pending_option_page.h"
+#include "pages/settings/storage_page.h"
+#include "store/file_cache/cache_file_db.h"
+#include "store/preference.h"
+#include "store/settings_provider.h"
+#include "util/app_paths.h"
+#include "util/ui_version.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+QString g_outDir;
+
+class Surface : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), currentTheme().scheme.surface);
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 8; ++i)
+        QCoreApplication::processEvents();
+}
+
+void save(QWidget *widget, const QString &name)
+{
+    settle();
+    widget->grab().save(QDir(g_outDir).filePath(name + QStringLiteral(".png")));
+}
+
+Category category(const QString &name, QRgb color, qint64 count, qint64 colorUpdatedAt)
+{
+    Category c;
+    c.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    c.name = name;
+    c.color = qint64(color);
+    c.count = count;
+    c.colorUpdatedAt = colorUpdatedAt;
+    return c;
+}
+
+QWidget *widgetSheet()
+{
+    auto *page = new Surface;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto *cards = new QGridLayout;
+    cards->addWidget(new ArticleListItemCard(QStringLiteral("全部"), 128, Icons::kDescription, true, {}), 0, 0);
+    cards->addWidget(new ArticleListItemCard(QStringLiteral("稍后阅读"), 9, Icons::kLink, false, {}), 0, 1);
+    cards->addWidget(new ArticleListItemCard(QStringLiteral("一个很长很长的列表名字需要缩小字号才能放下"), 3, Icons::kNotes, false, {}), 0, 2);
+    cards->addWidget(new FavouriteItemCard(category(QStringLiteral("技术"), 0xFF3F51B5, 42, 1'700'000'000'000), true, {}), 1, 0);
+    cards->addWidget(new FavouriteItemCard(category(QStringLiteral("生活随笔"), 0xFFE91E63, 7, 1'700'000'000'001), false, {}), 1, 1);
+    cards->addWidget(new FavouriteItemCard(category(QStringLiteral("读书"), 0xFF009688, 0, 1'600'000'000'000), false, {}), 1, 2);
+    column->addLayout(cards);
+    column->addWidget(new IntroduceCard(QStringLiteral("这是一张说明卡片，放在页面顶部解释这一页的用途。")));
+
+    Textarea::Options separator;
+    separator.lines = 4;
+    separator.maxLength = 20;
+    separator.label = QStringLiteral("分隔符");
+    separator.helpLine = QStringLiteral("导出的相邻两条标注之间会插入分隔符");
+    auto *area = new Textarea(separator);
+    area->setText(QStringLiteral("---"));
+    column->addWidget(fieldPadding(area));
+    Textarea::Options api;
+    api.label = QStringLiteral("API");
+    api.hint = QStringLiteral("https://");
+    column->addWidget(fieldPadding(new TextInput(api)));
+    auto *password = new PasswordField(QStringLiteral("密码"));
+    password->setText(QStringLiteral("secret123"));
+    column->addWidget(fieldPadding(password));
+    column->addWidget(fieldPadding(new VerifyCodeField([]() -> QCoro::Task<bool> { co_return true; })));
+
+    auto *buttons = new QHBoxLayout;
+    PrimaryButton::Options enabled;
+    enabled.onPressed = [] {};
+    buttons->addWidget(new PrimaryButton(QStringLiteral("确定"), enabled));
+    buttons->addWidget(new PrimaryButton(QStringLiteral("不可用"), {}));
+    PrimaryButton::Options withIcon = enabled;
+    withIcon.icon = Icons::kLink;
+    buttons->addWidget(new PrimaryButton(QStringLiteral("带图标"), withIcon));
+    auto *on = new SwitchButton;
+    on->setChecked(true);
+    buttons->addWidget(on);
+    buttons->addWidget(new SwitchButton);
+    buttons->addStretch();
+    column->addLayout(buttons);
+    column->addStretch();
+    return page;
+}
+
+void closeAll(Navigator *nav)
+{
+    while (nav->topRoute())
+        nav->topRoute()->pop();
+    settle();
+}
+
+void scene(Navigator *nav, const QString &name, const std::function<void()> &open)
+{
+    open();
+    save(nav, name);
+    closeAll(nav);
+}
+
+void renderAll(bool dark, int width)
+{
+    AppThemeHub::instance().apply(dark ? buildDarkTheme(QStringLiteral("SourceHanSerifCN"))
+                                       : buildLightTheme(QStringLiteral("SourceHanSerifCN")));
+    const QString suffix = QStringLiteral("-%1-%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(width);
+
+    auto *sheet = new Navigator;
+    sheet->resize(width, 900);
+    sheet->setBasePage(widgetSheet());
+    sheet->show();
+    save(sheet, QStringLiteral("widgets") + suffix);
+    delete sheet;
+
+    auto *nav = new Navigator;
+    nav->resize(width, 800);
+    nav->setBasePage(new Surface);
+    nav->show();
+    settle();
+    handOverMainLayoutContext(nav);
+
+    scene(nav, QStringLiteral("settings") + suffix, [nav] { AppSettingMenuPage::open(nav); });
+    scene(nav, QStringLiteral("storage") + suffix, [nav] { StoragePage::open(nav); });
+    scene(nav, QStringLiteral("import") + suffix, [nav] { ImportPage::open(nav); });
+    scene(nav, QStringLiteral("import-links") + suffix, [nav] { ImportFromLinkPage::open(nav); });
+    scene(nav, QStringLiteral("contact") + suffix, [nav] { ContactPage::open(nav); });
+    scene(nav, QStringLiteral("pending") + suffix, [nav] {
+        PeltoPageRouteOptions options;
+        options.responsive = true;
+        openPendingOptionPage(nav, QStringLiteral("Flomo 导出设置"), options);
+    });
+    delete nav;
+}
+
+void seedImageCache()
+{
+    for (const qint64 size : {qint64(80) * 1'048'576, qint64(25'500'000)}) {
+        CacheFile file;
+        file.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        file.originalURL = QStringLiteral("https://img.example/") + file.uuid;
+        file.ext = QStringLiteral("jpg");
+        file.localPath = file.uuid + QStringLiteral(".jpg");
+        file.kind = FileKind::Image;
+        file.size = size;
+        CacheFileDB::create(file);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    g_outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::current().filePath(QStringLiteral("pages-gallery"));
+    QDir().mkpath(g_outDir);
+    QTemporaryDir data;
+    AppPaths::setDataRootOverride(data.path());
+    qputenv("HOME", data.path().toLocal8Bit());
+    Preference::init();
+    Preference::setBool(QStringLiteral("animationDisabled"), true);
+    SettingsProvider::instance()->reload();
+    resolveUIVersion();
+    SessionDb::initDatabase(QDir(data.path()).filePath(QStringLiteral("pelto.db.db")));
+    seedImageCache();
+    for (bool dark : {false, true}) {
+        for (int width : {420, 1000})
+            renderAll(dark, width);
+    }
+    SessionDb::close();
+    return 0;
+}
