@@ -457,11 +457,19 @@ private Q_SLOTS:
             schemaBefore = schemaSql(*raw);
         }
         for (int attempt = 0; attempt < 2; ++attempt) {
-            QVERIFY_THROWS_EXCEPTION(DbError, SessionDb::initDatabase(dbPath()));
+            QString thrown;
+            try {
+                SessionDb::initDatabase(dbPath());
+            } catch (const DbError &e) {
+                thrown = e.message();
+            }
             QVERIFY(!SessionDb::isOpen());
             const QStringList told = SessionNotices::instance()->takePending();
             QCOMPARE(told.size(), 1);
             QVERIFY(told.first().startsWith(QStringLiteral("数据库升级失败（版本 %1 → 19）").arg(version)));
+            // The start-up screen shows the open's error: the same clear text, with SQLite's cause.
+            QCOMPARE(thrown, told.first());
+            QVERIFY(thrown.contains(QStringLiteral("already exists")));
             auto raw = Database::openRaw(dbPath());
             QCOMPARE(raw->userVersion(), version);
             QCOMPARE(dumpData(*raw), dataBefore);

@@ -14,6 +14,8 @@
 #include "util/pinyin.h"
 #include "util/search_text.h"
 
+#include <sqlite3.h>
+
 #include <initializer_list>
 
 namespace {
@@ -207,8 +209,12 @@ void SessionSchema::upgrade(Database &db, int oldVersion, int newVersion)
     } catch (const std::exception &e) {
         const QString error = QString::fromUtf8(e.what());
         Logger::d(QStringLiteral("Error on upgrading database from %1 to %2: ").arg(oldVersion).arg(newVersion) + error);
-        SessionNotices::instance()->post(upgradeFailedMessage(oldVersion, newVersion, error));
-        throw;
+        const QString message = upgradeFailedMessage(oldVersion, newVersion, error);
+        SessionNotices::instance()->post(message);
+        // Whoever ends up showing the failed open (the start-up screen) shows this text, not
+        // SQLite's bare message.
+        const auto *dbError = dynamic_cast<const DbError *>(&e);
+        throw DbError(dbError ? dbError->code() : SQLITE_ERROR, message);
     }
 }
 
