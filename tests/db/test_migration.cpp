@@ -151,7 +151,7 @@ int countPageReads(const QString &dbPath, int oldVersion)
     sqlite3_trace_v2(
         raw->handle(), SQLITE_TRACE_STMT,
         [](unsigned, void *context, void *, void *sqlText) -> int {
-            if (QByteArray(static_cast<const char *>(sqlText)).startsWith("SELECT id, title, useCustomTitle, customTitle FROM article LIMIT"))
+            if (QByteArray(static_cast<const char *>(sqlText)).startsWith("SELECT id, title, useCustomTitle, customTitle FROM article "))
                 ++*static_cast<int *>(context);
             return 0;
         },
@@ -385,27 +385,37 @@ private Q_SLOTS:
     void testTitlePinyinIsReadInPagesOfTwenty_data()
     {
         QTest::addColumn<int>("articles");
+        QTest::addColumn<QList<int>>("removed");
         QTest::addColumn<int>("pages");
         QTest::addColumn<int>("favourited");
-        QTest::newRow("40") << 40 << 3 << 8;
-        QTest::newRow("39") << 39 << 2 << 7;
-        QTest::newRow("20") << 20 << 2 << 4;
-        QTest::newRow("1") << 1 << 1 << 0;
+        QTest::newRow("40") << 40 << QList<int>() << 3 << 8;
+        QTest::newRow("39") << 39 << QList<int>() << 2 << 7;
+        QTest::newRow("20") << 20 << QList<int>() << 2 << 4;
+        QTest::newRow("1") << 1 << QList<int>() << 1 << 0;
+        // Gaps in the ids do not change the pages: 38 rows are read as 20 and 18.
+        QTest::newRow("40 with two gone") << 40 << QList<int>{3, 20} << 2 << 7;
     }
     void testTitlePinyinIsReadInPagesOfTwenty()
     {
         QFETCH(int, articles);
+        QFETCH(QList<int>, removed);
         QFETCH(int, pages);
         QFETCH(int, favourited);
-        runScripts(dbPath(), {QStringLiteral("version_10_tables.sql"), QStringLiteral("version_11.sql")},
-                   {QStringLiteral("DELETE FROM article WHERE id > %1").arg(articles)});
+        QStringList shape{QStringLiteral("DELETE FROM article WHERE id > %1").arg(articles)};
+        for (int id : removed)
+            shape.append(QStringLiteral("DELETE FROM article WHERE id = %1").arg(id));
+        runScripts(dbPath(), {QStringLiteral("version_10_tables.sql"), QStringLiteral("version_11.sql")}, shape);
         QCOMPARE(countPageReads(dbPath(), 11), pages);
 
         auto db = Database::openRaw(dbPath());
         QCOMPARE(db->userVersion(), 19);
-        for (int i = 1; i <= articles; ++i)
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM article")).toInt(), articles - removed.size());
+        for (int i = 1; i <= articles; ++i) {
+            if (removed.contains(i))
+                continue;
             QCOMPARE(db->scalar(QStringLiteral("SELECT titlePinyin FROM article WHERE id = ?"), {i}).toString(),
                      QStringLiteral("wenzhang%1").arg(i));
+        }
         QCOMPARE(db->scalar(QStringLiteral("SELECT count FROM category")).toInt(), favourited);
     }
 

@@ -8,6 +8,7 @@
 #include "html/trim_useless_tag_and_attr.h"
 #include "model/article_title.h"
 #include "model/reader_theme.h"
+#include "model/record_decode.h"
 #include "model/uuid_generator.h"
 #include "store/preference.h"
 #include "util/logger.h"
@@ -17,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <initializer_list>
+#include <limits>
 
 namespace {
 
@@ -96,12 +98,19 @@ void giveArticlesUUIDs(Database &db)
     Logger::d(QStringLiteral("共 %1 条已生成 UUID").arg(generated));
 }
 
+// Pages of 20 in the table's natural (rowid) order. Each page starts after the last id seen
+// rather than at an offset: an offset walks every earlier row again, which made this step
+// quadratic in the number of articles.
 void fillTitlePinyin(Database &db)
 {
     constexpr int kPageSize = 20;
-    for (int offset = 0;; offset += kPageSize) {
+    qint64 lastID = std::numeric_limits<qint64>::min();
+    for (;;) {
         const QList<Row> page = db.select(
-            QStringLiteral("SELECT id, title, useCustomTitle, customTitle FROM article LIMIT ? OFFSET ?"), {kPageSize, offset});
+            QStringLiteral("SELECT id, title, useCustomTitle, customTitle FROM article WHERE id > ? ORDER BY id LIMIT ?"),
+            {lastID, kPageSize});
+        if (!page.isEmpty())
+            lastID = RowDecode::requiredInt(page.last(), QStringLiteral("id"));
         for (const Row &row : page) {
             ArticleTitle title;
             title.decodeArticleTitleFromJSON(row);
