@@ -696,6 +696,11 @@ private Q_SLOTS:
             a.categories = {c1};
             a.parsedContent = QString();
         });
+        const qint64 nullContent = addArticle(QStringLiteral("null"), [&](Article &a) {
+            a.favouriteType = 0;
+            a.categories = {c1};
+        });
+        setColumn(nullContent, QStringLiteral("parsedContent"), QVariant());
         const qint64 recycled = addArticle(QStringLiteral("rec"), [&](Article &a) {
             a.favouriteType = 0;
             a.categories = {c1};
@@ -716,7 +721,7 @@ private Q_SLOTS:
             return out;
         };
         const QList<Article> everything = ArticleDB::getListForSearch({}, 0);
-        QCOMPARE(ids(everything), QList<qint64>({plain, favourite, emptyContent}));
+        QCOMPARE(ids(everything), QList<qint64>({plain, favourite, emptyContent, nullContent}));
         const Article &p = everything.first();
         QCOMPARE(p.parsedContent, QStringLiteral("<p>long e"));
         QCOMPARE(p.contextText, QStringLiteral(" text with blanks "));
@@ -729,15 +734,18 @@ private Q_SLOTS:
         QCOMPARE(f.parsedContent, QStringLiteral("<b>x</b>"));
         QCOMPARE(f.categories, QStringList({c1, c2}));
         QVERIFY(!everything.at(2).hasContent());
+        QVERIFY(!everything.at(3).parsedContent);
+        QVERIFY(!everything.at(3).hasContent());
 
-        QCOMPARE(ids(ArticleDB::getListForSearch({.categories = QStringList{c1}}, 0)), QList<qint64>({favourite, emptyContent}));
+        QCOMPARE(ids(ArticleDB::getListForSearch({.categories = QStringList{c1}}, 0)),
+                 QList<qint64>({favourite, emptyContent, nullContent}));
         QCOMPARE(ids(ArticleDB::getListForSearch({.categories = QStringList{c1, c2}}, 0)), QList<qint64>{favourite});
         QCOMPARE(ids(ArticleDB::getListForSearch({.categories = QStringList{c1}}, 1)), QList<qint64>{recycled});
         QCOMPARE(ids(ArticleDB::getListForSearch({.includeUncategorized = true}, 0)), QList<qint64>());
 
         QStringList uuids = ArticleDB::getUUIDListForSearch({.categories = QStringList{c1}});
         uuids.sort();
-        QStringList expected{uuidOf(favourite), uuidOf(emptyContent), uuidOf(recycled)};
+        QStringList expected{uuidOf(favourite), uuidOf(emptyContent), uuidOf(nullContent), uuidOf(recycled)};
         expected.sort();
         QCOMPARE(uuids, expected);
     }
