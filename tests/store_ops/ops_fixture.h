@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/article_db.h"
+#include "db/mark_note_db.h"
 #include "db/await_task.h"
 #include "db/session_database.h"
 #include "model/uuid_generator.h"
@@ -153,6 +154,20 @@ public:
         }
         return ids;
     }
+
+    // A live mark note of the article, or a soft-deleted one.
+    void addMarkNote(const QString &articleUUID, bool deleted = false)
+    {
+        MarkNote note;
+        note.uuid = uuidGenerator();
+        note.articleUUID = articleUUID;
+        note.text = QStringLiteral("marked");
+        note.style = QStringLiteral("yellow");
+        MarkNoteDB::create(note);
+        if (deleted)
+            SessionDb::handle().execute(QStringLiteral("UPDATE mark_note SET deletedAt = 5 WHERE uuid = ?"), {note.uuid});
+    }
+    QString uuidOf(qint64 id) { return column(id, QStringLiteral("uuid")).toString(); }
 
     Category category(const QString &name) { return CategoryProvider::instance()->create(name, QColor(Qt::red)); }
     Tag tag(const QString &name) { return TagProvider::instance()->create(name); }

@@ -33,16 +33,6 @@ QSet<qint64> loadedIDs(const ArticleStore &store)
     return ids;
 }
 
-void addMarkNote(const QString &articleUUID)
-{
-    MarkNote note;
-    note.uuid = uuidGenerator();
-    note.articleUUID = articleUUID;
-    note.text = QStringLiteral("marked");
-    note.style = QStringLiteral("yellow");
-    MarkNoteDB::create(note);
-}
-
 } // namespace
 
 class TestListStores : public QObject
@@ -243,7 +233,7 @@ private Q_SLOTS:
         const QString marked = QStringLiteral("<p><plmark plm-id=\"m\">x</plmark></p>");
         const qint64 annotated = f->insert({.parsedContent = marked});
         const qint64 plain = f->insert({.parsedContent = QStringLiteral("<p>x</p>")});
-        addMarkNote(f->column(annotated, QStringLiteral("uuid")).toString());
+        f->addMarkNote(f->column(annotated, QStringLiteral("uuid")).toString());
         const auto store = f->show(std::make_shared<WithMarkNoteArticleStore>());
         QCOMPARE(loadedIDs(*store), QSet<qint64>{annotated});
         QCOMPARE(store->where(), QStringLiteral("id IN (?)"));
@@ -274,7 +264,7 @@ private Q_SLOTS:
     {
         // More than one statement may bind: the ids go in as one value.
         for (int i = 0; i < 600; ++i)
-            addMarkNote(f->column(f->insert({.createdAt = i}), QStringLiteral("uuid")).toString());
+            f->addMarkNote(f->column(f->insert({.createdAt = i}), QStringLiteral("uuid")).toString());
         WithMarkNoteArticleStore store;
         awaitTask(store.loadMore(true));
         QCOMPARE(store.getAllID().size(), 600);
