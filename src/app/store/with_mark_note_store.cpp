@@ -19,26 +19,25 @@ ArticleStore::Config initialConfig()
             QStringLiteral("id < 0"), {}};
 }
 
-QList<qint64> liveArticleIDsOf(const QStringList &uuids)
+// column IN the values: one placeholder per value while the list is short; a longer list goes
+// in as one bound JSON array, as SQLite limits the number of bound values, and so the table
+// is read once, not once per batch.
+template<typename T>
+std::pair<QString, QVariantList> inCondition(const QString &column, const QList<T> &values)
 {
-    QList<qint64> ids;
-    const QString live = ReadHistoryList::whereFor(std::nullopt);
-    for (const InClauseBatch &batch : inClauseBatches(toVariantList(uuids)))
-        ids += ArticleDB::getIDList(QStringLiteral("uuid IN (") + batch.clause + QStringLiteral(") AND ") + live, batch.values);
-    return ids;
+    if (values.size() <= kMaxInClauseItems)
+        return {column + QStringLiteral(" IN (") + buildInClause(int(values.size())) + u')', toVariantList(values)};
+    QJsonArray array;
+    for (const T &value : values)
+        array.append(value);
+    return {column + QStringLiteral(" IN (SELECT value FROM json_each(?))"),
+            {QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact))}};
 }
 
-// One placeholder per id while the list is short; a longer list goes in as one bound JSON
-// array, as SQLite limits the number of bound values.
-std::pair<QString, QVariantList> idCondition(const QList<qint64> &ids)
+QList<qint64> liveArticleIDsOf(const QStringList &uuids)
 {
-    if (ids.size() <= kMaxInClauseItems)
-        return {QStringLiteral("id IN (") + buildInClause(int(ids.size())) + u')', toVariantList(ids)};
-    QJsonArray array;
-    for (qint64 id : ids)
-        array.append(id);
-    return {QStringLiteral("id IN (SELECT value FROM json_each(?))"),
-            {QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact))}};
+    const auto [where, args] = inCondition(QStringLiteral("uuid"), uuids);
+    return ArticleDB::getIDList(where + QStringLiteral(" AND ") + ReadHistoryList::whereFor(std::nullopt), args);
 }
 
 } // namespace
@@ -57,7 +56,7 @@ void WithMarkNoteStore::prepareQuery(Database *txn)
         setWhere(QStringLiteral("id < 0"), {});
         return;
     }
-    auto [where, args] = idCondition(ids);
+    auto [where, args] = inCondition(QStringLiteral("id"), ids);
     setWhere(std::move(where), std::move(args));
 }
 

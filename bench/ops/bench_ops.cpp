@@ -1,0 +1,291 @@
+// The list stores and article operations on a database of 100,000 articles: the first page of
+// every built-in list in every sort order, the counter load, marking 1,000 articles read and
+// back in one bulk call, and recycling and restoring 1,000.
+// Run by hand: bench_ops [number of articles] [pages|bulk|indexed|none] [copy of the database to keep]
+// "indexed" adds, to the benchmark's own database only, the indexes that the sort columns and
+// the counters would need, and measures the counters and first pages again for comparison.
+
+#include "db/article_db.h"
+#include "db/mark_note_db.h"
+#include "db/session_database.h"
+#include "model/uuid_generator.h"
+#include "store/app_state_controller.h"
+#include "store/article_operator.h"
+#include "store/article_store.h"
+#include "store/category_provider.h"
+#include "store/list_metadata_manager.h"
+#include "store/preference.h"
+#include "store/read_history_stores.h"
+#include "store/settings_provider.h"
+#include "store/tag_provider.h"
+#include "util/app_paths.h"
+#include "util/clock.h"
+#include "util/logger.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <QCoroTask>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kCategories = 12;
+constexpr int kTags = 30;
+constexpr int kAnnotatedArticles = 1'500;
+constexpr int kBulk = 1'000;
+constexpr qint64 kDayMs = 86'400'000;
+
+const QStringList kWords{QStringLiteral("阅读"), QStringLiteral("数据库"), QStringLiteral("Qt"), QStringLiteral("设计"),
+                         QStringLiteral("notes"), QStringLiteral("城市"), QStringLiteral("历史"), QStringLiteral("engine"),
+                         QStringLiteral("写作"), QStringLiteral("音乐"), QStringLiteral("science"), QStringLiteral("旅行")};
+
+QString pick(QRandomGenerator &random, const QStringList &from)
+{
+    return from.at(int(random.bounded(qint64(from.size()))));
+}
+
+QString titleFor(QRandomGenerator &random)
+{
+    QString title;
+    for (int i = 0; i < 4; ++i)
+        title += pick(random, kWords);
+    return title;
+}
+
+// Roughly what a library of saved articles looks like: most read, some kept for later, a
+// fifth favourited with categories and tags, a few in the recycle bin.
+Article generatedArticle(QRandomGenerator &random, qint64 now, int index, const QStringList &categories, const QStringList &tags)
+{
+    Article a;
+    a.uuid = uuidGenerator();
+    a.link = QStringLiteral("https://example.com/articles/") + QString::number(index);
+    a.title = titleFor(random);
+    a.createdAt = now - random.bounded(qint64(3 * 365) * kDayMs);
+    a.kind = random.bounded(10) < 3 ? ArticleKind::Unread : ArticleKind::Read;
+    a.kindUpdatedAt = *a.createdAt + random.bounded(kDayMs);
+    a.lastReadAt = *a.createdAt + random.bounded(30 * kDayMs);
+    a.read = random.generateDouble();
+    const int favourite = random.bounded(100);
+    a.favouriteType = favourite < 20 ? 0 : favourite < 25 ? 1 : -1;
+    if (a.favouriteType >= 0) {
+        a.favouriteAt = *a.createdAt + random.bounded(kDayMs);
+        for (int i = random.bounded(3); i > 0; --i)
+            a.categories.append(pick(random, categories));
+        for (int i = random.bounded(3); i > 0; --i)
+            a.tags.append(pick(random, tags));
+        a.categories.removeDuplicates();
+        a.tags.removeDuplicates();
+    }
+    if (random.bounded(100) < 5) {
+        a.recycleState = 1;
+        a.recycleStateUpdatedAt = now - random.bounded(20 * kDayMs);
+    }
+    a.parsedContent = QStringLiteral("<article><h1>") + a.title + QStringLiteral("</h1><p>") + titleFor(random) + titleFor(random)
+                      + QStringLiteral("</p></article>");
+    a.contextText = a.title;
+    a.summary = titleFor(random);
+    return a;
+}
+
+void generate(int count)
+{
+    QRandomGenerator random(20'260'101);
+    QStringList categories;
+    for (int i = 0; i < kCategories; ++i)
+        categories.append(CategoryProvider::instance()->create(QStringLiteral("分类") + QString::number(i), QColor(Qt::darkCyan)).uuid);
+    QStringList tags;
+    for (int i = 0; i < kTags; ++i)
+        tags.append(TagProvider::instance()->create(QStringLiteral("标签") + QString::number(i)).uuid);
+    const qint64 now = Clock::nowMs();
+    QStringList annotated;
+    SessionDb::transaction([&](Database &) {
+        for (int i = 0; i < count; ++i) {
+            Article a = generatedArticle(random, now, i, categories, tags);
+            ArticleDB::create(a);
+            if (annotated.size() < kAnnotatedArticles && random.bounded(50) == 0)
+                annotated.append(a.uuid);
+        }
+        for (const QString &uuid : annotated) {
+            for (int n = 1 + random.bounded(3); n > 0; --n) {
+                MarkNote note;
+                note.uuid = uuidGenerator();
+                note.articleUUID = uuid;
+                note.text = QStringLiteral("marked");
+                note.style = QStringLiteral("yellow");
+                MarkNoteDB::create(note);
+            }
+        }
+        return 0;
+    });
+}
+
+struct Timing {
+    double medianMs;
+    double maxMs;
+};
+
+// Median and slowest of the runs: at least five and at least a fifth of a second of them.
+Timing measure(const std::function<void()> &work, int minRuns = 5, qint64 minTotalMs = 200)
+{
+    std::vector<double> runs;
+    QElapsedTimer total;
+    total.start();
+    while (int(runs.size()) < minRuns || total.elapsed() < minTotalMs) {
+        QElapsedTimer one;
+        one.start();
+        work();
+        runs.push_back(double(one.nsecsElapsed()) / 1e6);
+    }
+    std::sort(runs.begin(), runs.end());
+    return {runs[runs.size() / 2], runs.back()};
+}
+
+void report(const QString &name, const Timing &t)
+{
+    std::printf("%-52s %9.2f ms  (max %8.2f)\n", qPrintable(name), t.medianMs, t.maxMs);
+}
+
+// Not part of the schema: what the list queries would need to avoid full scans.
+const QStringList kCandidateIndexes{
+    QStringLiteral("CREATE INDEX bench_article_uuid ON article (uuid)"),
+    QStringLiteral("CREATE INDEX bench_article_state ON article (recycleState, deletedAt, favouriteType, kind, categories, tags)"),
+    QStringLiteral("CREATE INDEX bench_article_createdAt ON article (createdAt)"),
+    QStringLiteral("CREATE INDEX bench_article_kindUpdatedAt ON article (kindUpdatedAt)"),
+    QStringLiteral("CREATE INDEX bench_article_favouriteAt ON article (favouriteAt)"),
+    QStringLiteral("CREATE INDEX bench_article_recycleStateUpdatedAt ON article (recycleStateUpdatedAt)"),
+    QStringLiteral("CREATE INDEX bench_article_titlePinyin ON article (titlePinyin)"),
+};
+
+void benchCounters()
+{
+    report(QStringLiteral("ListMetadataManager::load"), measure([] { ListMetadataManager::load(); }));
+}
+
+void benchFirstPages()
+{
+    std::printf("\nfirst page, per list and sort order\n");
+    for (const ArticleListMeta *meta : ListMetadataManager::allArticleList()) {
+        const std::shared_ptr<ArticleStore> probe = meta->makeStore();
+        for (const ArticleSortIndicator &indicator : probe->supportedSortOptions().list()) {
+            for (const bool descending : {true, false}) {
+                const std::shared_ptr<ArticleStore> store = meta->makeStore();
+                QCoro::waitFor(store->resort(indicator, descending));
+                const Timing t = measure([&] { QCoro::waitFor(store->loadMore(true)); });
+                const int unread = store->unreadStore() ? store->unreadStore()->length() : 0;
+                report(meta->name() + QStringLiteral(" / ") + indicator.label() + (descending ? QStringLiteral(" ↓") : QStringLiteral(" ↑"))
+                           + (unread ? QStringLiteral(" (+%1 read later)").arg(unread) : QString()),
+                       t);
+            }
+        }
+    }
+    // The "all" list without its read-later part, for comparison.
+    const std::shared_ptr<ArticleStore> noSplit = DefaultArticleStore::noSplit();
+    report(QStringLiteral("全部, not split / default order"), measure([&] { QCoro::waitFor(noSplit->loadMore(true)); }));
+}
+
+QList<qint64> someIDs(const QString &where, int count)
+{
+    QList<qint64> ids = ArticleDB::getIDList(where);
+    return ids.mid(0, count);
+}
+
+void benchBulkOperations()
+{
+    std::printf("\nbulk operations of %d articles, the split \"all\" list shown\n", kBulk);
+    const std::shared_ptr<DefaultArticleStore> shown = DefaultArticleStore::splitUnread(std::make_unique<UnreadStore>());
+    QCoro::waitFor(shown->loadMore(true));
+    AppStateController::instance()->setArticleStore(shown, QStringLiteral("全部"), ListIcon::Inbox);
+
+    const QList<qint64> unread = someIDs(QStringLiteral("deletedAt IS NULL AND recycleState = 0 AND kind = 1"), kBulk);
+    std::vector<double> read, back;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const int marked = QCoro::waitFor(ArticleOperator::instance().readLater.markAsReadByIDs(unread));
+        read.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        const int unmarked = QCoro::waitFor(ArticleOperator::instance().readLater.markAsUnreadByIDs(unread));
+        back.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (marked != kBulk || unmarked != kBulk)
+            std::fprintf(stderr, "marked %d, back %d\n", marked, unmarked);
+    }
+    std::sort(read.begin(), read.end());
+    std::sort(back.begin(), back.end());
+    report(QStringLiteral("markAsReadByIDs(1000)"), {read[1], read[2]});
+    report(QStringLiteral("markAsUnreadByIDs(1000)"), {back[1], back[2]});
+
+    const QList<qint64> live = someIDs(QStringLiteral("deletedAt IS NULL AND recycleState = 0"), kBulk);
+    std::vector<double> recycle, restore;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const int recycled = QCoro::waitFor(ArticleOperator::instance().recycling.recycleByIDs(live));
+        recycle.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        const bool restored = QCoro::waitFor(ArticleOperator::instance().restoring.restoreByIDs(live, Clock::nowMs()));
+        restore.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (recycled != kBulk || !restored)
+            std::fprintf(stderr, "recycled %d, restored %d\n", recycled, int(restored));
+    }
+    std::sort(recycle.begin(), recycle.end());
+    std::sort(restore.begin(), restore.end());
+    report(QStringLiteral("recycleByIDs(1000)"), {recycle[1], recycle[2]});
+    report(QStringLiteral("restoreByIDs(1000)"), {restore[1], restore[2]});
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100'000;
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    AppPaths::setDataRootOverride(dir.path());
+    Logger::init();
+    Preference::changeAccount(QString(), false);
+    Preference::init();
+    SettingsProvider::instance()->reload();
+    SessionDb::initDatabase(QDir(dir.path()).filePath(QStringLiteral("bench.db")));
+
+    QElapsedTimer timer;
+    timer.start();
+    generate(count);
+    std::printf("generated %d articles in %.1f s\n", count, double(timer.elapsed()) / 1e3);
+    CategoryProvider::instance()->load(true);
+    TagProvider::instance()->load();
+    if (argc > 3)
+        SessionDb::handle().execute(QStringLiteral("VACUUM INTO ?"), {QString::fromLocal8Bit(argv[3])});
+
+    benchCounters();
+    std::printf("totals:");
+    for (const ArticleListMeta *list : ListMetadataManager::allArticleList())
+        std::printf(" %s %d", qPrintable(list->id()), list->totals());
+    std::printf("\n");
+
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (only.isEmpty() || only == QLatin1String("pages"))
+        benchFirstPages();
+    if (only.isEmpty() || only == QLatin1String("bulk"))
+        benchBulkOperations();
+    if (only == QLatin1String("indexed")) {
+        std::printf("\nwith the candidate indexes\n");
+        for (const QString &sql : kCandidateIndexes)
+            SessionDb::handle().execute(sql);
+        SessionDb::handle().execute(QStringLiteral("ANALYZE"));
+        benchCounters();
+        benchFirstPages();
+    }
+    SessionDb::close();
+    return 0;
+}
