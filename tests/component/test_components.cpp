@@ -2,11 +2,13 @@
 #include "component/app_theme.h"
 #include "component/auto_change_theme_mode.h"
 #include "component/back_icon_button.h"
+#include "component/bottom_sheet_dialog.h"
 #include "component/circle_indicator.h"
 #include "component/icon_button.h"
 #include "component/icon_button_with_text.h"
 #include "component/icon_font.h"
 #include "component/listen_listenable.h"
+#include "component/modal_top_sheet.h"
 #include "component/provider_helpers.h"
 #include "component/responsive_scaffold.h"
 #include "component/rotating_widget.h"
@@ -25,6 +27,7 @@
 #include <QVariantAnimation>
 
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -62,7 +65,30 @@ bool isInked(const QImage &image, int x, int y)
     return qAlpha(image.pixel(x, y)) > 128;
 }
 
+enum class Presenter { Page, Dialog, Menu, Sheet, TopSheet };
+
+QCoro::Task<QVariant> open(Presenter presenter, Navigator *nav)
+{
+    const SheetContentBuilder content = [](QWidget *) { return new QLabel(QStringLiteral("内容")); };
+    BottomSheetOptions options;
+    switch (presenter) {
+    case Presenter::Page:
+        return nav->push(new PeltoPageRoute([](QWidget *) { return new QWidget; }));
+    case Presenter::Menu:
+        options.floatMenuPostion = QPoint(20, 20);
+        [[fallthrough]];
+    case Presenter::Dialog:
+    case Presenter::Sheet:
+        return BottomSheetDialog::show(nav, content, options);
+    case Presenter::TopSheet:
+        return showModalTopSheet(nav, new QLabel(QStringLiteral("顶部")));
+    }
+    Q_UNREACHABLE();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Presenter)
 
 class TestComponents : public QObject
 {
@@ -218,26 +244,52 @@ private Q_SLOTS:
         QVERIFY(qAbs(icon.angle() - 180) < 1);
     }
 
-    void testRouteTransitionTakesTheSettingsDuration_data()
+    void testTransitionsTakeTheSettingsDuration_data()
     {
+        QTest::addColumn<Presenter>("presenter");
         QTest::addColumn<bool>("animated");
-        QTest::newRow("animations on") << true;
-        QTest::newRow("animations off") << false;
+        QTest::addColumn<int>("enterMs");
+        QTest::addColumn<int>("exitMs");
+        const std::tuple<const char *, Presenter, int, int> kinds[] = {
+            {"page", Presenter::Page, 300, 300},
+            {"dialog", Presenter::Dialog, 200, 200},
+            {"context menu", Presenter::Menu, 200, 200},
+            {"sheet", Presenter::Sheet, 250, 200},
+            {"top sheet", Presenter::TopSheet, 300, 300},
+        };
+        for (const auto &[name, presenter, enterMs, exitMs] : kinds) {
+            QTest::addRow("%s, animations on", name) << presenter << true << enterMs << exitMs;
+            QTest::addRow("%s, animations off", name) << presenter << false << 0 << 0;
+        }
     }
-    void testRouteTransitionTakesTheSettingsDuration()
+    void testTransitionsTakeTheSettingsDuration()
     {
+        QFETCH(Presenter, presenter);
         QFETCH(bool, animated);
-        UiFixture ui;
+        QFETCH(int, enterMs);
+        QFETCH(int, exitMs);
+        UiFixture ui(QSize(presenter == Presenter::Sheet ? 600 : 1000, 800));
         ManualAnimationDriver driver;
         Preference::setBool(QStringLiteral("animationDisabled"), !animated);
-        auto *route = new PeltoPageRoute([](QWidget *) { return new QWidget; });
-        auto task = ui.navigator()->push(route);
-        QCOMPARE(route->isSettled(), !animated);
-        driver.advanceBy(150);
-        QCOMPARE(route->isSettled(), !animated);
-        driver.advanceBy(200);
+        auto shown = open(presenter, ui.navigator());
+        const QPointer<Route> route = ui.navigator()->topRoute();
+        QVERIFY(route);
+        if (animated) {
+            driver.advanceBy(enterMs - 20);
+            QVERIFY(!route->isSettled());
+            driver.advanceBy(40);
+        }
         QVERIFY(route->isSettled());
+
         route->pop();
+        if (animated) {
+            driver.advanceBy(exitMs - 20);
+            QVERIFY(route && route->isVisible()); // still on its way out
+            driver.advanceBy(40);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!route);
+        QVERIFY(isDone(shown));
     }
 
     void testHashSetNotifierTellsEveryRequest()
