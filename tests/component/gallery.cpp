@@ -32,6 +32,7 @@
 #include "util/ui_version.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QCoroSignal>
 #include <QDir>
 #include <QGridLayout>
@@ -168,6 +169,7 @@ QWidget *componentSheet()
     auto *barRow = new QHBoxLayout(bottomBar);
     barRow->addWidget(text(QStringLiteral("底栏阴影 withUpSideShadow")));
     column->addWidget(bottomBar);
+    column->addSpacing(24); // room for the shadow to show
     return page;
 }
 
@@ -325,6 +327,8 @@ void renderAll(bool dark, int width)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Keep the pointer off every window, so no button is pictured hovered.
+    QCursor::setPos(-1000, -1000);
     g_outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::current().filePath(QStringLiteral("gallery-out"));
     QDir().mkpath(g_outDir);
     QTemporaryDir data;
