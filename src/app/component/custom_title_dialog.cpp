@@ -79,7 +79,22 @@ CustomTitleEditor::CustomTitleEditor(qint64 articleId, const Article &article, Q
     connect(m_editor, &QPlainTextEdit::textChanged, this, &CustomTitleEditor::onTextChanged);
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { popRoute(this); });
     connect(m_confirm, &QAbstractButton::clicked, this, [this] { confirm(); });
-    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void CustomTitleEditor::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_focusArranged)
+        return;
+    m_focusArranged = true;
+    // The page stack focuses the route as it opens; the editor takes over once it is in place.
+    auto focusEditor = [editor = QPointer<QPlainTextEdit>(m_editor)] {
+        if (editor)
+            editor->setFocus(Qt::OtherFocusReason);
+    };
+    if (Route *route = Route::of(this))
+        connect(route, &Route::entered, m_editor, focusEditor);
+    focusEditor();
 }
 
 bool CustomTitleEditor::usesCustomTitle() const
@@ -138,10 +153,20 @@ QCoro::Task<> CustomTitleEditor::save(std::optional<QString> customTitle)
         popRoute(self);
 }
 
-QCoro::Task<> showCustomTitleDialog(QWidget *context, qint64 articleId, Article article)
+namespace {
+
+// Made outside the coroutine: GCC 12 destroyed a capturing lambda written inside the co_await
+// expression twice.
+SheetContentBuilder customTitleBody(qint64 articleId, const Article &article)
+{
+    return [articleId, article](QWidget *) { return new CustomTitleEditor(articleId, article); };
+}
+
+} // namespace
+
+QCoro::Task<> showCustomTitleDialog(QWidget *context, qint64 articleId, UnmodifiableArticle article)
 {
     BottomSheetOptions options;
     options.title = QStringLiteral("自定义标题");
-    co_await BottomSheetDialog::show(
-        context, [articleId, article](QWidget *) { return new CustomTitleEditor(articleId, article); }, options);
+    co_await BottomSheetDialog::show(context, customTitleBody(articleId, article.article()), options);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/article.h"
+#include "store/unmodifiable_article.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -23,6 +24,9 @@ public:
     bool usesCustomTitle() const;
     QString text() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void onSwitchToggled(bool on);
     void onTextChanged();
@@ -36,8 +40,9 @@ private:
     QPlainTextEdit *m_editor;
     TextButton *m_cancel;
     TextButton *m_confirm;
+    bool m_focusArranged = false;
 };
 
 // Edits the custom title of one article; completes when the dialog has closed. The change is
 // written by the dialog.
-QCoro::Task<> showCustomTitleDialog(QWidget *context, qint64 articleId, Article article);
+QCoro::Task<> showCustomTitleDialog(QWidget *context, qint64 articleId, UnmodifiableArticle article);
