@@ -9,6 +9,7 @@
 #include "component/bottom_sheet_dialog.h"
 #include "component/bottom_sheet_title_bar.h"
 #include "component/circle_indicator.h"
+#include "component/custom_title_dialog.h"
 #include "component/dialogs.h"
 #include "component/icon_button.h"
 #include "component/icon_button_with_text.h"
@@ -235,6 +236,13 @@ void renderAll(bool dark, int width)
     });
     scene(nav, QStringLiteral("note"), suffix, [nav] {
         showNoteDialog(nav, QStringLiteral("导出完成后，文件会保存在文档目录下的「岚栖」文件夹中。"), QStringLiteral("提示"));
+    });
+    scene(nav, QStringLiteral("customtitle"), suffix, [nav] {
+        auto article = std::make_shared<Article>();
+        article->title = QStringLiteral("慢慢读，读得更明白：一篇从网页保存下来的文章");
+        article->customTitle = QStringLiteral("我的读书笔记");
+        article->useCustomTitle = true;
+        showCustomTitleDialog(nav, 1, UnmodifiableArticle(article));
     });
     scene(nav, QStringLiteral("tip"), suffix, [nav] {
         MessageTipOptions options;
