@@ -13,8 +13,8 @@
 #include <cmath>
 #include <limits>
 
-// One operation on a list of articles; the category is one the articles may join.
-using Op = std::function<QCoro::Task<bool>(QList<qint64> ids, QString category)>;
+// One operation on a list of articles; the categories are ones the articles may join.
+using Op = std::function<QCoro::Task<bool>(QList<qint64> ids, QStringList categories)>;
 Q_DECLARE_METATYPE(Op)
 Q_DECLARE_METATYPE(ArticleSpec)
 Q_DECLARE_METATYPE(std::optional<double>)
@@ -74,12 +74,6 @@ ArticlePtr loaded(const ArticleStore &store, qint64 id)
             return a;
     }
     return nullptr;
-}
-
-void createRefusingTrigger(const QString &table)
-{
-    SessionDb::handle().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_") + table + QStringLiteral(" BEFORE UPDATE ON ") + table
-                                + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 }
 
 // The first id, for the single-article operations.
@@ -154,47 +148,48 @@ private Q_SLOTS:
         const ArticleSpec favourite{.favouriteType = 0};
         const ArticleSpec recycled{.favouriteType = 0, .recycleState = 1, .recycleStateUpdatedAt = 5};
 
-        QTest::newRow("markAsRead") << plain << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("markAsRead") << plain << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return bool(co_await op().readLater.markAsRead(first(ids), 0.5));
         }) << int(K::Common);
-        QTest::newRow("markAsUnread") << favourite << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("markAsUnread") << favourite << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return bool(co_await op().readLater.markAsUnread(first(ids)));
         }) << int(K::Common);
-        QTest::newRow("markAsReadByIDs") << plain << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("markAsReadByIDs") << plain << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return co_await op().readLater.markAsReadByIDs(ids) == 1;
         }) << int(K::Common);
-        QTest::newRow("updateRead") << plain << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("updateRead") << plain << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return bool(co_await op().editing.updateRead(first(ids), 0.4));
         }) << int(K::Common);
-        QTest::newRow("updateContent") << plain << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("updateContent") << plain << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return bool(co_await op().editing.updateContent(first(ids), QStringLiteral("<p>new</p>"), Clock::nowMs()));
         }) << int(K::ContentUpdate);
-        QTest::newRow("updateCustomTitle") << plain << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("updateCustomTitle") << plain << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return bool(co_await op().editing.updateCustomTitle(QStringLiteral("标题"), first(ids), QStringLiteral("t")));
         }) << int(K::CustomTitle);
-        QTest::newRow("updateSummary") << plain << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("updateSummary") << plain << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return bool(co_await op().editing.updateSummary(first(ids), QStringLiteral("摘要")));
         }) << int(K::SummaryUpdate);
-        QTest::newRow("markByIDs") << plain << Op([](QList<qint64> ids, QString category) -> QCoro::Task<bool> {
+        QTest::newRow("markByIDs") << plain << Op([](QList<qint64> ids, QStringList categories) -> QCoro::Task<bool> {
             ArticleOperatorMarking::MembershipChanges join;
-            join.append({category, true});
+            for (const QString &category : categories)
+                join.append({category, true});
             co_return co_await op().marking.markByIDs(ids, join) == 1;
         }) << int(K::Common);
-        QTest::newRow("unmarkByIDs") << favourite << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("unmarkByIDs") << favourite << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return co_await op().marking.unmarkByIDs(ids, Clock::nowMs()) == 1;
         }) << int(K::Common);
-        QTest::newRow("updateCategoriesTagsByID") << favourite << Op([](QList<qint64> ids, QString category) -> QCoro::Task<bool> {
+        QTest::newRow("updateCategoriesTagsByID") << favourite << Op([](QList<qint64> ids, QStringList categories) -> QCoro::Task<bool> {
             const ArticleOperatorMarking::CategoriesTagsUpdate update{
-                .categories = QStringList{category}, .updateCountCategoryUUID = category, .isAddCategory = true};
+                .categories = categories, .updateCountCategoryUUID = categories.first(), .isAddCategory = true};
             co_return co_await op().marking.updateCategoriesTagsByID(first(ids), update);
         }) << int(K::Common);
-        QTest::newRow("recycleByID") << favourite << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("recycleByID") << favourite << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return co_await op().recycling.recycleByID(first(ids), Clock::nowMs());
         }) << int(K::Common);
-        QTest::newRow("recycleByIDs") << favourite << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("recycleByIDs") << favourite << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return co_await op().recycling.recycleByIDs(ids) == 1;
         }) << int(K::Common);
-        QTest::newRow("restoreByIDs") << recycled << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("restoreByIDs") << recycled << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return co_await op().restoring.restoreByIDs(ids, Clock::nowMs());
         }) << int(K::Common);
     }
@@ -214,7 +209,7 @@ private Q_SLOTS:
         const Article before = stored(id);
         f->env.advance(1'000);
 
-        QVERIFY(awaitTask(operation({id}, category.uuid)));
+        QVERIFY(awaitTask(operation({id}, {category.uuid})));
 
         const Article row = stored(id);
         QCOMPARE(row.syncState, 2);
@@ -341,38 +336,38 @@ private Q_SLOTS:
     void testOperationsOnAnErasedArticleChangeNothing_data()
     {
         QTest::addColumn<Op>("operation");
-        QTest::newRow("markAsRead") << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("markAsRead") << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return bool(co_await op().readLater.markAsRead(first(ids), 0.5));
         });
-        QTest::newRow("markAsUnread") << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("markAsUnread") << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return bool(co_await op().readLater.markAsUnread(first(ids)));
         });
-        QTest::newRow("updateRead") << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("updateRead") << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return bool(co_await op().editing.updateRead(first(ids), 0.5));
         });
-        QTest::newRow("updateContent") << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("updateContent") << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return bool(co_await op().editing.updateContent(first(ids), QStringLiteral("<p/>"), 9));
         });
-        QTest::newRow("updateCustomTitle") << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("updateCustomTitle") << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return bool(co_await op().editing.updateCustomTitle(QStringLiteral("x"), first(ids), QString()));
         });
-        QTest::newRow("markByIDs") << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("markByIDs") << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return co_await op().marking.markByIDs(ids) > 0;
         });
-        QTest::newRow("unmarkByIDs") << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("unmarkByIDs") << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return co_await op().marking.unmarkByIDs(ids, 9) > 0;
         });
-        QTest::newRow("updateCategoriesTagsByID") << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("updateCategoriesTagsByID") << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             const ArticleOperatorMarking::CategoriesTagsUpdate update{.tags = QStringList()};
             co_return co_await op().marking.updateCategoriesTagsByID(first(ids), update);
         });
-        QTest::newRow("recycleByID") << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("recycleByID") << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return co_await op().recycling.recycleByID(first(ids), 9);
         });
-        QTest::newRow("recycleByIDs") << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("recycleByIDs") << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return co_await op().recycling.recycleByIDs(ids) > 0;
         });
-        QTest::newRow("deleteByIDs") << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("deleteByIDs") << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return co_await op().erasing.deleteByIDs(ids);
         });
     }
@@ -383,8 +378,8 @@ private Q_SLOTS:
         const qint64 missing = erased + 100;
         f->reader->shown = erased;
         const QMap<QString, int> counts = OpsFixture::allTotals();
-        QVERIFY(!awaitTask(operation({erased}, QString())));
-        QVERIFY(!awaitTask(operation({missing}, QString())));
+        QVERIFY(!awaitTask(operation({erased}, {})));
+        QVERIFY(!awaitTask(operation({missing}, {})));
         QCOMPARE(f->column(erased, QStringLiteral("syncState")).toInt(), 1);
         QVERIFY(f->reader->events.isEmpty());
         QVERIFY(f->searchResult->updatedIDs.isEmpty());
@@ -777,9 +772,9 @@ private Q_SLOTS:
         QCOMPARE(row.titlePinYin, tryGetPinYin(QStringLiteral("Hello")));
     }
 
-    // A transaction that fails at its last write (the category count) leaves the rows, the
-    // shown list, the reader, the search result, the counters and the category counts as
-    // they were.
+    // A transaction that fails late (at the count of a second category, after the first
+    // article and the first category's count were written) leaves the rows, the shown list, the reader, the
+    // search result, the counters and the category counts as they were.
     void testARolledBackOperationChangesNothingInMemory_data()
     {
         QTest::addColumn<ArticleSpec>("spec");
@@ -787,21 +782,22 @@ private Q_SLOTS:
         const ArticleSpec plain{};
         const ArticleSpec favourite{.favouriteType = 0};
         const ArticleSpec recycled{.favouriteType = 0, .recycleState = 1};
-        QTest::newRow("markByIDs") << plain << Op([](QList<qint64> ids, QString category) -> QCoro::Task<bool> {
+        QTest::newRow("markByIDs") << plain << Op([](QList<qint64> ids, QStringList categories) -> QCoro::Task<bool> {
             ArticleOperatorMarking::MembershipChanges join;
-            join.append({category, true});
+            for (const QString &category : categories)
+                join.append({category, true});
             co_return co_await op().marking.markByIDs(ids, join) > 0;
         });
-        QTest::newRow("unmarkByIDs") << favourite << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("unmarkByIDs") << favourite << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return co_await op().marking.unmarkByIDs(ids, 5) > 0;
         });
-        QTest::newRow("recycleByID") << favourite << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
-            co_return co_await op().recycling.recycleByID(first(ids), 5);
+        QTest::newRow("recycleByID") << favourite << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
+            co_return co_await op().recycling.recycleByID(ids.last(), 5);
         });
-        QTest::newRow("recycleByIDs") << favourite << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("recycleByIDs") << favourite << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return co_await op().recycling.recycleByIDs(ids) > 0;
         });
-        QTest::newRow("restoreByIDs") << recycled << Op([](QList<qint64> ids, QString) -> QCoro::Task<bool> {
+        QTest::newRow("restoreByIDs") << recycled << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return co_await op().restoring.restoreByIDs(ids, 5);
         });
     }
@@ -809,10 +805,15 @@ private Q_SLOTS:
     {
         QFETCH(ArticleSpec, spec);
         QFETCH(Op, operation);
-        const Category c = f->category(QStringLiteral("C"));
+        const Category first = f->category(QStringLiteral("first"));
+        const Category refused = f->category(QStringLiteral("refused"));
         if (spec.favouriteType >= 0)
-            spec.categories = {c.uuid};
+            spec.categories = {first.uuid, refused.uuid};
         const QList<qint64> ids = f->insertMany(2, spec);
+        // Only the second article is in the refused category, so the first is handled whole
+        // before the failure.
+        if (spec.favouriteType >= 0)
+            SessionDb::handle().execute(QStringLiteral("UPDATE article SET categories = ? WHERE id = ?"), {first.uuid, ids.first()});
         f->reloadProviders();
         const std::shared_ptr<ArticleStore> store = spec.recycleState == 1
                                                         ? std::static_pointer_cast<ArticleStore>(f->show(std::make_shared<RecycledArticleStore>()))
@@ -822,11 +823,12 @@ private Q_SLOTS:
         f->searchResult->articles = {stored(ids.first())};
         const QList<Article> rowsBefore{stored(ids.first()), stored(ids.last())};
         const QMap<QString, int> counts = OpsFixture::allTotals();
-        const qint64 countBefore = countOf(c.uuid);
+        const qint64 countBefore = countOf(first.uuid);
         f->env.advance(1'000);
-        createRefusingTrigger(QStringLiteral("category"));
+        SessionDb::handle().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_count BEFORE UPDATE ON category WHEN OLD.uuid = '")
+                                    + refused.uuid + QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 
-        QVERIFY_THROWS_EXCEPTION(DbError, awaitTask(operation(ids, c.uuid)));
+        QVERIFY_THROWS_EXCEPTION(DbError, awaitTask(operation(ids, {first.uuid, refused.uuid})));
 
         for (const Article &before : rowsBefore) {
             const Article row = stored(*before.id);
@@ -840,7 +842,8 @@ private Q_SLOTS:
         QVERIFY(f->searchResult->updatedIDs.isEmpty());
         QVERIFY(f->playlist.refreshed.isEmpty());
         QCOMPARE(OpsFixture::allTotals(), counts);
-        QCOMPARE(f->memoryCount(c.uuid), countBefore);
+        QCOMPARE(f->memoryCount(first.uuid), countBefore);
+        QCOMPARE(countOf(first.uuid), countBefore);
     }
 };
 
