@@ -3,6 +3,7 @@
 #include "component/auto_change_theme_mode.h"
 #include "component/back_icon_button.h"
 #include "component/bottom_sheet_dialog.h"
+#include "component/bottom_sheet_title_bar.h"
 #include "component/circle_indicator.h"
 #include "component/icon_button.h"
 #include "component/icon_button_with_text.h"
@@ -290,6 +291,61 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!route);
         QVERIFY(isDone(shown));
+    }
+
+    void testResponsiveCardGlidesToItsNewPlace()
+    {
+        UiFixture ui(QSize(1200, 600));
+        ManualAnimationDriver driver;
+        Preference::setBool(QStringLiteral("animationDisabled"), false);
+        auto *route = new PeltoPageRoute([](QWidget *) { return new QWidget; }, {.responsive = true});
+        auto task = ui.navigator()->push(route);
+        driver.advanceBy(400);
+        QCOMPARE(route->page()->geometry(), QRect(350, 50, 500, 500));
+
+        ui.navigator()->resize(2400, 1000);
+        driver.advanceBy(90);
+        const QRect midway = route->page()->geometry();
+        QVERIFY(midway.left() > 350 && midway.left() < 800);
+        QVERIFY(midway.width() > 500 && midway.width() < 800);
+        driver.advanceBy(100);
+        QCOMPARE(route->page()->geometry(), QRect(800, 100, 800, 800));
+        route->pop();
+        driver.advanceBy(400);
+    }
+
+    void testSheetTitleRow_data()
+    {
+        QTest::addColumn<int>("actions");
+        QTest::addColumn<int>("height"); // -1: the title's line plus 12 above and below
+        QTest::newRow("title only") << 0 << -1;
+        QTest::newRow("with actions") << 2 << 56;
+    }
+    void testSheetTitleRow()
+    {
+        QFETCH(int, actions);
+        QFETCH(int, height);
+        QList<QWidget *> buttons;
+        for (int i = 0; i < actions; ++i)
+            buttons.append(new IconButton(Icons::kSettings, QStringLiteral("设置")));
+        QWidget sheet;
+        auto *column = new QVBoxLayout(&sheet);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *bar = new BottomSheetTitleBar(QStringLiteral("选择字体"), 12, buttons);
+        column->addWidget(bar);
+        column->addStretch();
+        sheet.resize(400, 300);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        const int lineHeight = QFontMetrics(currentTheme().font(16, QFont::Bold)).height();
+        QCOMPARE(bar->height(), height < 0 ? lineHeight + 24 : height);
+        QCOMPARE(bar->width(), 400);
+        if (actions) {
+            // The actions sit together at the right end.
+            QVERIFY(buttons.last()->mapTo(bar, QPoint(buttons.last()->width(), 0)).x() > 390);
+            QCOMPARE(buttons.last()->mapTo(bar, QPoint()).x() - buttons.first()->mapTo(bar, QPoint()).x(),
+                     buttons.first()->width() * (actions - 1));
+        }
     }
 
     void testHashSetNotifierTellsEveryRequest()
