@@ -509,6 +509,17 @@ private Q_SLOTS:
         IconButtonWithText recycle(Icons::kSearch, QStringLiteral("回收文章"), red);
         QCOMPARE(recycle.effectiveColor(), red.color);
         QCOMPARE(recycle.accessibleName(), QStringLiteral("回收文章"));
+        QCOMPARE(disabled.cursor().shape(), Qt::ForbiddenCursor);
+        QCOMPARE(recycle.cursor().shape(), Qt::PointingHandCursor);
+
+        // A click runs the action once.
+        int presses = 0;
+        IconButtonWithText::Options counting;
+        counting.onPressed = [&presses] { ++presses; };
+        IconButtonWithText counted(Icons::kPublic, QStringLiteral("原网页"), counting);
+        counted.resize(counted.sizeHint());
+        QTest::mouseClick(&counted, Qt::LeftButton);
+        QCOMPARE(presses, 1);
     }
 
     void testSystemBarsFollowTheThemeMode()
