@@ -1,6 +1,7 @@
 // Renders every shared component in the light and the dark theme at 600 and 1280 pixels wide
 // into PNG files, for a person to look at. Not a test; run it with QT_QPA_PLATFORM=offscreen.
 
+#include "support/screen_capture.h"
 #include "component/animated_icon_switcher.h"
 #include "component/app_theme.h"
 #include "component/back_icon_button.h"
@@ -38,28 +39,14 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <functional>
 
+using namespace ScreenCapture;
+
 namespace {
-
-QString g_outDir;
-
-class Surface : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), currentTheme().scheme.surface);
-    }
-};
 
 QLabel *text(const QString &s, qreal size = 14, int weight = QFont::Normal)
 {
@@ -172,19 +159,6 @@ QWidget *componentSheet()
     column->addWidget(bottomBar);
     column->addSpacing(24); // room for the shadow to show
     return page;
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-void save(QWidget *widget, const QString &name)
-{
-    settle();
-    const QString path = QDir(g_outDir).filePath(name + QStringLiteral(".png"));
-    widget->grab().save(path);
 }
 
 void closeAll(Navigator *nav)
@@ -337,8 +311,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Keep the pointer off every window, so no button is pictured hovered.
     QCursor::setPos(-1000, -1000);
-    g_outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::current().filePath(QStringLiteral("gallery-out"));
-    QDir().mkpath(g_outDir);
+    ScreenCapture::setOutputDir(argc, argv, QStringLiteral("gallery-out"));
     QTemporaryDir data;
     AppPaths::setDataRootOverride(data.path());
     Preference::init();

@@ -2,6 +2,7 @@
 // theme, narrow and wide, into PNG files for a person to look at. Not a test; run it with
 // QT_QPA_PLATFORM=offscreen and an output folder as its argument.
 
+#include "support/screen_capture.h"
 #include "component/app_theme.h"
 #include "component/article_list_item_card.h"
 #include "component/favourite_item_card.h"
@@ -30,41 +31,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QVBoxLayout>
 
 #include <functional>
 
+using namespace ScreenCapture;
+
 namespace {
-
-QString g_outDir;
-
-class Surface : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), currentTheme().scheme.surface);
-    }
-};
-
-void settle()
-{
-    for (int i = 0; i < 8; ++i)
-        QCoreApplication::processEvents();
-}
-
-void save(QWidget *widget, const QString &name)
-{
-    settle();
-    widget->grab().save(QDir(g_outDir).filePath(name + QStringLiteral(".png")));
-}
 
 Category category(const QString &name, QRgb color, qint64 count, qint64 colorUpdatedAt)
 {
@@ -193,8 +168,7 @@ void seedImageCache()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    g_outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::current().filePath(QStringLiteral("pages-gallery"));
-    QDir().mkpath(g_outDir);
+    ScreenCapture::setOutputDir(argc, argv, QStringLiteral("pages-gallery"));
     QTemporaryDir data;
     AppPaths::setDataRootOverride(data.path());
     qputenv("HOME", data.path().toLocal8Bit());

@@ -1,6 +1,7 @@
 // Renders the first-run font screen and the privacy question into PNG files for a person to
 // look at. Not a test; run it with QT_QPA_PLATFORM=offscreen.
 
+#include "support/screen_capture.h"
 #include "component/app_theme.h"
 #include "component/navigator.h"
 #include "component/ui_handover.h"
@@ -15,27 +16,12 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-namespace {
-QString g_outDir;
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-void save(QWidget *widget, const QString &name)
-{
-    settle();
-    widget->grab().save(QDir(g_outDir).filePath(name + QStringLiteral(".png")));
-}
-} // namespace
+using namespace ScreenCapture;
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    g_outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::current().filePath(QStringLiteral("startup-screens"));
-    QDir().mkpath(g_outDir);
+    ScreenCapture::setOutputDir(argc, argv, QStringLiteral("startup-screens"));
     QTemporaryDir data;
     AppPaths::setDataRootOverride(data.path());
     Preference::init();
