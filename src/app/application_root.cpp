@@ -66,7 +66,6 @@ ApplicationRoot::ApplicationRoot(bool loginRequired, QWidget *parent)
         .articleById = [](qint64 id) { return ArticleStore::getOneBy(id); },
     };
     m_business = new AppStartupBusiness(loginRequired, m_road.get(), services, ui, this);
-    connect(qApp, &QGuiApplication::applicationStateChanged, m_business, &AppStartupBusiness::didChangeAppLifecycleState);
 
     runAfterFirstFrame(m_mainScreen, [screen = m_mainScreen] { handOverMainLayoutContext(screen); });
     m_business->handleStartupBusiness();

@@ -10,6 +10,7 @@
 #include "util/toast.h"
 #include "util/ui_ready.h"
 
+#include <QCoroTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTest>
@@ -19,6 +20,7 @@ struct Harness {
     QStringList calls;
     QString clipboard;
     bool confirmAnswer = true;
+    int confirmDelayMs = 0; // how long the question stays open
     bool consent = true;
     std::optional<Article> stored; // what articleById and fromLink find
     std::unique_ptr<ArticleLinkRoad> road;
@@ -49,6 +51,8 @@ struct Harness {
         s.openArticle = [this](const Article &a) { calls << QStringLiteral("open ") + a.link; };
         s.confirm = [this](const QString &title, const QString &content, const QString &, const QString &) -> QCoro::Task<bool> {
             calls << QStringLiteral("ask ") + title + QLatin1Char('|') + content;
+            if (confirmDelayMs)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(confirmDelayMs));
             co_return confirmAnswer;
         };
         return s;
@@ -243,6 +247,34 @@ private Q_SLOTS:
         h.business->handleStartupBusiness();
         QTRY_COMPARE(h.calls, calls);
         QCOMPARE(m_toasts.contains(QStringLiteral("继续上次的阅读")), calls.contains(QStringLiteral("open https://a.cn/last")));
+    }
+
+    void testComingBackToTheFrontAsksOnceAboutTheClipboard()
+    {
+        SettingsProvider::instance()->setCheckClipboardOnAppStartup(2);
+        Harness h;
+        h.confirmAnswer = false;
+        h.confirmDelayMs = 400;
+        h.make(false);
+        h.business->handleStartupBusiness();
+        h.business->handleStartupBusiness(); // wired once however often it is called
+        h.calls.clear(); // the privacy question
+        const auto settleMs = AppStartupBusiness::kResumeCheckDelayMs * 3;
+
+        h.clipboard = QStringLiteral("https://a.cn/front");
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive); // the launch: start-up checks that
+        QTest::qWait(settleMs);
+        QCOMPARE(h.calls, QStringList{});
+
+        const QString ask = QStringLiteral("ask 是否要打开剪贴板的地址？|https://a.cn/front");
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        QTRY_COMPARE(h.calls, QStringList{ask});
+        // Back again while the question is still open: it is not asked twice.
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        QTest::qWait(settleMs);
+        QCOMPARE(h.calls, QStringList{ask});
     }
 
     void testLaterLinksAreTakenOnlyWithTheScheme()

@@ -11,6 +11,7 @@
 #include "util/url_utils.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 const QStringList AppStartupBusiness::kPrivacyConsentChannels = {
@@ -32,7 +33,8 @@ bool AppStartupBusiness::hasAgreePrivacyPolicy()
 
 void AppStartupBusiness::handleStartupBusiness()
 {
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AppStartupBusiness::didChangeAppLifecycleState);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AppStartupBusiness::didChangeAppLifecycleState,
+            Qt::UniqueConnection);
     if (m_requireLogin && m_ui.pushForcedLoginPage)
         m_ui.afterFirstFrame(m_ui.pushForcedLoginPage);
     connect(DeepLinkClient::instance(), &DeepLinkClient::linkReceived, this, &AppStartupBusiness::takeLaterLink);
@@ -100,7 +102,15 @@ QCoro::Task<> AppStartupBusiness::continueReading()
 
 void AppStartupBusiness::didChangeAppLifecycleState(Qt::ApplicationState state)
 {
-    if (state != Qt::ApplicationActive || m_requireLogin)
+    if (state != Qt::ApplicationActive) {
+        m_leftTheFront = m_leftTheFront || m_reachedTheFront;
+        return;
+    }
+    // The first activation is the launch itself, whose clipboard check the start-up makes.
+    const bool cameBack = m_leftTheFront;
+    m_reachedTheFront = true;
+    m_leftTheFront = false;
+    if (!cameBack || m_requireLogin)
         return;
     QTimer::singleShot(kResumeCheckDelayMs, this, [this] {
         const int mode = SettingsProvider::instance()->checkClipboardOnAppStartup();
@@ -143,9 +153,14 @@ QCoro::Task<std::optional<bool>> AppStartupBusiness::decideClipboardLink(const A
 
 QCoro::Task<bool> AppStartupBusiness::maybeOpenLinkFromClipboardAutomatically(int clipboardMode)
 {
+    // A question still open on the screen must not be asked a second time.
+    if (m_clipboardCheckRunning)
+        co_return false;
     const QString text = m_ui.clipboardText ? m_ui.clipboardText() : QString();
     if (text.isEmpty() || !parseURLFromString(text))
         co_return false;
+    m_clipboardCheckRunning = true;
+    const auto done = qScopeGuard([this] { m_clipboardCheckRunning = false; });
     bool answered = false;
     ArticleLinkRoad::Request request;
     request.text = text;

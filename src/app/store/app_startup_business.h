@@ -52,4 +52,7 @@ private:
     ArticleLinkRoad *m_road;
     ArticleLinkRoadServices m_services;
     Ui m_ui;
+    bool m_clipboardCheckRunning = false;
+    bool m_reachedTheFront = false;
+    bool m_leftTheFront = false;
 };
