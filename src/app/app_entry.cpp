@@ -1,5 +1,6 @@
 #include "app_entry.h"
 
+#include "app_theme_follower.h"
 #include "application_root.h"
 #include "db/database.h"
 #include "db/fix_uuid_duplicates.h"
@@ -116,8 +117,10 @@ QCoro::Task<QWidget *> AppEntry::startup()
     g_browserCachePath = data.filePath(QStringLiteral("cache/cef"));
     checkAndRemoveOldDataDirectory(data.filePath(QStringLiteral("cache/EBWebView")));
 
-    if (!fontLoaded)
+    if (!fontLoaded) {
+        applyPlatformTheme();
         co_return new WindowsRequirement();
+    }
 
     try {
         prepareSqlite();
@@ -127,6 +130,7 @@ QCoro::Task<QWidget *> AppEntry::startup()
         const bool loginRequired = co_await Store::open();
         if (!isUIVersionResolved())
             resolveUIVersion();
+        followAppTheme();
         co_return new ApplicationRoot(loginRequired);
     } catch (const std::exception &e) {
         // A damaged database or data folder: say so instead of ending without a window.

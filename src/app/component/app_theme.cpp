@@ -262,6 +262,8 @@ void AppThemeHub::apply(const AppTheme &theme)
 {
     m_theme = theme;
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        if (!m_platformPalette)
+            m_platformPalette = QGuiApplication::palette();
         app->setPalette(theme.palette());
         app->setStyleSheet(theme.styleSheet());
         app->setFont(theme.font(theme.text.bodyMedium.size));
@@ -270,6 +272,12 @@ void AppThemeHub::apply(const AppTheme &theme)
             w->update();
     }
     Q_EMIT changed();
+}
+
+bool AppThemeHub::platformIsDark() const
+{
+    const QPalette palette = m_platformPalette.value_or(QGuiApplication::palette());
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
 }
 
 QColor withAlpha(const QColor &color, int alpha)

@@ -102,6 +102,9 @@ public:
 
     const AppTheme &theme() const { return m_theme; }
     void apply(const AppTheme &theme);
+    // Whether the platform's own look is dark, judged from the palette the application had
+    // before a theme was first applied: the applied palette is the app's, not the platform's.
+    bool platformIsDark() const;
 
 Q_SIGNALS:
     void changed();
@@ -109,6 +112,7 @@ Q_SIGNALS:
 private:
     AppThemeHub();
     AppTheme m_theme;
+    std::optional<QPalette> m_platformPalette;
 };
 
 inline const AppTheme &currentTheme()
