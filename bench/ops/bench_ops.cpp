@@ -1,9 +1,7 @@
 // The list stores and article operations on a database of 100,000 articles: the first page of
 // every built-in list in every sort order, the counter load, marking 1,000 articles read and
 // back in one bulk call, and recycling and restoring 1,000.
-// Run by hand: bench_ops [number of articles] [pages|bulk|indexed|none] [copy of the database to keep]
-// "indexed" adds, to the benchmark's own database only, the indexes that the sort columns and
-// the counters would need, and measures the counters and first pages again for comparison.
+// Run by hand: bench_ops [number of articles] [pages|bulk|none] [copy of the database to keep]
 
 #include "db/article_db.h"
 #include "db/mark_note_db.h"
@@ -155,17 +153,6 @@ void report(const QString &name, const Timing &t)
     std::printf("%-52s %9.2f ms  (max %8.2f)\n", qPrintable(name), t.medianMs, t.maxMs);
 }
 
-// Not part of the schema: what the list queries would need to avoid full scans.
-const QStringList kCandidateIndexes{
-    QStringLiteral("CREATE INDEX bench_article_uuid ON article (uuid)"),
-    QStringLiteral("CREATE INDEX bench_article_state ON article (recycleState, deletedAt, favouriteType, kind, categories, tags)"),
-    QStringLiteral("CREATE INDEX bench_article_createdAt ON article (createdAt)"),
-    QStringLiteral("CREATE INDEX bench_article_kindUpdatedAt ON article (kindUpdatedAt)"),
-    QStringLiteral("CREATE INDEX bench_article_favouriteAt ON article (favouriteAt)"),
-    QStringLiteral("CREATE INDEX bench_article_recycleStateUpdatedAt ON article (recycleStateUpdatedAt)"),
-    QStringLiteral("CREATE INDEX bench_article_titlePinyin ON article (titlePinyin)"),
-};
-
 void benchCounters()
 {
     report(QStringLiteral("ListMetadataManager::load"), measure([] { ListMetadataManager::load(); }));
@@ -262,6 +249,9 @@ int main(int argc, char **argv)
     timer.start();
     generate(count);
     std::printf("generated %d articles in %.1f s\n", count, double(timer.elapsed()) / 1e3);
+    // Measured as the next start finds the library.
+    SessionDb::close();
+    SessionDb::initDatabase(QDir(dir.path()).filePath(QStringLiteral("bench.db")));
     CategoryProvider::instance()->load(true);
     TagProvider::instance()->load();
     if (argc > 3)
@@ -278,14 +268,6 @@ int main(int argc, char **argv)
         benchFirstPages();
     if (only.isEmpty() || only == QLatin1String("bulk"))
         benchBulkOperations();
-    if (only == QLatin1String("indexed")) {
-        std::printf("\nwith the candidate indexes\n");
-        for (const QString &sql : kCandidateIndexes)
-            SessionDb::handle().execute(sql);
-        SessionDb::handle().execute(QStringLiteral("ANALYZE"));
-        benchCounters();
-        benchFirstPages();
-    }
     SessionDb::close();
     return 0;
 }

@@ -720,7 +720,9 @@ private Q_SLOTS:
             std::sort(out.begin(), out.end());
             return out;
         };
-        const QList<Article> everything = ArticleDB::getListForSearch({}, 0);
+        // The candidates come in the database's order, which an index can change; read them by id.
+        QList<Article> everything = ArticleDB::getListForSearch({}, 0);
+        std::sort(everything.begin(), everything.end(), [](const Article &a, const Article &b) { return *a.id < *b.id; });
         QCOMPARE(ids(everything), QList<qint64>({plain, favourite, emptyContent, nullContent}));
         const Article &p = everything.first();
         QCOMPARE(p.parsedContent, QStringLiteral("<p>long e"));

@@ -25,6 +25,11 @@ Database::Schema itemSchema(int version, QStringList *calls = nullptr)
             calls->append(QStringLiteral("upgrade %1>%2").arg(from).arg(to));
         db.execute(QStringLiteral("ALTER TABLE item ADD COLUMN extra TEXT"));
     };
+    schema.onEveryOpen = [calls](Database &db) {
+        if (calls)
+            calls->append(QStringLiteral("every open"));
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS item_name ON item (name)"));
+    };
     return schema;
 }
 
@@ -73,7 +78,8 @@ private Q_SLOTS:
             QCOMPARE(db->foundVersion(), 1);
             QCOMPARE(db->userVersion(), 3);
         }
-        QCOMPARE(calls, (QStringList{QStringLiteral("create 1"), QStringLiteral("upgrade 1>3")}));
+        QCOMPARE(calls, (QStringList{QStringLiteral("create 1"), QStringLiteral("every open"), QStringLiteral("every open"),
+                                     QStringLiteral("upgrade 1>3"), QStringLiteral("every open")}));
     }
 
     void testFailingUpgradeLeavesFileUntouched()

@@ -64,7 +64,8 @@ QStringList namesOf(Database &db, const QString &type)
     QStringList names;
     for (const Row &row : db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY name"),
                                     {type}))
-        names.append(row.toText(QStringLiteral("name")));
+        if (!SessionSchema::queryIndexNames().contains(row.toText(QStringLiteral("name"))))
+            names.append(row.toText(QStringLiteral("name")));
     return names;
 }
 
@@ -86,8 +87,10 @@ QStringList dumpData(Database &db)
 QStringList schemaSql(Database &db)
 {
     QStringList lines;
-    for (const Row &row : db.select(QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name")))
-        lines.append(row.toText(QStringLiteral("sql")));
+    // The query indexes come with every open, not with the ladder; they are checked on their own.
+    for (const Row &row : db.select(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name")))
+        if (!SessionSchema::queryIndexNames().contains(row.toText(QStringLiteral("name"))))
+            lines.append(row.toText(QStringLiteral("sql")));
     return lines;
 }
 

@@ -12,11 +12,32 @@ namespace {
 QStringList schemaDump(Database &db)
 {
     QStringList lines;
-    for (const Row &row : db.select(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid")))
+    for (const Row &row : db.select(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"))) {
+        if (SessionSchema::queryIndexNames().contains(row.toText(QStringLiteral("name"))))
+            continue; // not part of the file format; checked on their own
         lines.append(QStringList{row.toText(QStringLiteral("type")), row.toText(QStringLiteral("name")),
                                  row.toText(QStringLiteral("tbl_name")), row.toText(QStringLiteral("sql"))}
                          .join(u'|'));
+    }
     return lines;
+}
+
+QString queryPlan(Database &db, const QString &sql)
+{
+    QStringList steps;
+    for (const Row &row : db.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
+        steps.append(row.toText(QStringLiteral("detail")));
+    return steps.join(QStringLiteral("; "));
+}
+
+// Those of `wanted` that the file has, in the order of `wanted`.
+QStringList indexNames(Database &db, const QStringList &wanted)
+{
+    QStringList found;
+    for (const QString &name : wanted)
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {name}).toInt() == 1)
+            found.append(name);
+    return found;
 }
 
 QStringList readLines(const QString &path)
@@ -64,6 +85,41 @@ private Q_SLOTS:
                                        .split(u' ');
         QCOMPARE(tables, (QStringList{"article", "cache_file", "category", "clip_board_history", "cloud_file", "mark_note",
                                       "reader_theme", "search_history", "sync_state", "tag", "tip_history"}));
+    }
+
+    void testListQueriesWalkAnIndexAndFilesWithoutThemGetThem()
+    {
+        // A version-19 file that lacks them, as other builds write it, gets them at the next
+        // open, with statistics once the library is large enough for plans to matter.
+        const QString path = m_env->filePath(QStringLiteral("fresh.db"));
+        for (const QString &name : SessionSchema::queryIndexNames())
+            m_db->execute(QStringLiteral("DROP INDEX ") + name);
+        m_db->execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "INSERT INTO article (uuid, title, image, link, topic, summary, summaryUpdatedAt, read, favouriteType, createdAt, kind) "
+            "SELECT 'u' || i, 't' || i, '', 'https://a.cn/' || i, '', '', 0, 0, (i % 3) - 1, i, i % 2 FROM n"));
+        m_db.reset();
+        m_db = Database::open(path, SessionSchema::options());
+        QCOMPARE(indexNames(*m_db, SessionSchema::queryIndexNames()), SessionSchema::queryIndexNames());
+
+        // A page of a list in a sort order reads that order from an index, never sorts the table.
+        const QStringList filters{QStringLiteral("deletedAt IS NULL AND recycleState = 0"),
+                                  QStringLiteral("deletedAt IS NULL AND recycleState = 0 AND kind = 0"),
+                                  QStringLiteral("deletedAt IS NULL AND recycleState = 0 AND favouriteType = -1"),
+                                  QStringLiteral("deletedAt IS NULL AND recycleState = 0 AND favouriteType > -1")};
+        for (const QString &filter : filters) {
+            for (const QString &column : {QStringLiteral("createdAt"), QStringLiteral("kindUpdatedAt"), QStringLiteral("favouriteAt"),
+                                          QStringLiteral("titlePinyin")}) {
+                const QString plan = queryPlan(*m_db, QStringLiteral("SELECT id FROM article WHERE ") + filter + QStringLiteral(" ORDER BY ")
+                                                          + column + QStringLiteral(" DESC LIMIT 20"));
+                QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(filter + QStringLiteral(" / ") + column + QStringLiteral(": ") + plan));
+            }
+        }
+        QVERIFY(queryPlan(*m_db, QStringLiteral("SELECT a.id FROM mark_note AS m JOIN article AS a ON m.articleUUID = a.uuid"))
+                    .contains(QStringLiteral("article_by_uuid")));
+        QVERIFY(queryPlan(*m_db, QStringLiteral("SELECT COUNT(*), kind, favouriteType, recycleState FROM article WHERE deletedAt IS NULL "
+                                                "GROUP BY kind, favouriteType, recycleState"))
+                    .contains(QStringLiteral("COVERING INDEX article_by_listState")));
     }
 
     void testSyncStateStartsWithEightRowsInOrder()

@@ -55,15 +55,18 @@ void Database::applySchema(const Schema &schema)
     transaction([&](Database &db) {
         const int found = db.userVersion();
         m_foundVersion = found;
-        if (found >= schema.version)
+        if (found > schema.version)
             return;
         if (found == 0) {
             if (schema.onCreate)
                 schema.onCreate(db, schema.version);
-        } else if (schema.onUpgrade) {
+        } else if (found < schema.version && schema.onUpgrade) {
             schema.onUpgrade(db, found, schema.version);
         }
-        db.setUserVersion(schema.version);
+        if (found < schema.version)
+            db.setUserVersion(schema.version);
+        if (schema.onEveryOpen)
+            schema.onEveryOpen(db);
     }, TransactionMode::Exclusive);
 }
 

@@ -27,6 +27,9 @@ public:
         // Both run inside the open's exclusive transaction, with the version stamp.
         std::function<void(Database &, int version)> onCreate;
         std::function<void(Database &, int oldVersion, int newVersion)> onUpgrade;
+        // Then, for every file at this version however it got there: idempotent statements
+        // that change no data. Not run on a file stamped with a newer version.
+        std::function<void(Database &)> onEveryOpen;
     };
 
     // Creates or upgrades the file to the schema version in one exclusive transaction; a

@@ -340,11 +340,79 @@ void SessionSchema::createAll(Database &db, int)
     }
 }
 
+namespace {
+struct QueryIndex {
+    QString name;
+    QString columns;
+};
+
+// The first page of a list walks its sort column's index and stops after a page; the
+// counters read the state columns from one index; mark notes find their article by uuid.
+const QList<QueryIndex> &queryIndexes()
+{
+    static const QList<QueryIndex> indexes{
+        {QStringLiteral("article_by_uuid"), QStringLiteral("uuid")},
+        {QStringLiteral("article_by_createdAt"), QStringLiteral("createdAt")},
+        {QStringLiteral("article_by_kindUpdatedAt"), QStringLiteral("kindUpdatedAt")},
+        {QStringLiteral("article_by_favouriteAt"), QStringLiteral("favouriteAt")},
+        {QStringLiteral("article_by_recycleStateUpdatedAt"), QStringLiteral("recycleStateUpdatedAt")},
+        {QStringLiteral("article_by_titlePinyin"), QStringLiteral("titlePinyin")},
+        {QStringLiteral("article_by_listState"), QStringLiteral("deletedAt, recycleState, kind, favouriteType")},
+    };
+    return indexes;
+}
+
+// Rows of article when the statistics were gathered; none before the first ANALYZE.
+std::optional<qint64> analysedArticleRows(Database &db)
+{
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")).toInt() == 0)
+        return std::nullopt;
+    const QVariant stat = db.scalar(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = 'article' LIMIT 1"));
+    if (stat.isNull())
+        return std::nullopt;
+    return stat.toString().section(u' ', 0, 0).toLongLong();
+}
+
+// Without statistics SQLite takes the favourite-type index for a list's filter and sorts
+// thousands of rows, instead of walking the sort index for one page. A full ANALYZE costs
+// about a millisecond per thousand articles, so it runs only when the library's size has
+// moved well away from what the statistics describe.
+void refreshArticleStatistics(Database &db)
+{
+    constexpr qint64 kRowsWorthPlanning = 1000;
+    const qint64 rows = db.scalar(QStringLiteral("SELECT count(*) FROM article")).toLongLong();
+    const std::optional<qint64> analysed = analysedArticleRows(db);
+    const bool stale = !analysed || rows > 2 * *analysed || 2 * rows < *analysed;
+    if (rows >= kRowsWorthPlanning && stale)
+        db.execute(QStringLiteral("ANALYZE article"));
+}
+
+} // namespace
+
+const QStringList &SessionSchema::queryIndexNames()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (const QueryIndex &index : queryIndexes())
+            out.append(index.name);
+        return out;
+    }();
+    return names;
+}
+
+void SessionSchema::ensureQueryIndexes(Database &db)
+{
+    for (const QueryIndex &index : queryIndexes())
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + index.name + QStringLiteral(" ON article (") + index.columns + u')');
+    refreshArticleStatistics(db);
+}
+
 Database::Schema SessionSchema::options()
 {
     Database::Schema schema;
     schema.version = kVersion;
     schema.onCreate = &SessionSchema::createAll;
     schema.onUpgrade = &SessionSchema::upgrade;
+    schema.onEveryOpen = &SessionSchema::ensureQueryIndexes;
     return schema;
 }

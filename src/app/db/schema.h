@@ -30,7 +30,13 @@ const QStringList &createTableSQL(Table table);
 // The creation callback for a file at version 0: every table of the current version.
 void createAll(Database &db, int version);
 
-// Version, creation callback and the upgrade ladder (db/migration.h).
+// Indexes that the list queries and counters need on a large library, beyond the tables'
+// own: created on every open when missing, so files of any history get them and files
+// without them stay readable everywhere.
+const QStringList &queryIndexNames();
+void ensureQueryIndexes(Database &db);
+
+// Version, creation callback, the upgrade ladder (db/migration.h) and the query indexes.
 Database::Schema options();
 
 } // namespace SessionSchema
