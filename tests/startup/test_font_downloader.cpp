@@ -1,17 +1,26 @@
 #include "support/test_env.h"
 #include "util/font_downloader.h"
 #include "util/service_hosts.h"
+#include "util/zip_reader.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -76,6 +85,35 @@ FontDownloader::Timeouts fastTimeouts()
     t.retryStepMs = 30;
     return t;
 }
+// A port on which connecting never completes: a listener that accepts nothing, its queue
+// filled, so the kernel drops further handshakes and the client keeps waiting.
+class UnansweredPort
+{
+public:
+    UnansweredPort()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(m_listener, 0) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        for (QTcpSocket &filler : m_fillers)
+            filler.connectToHost(QHostAddress::LocalHost, m_port);
+        for (QTcpSocket &filler : m_fillers)
+            filler.waitForConnected(200);
+    }
+    ~UnansweredPort() { ::close(m_listener); }
+    quint16 port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    quint16 m_port = 0;
+    QTcpSocket m_fillers[3];
+};
 } // namespace
 
 class TestFontDownloader : public QObject
@@ -181,6 +219,30 @@ private Q_SLOTS:
         QCOMPARE(server.requests, 1);
     }
 
+    void testUnpackStopsAtTheSizeLimit()
+    {
+        // Zeros pack to almost nothing: the archive's own size says nothing of what it unpacks to.
+        const QByteArray atLimit(100 * 1024, '\0');
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(QStringLiteral("a.zip"));
+        const auto unpack = [&](const QByteArray &content) {
+            QFile file(archive);
+            file.open(QIODevice::WriteOnly);
+            file.write(makeZip({{QStringLiteral("f.ttf"), content}}));
+            file.close();
+            QFile::remove(dir.filePath(QStringLiteral("f.ttf")));
+            return unpackZipFiles(archive, dir.path(), {QStringLiteral("f.ttf")}, atLimit.size());
+        };
+
+        QCOMPARE(unpack(atLimit).written, QStringList{QStringLiteral("f.ttf")});
+        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("f.ttf"))).size(), atLimit.size());
+
+        const ZipUnpackResult tooLarge = unpack(atLimit + '\0');
+        QCOMPARE(tooLarge.error, ZipUnpackResult::Error::Archive);
+        QCOMPARE(tooLarge.message, QStringLiteral("archive entry too large: f.ttf"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.zip")}); // no partial file
+    }
+
     void testFailuresRetryWithGrowingPauses_data()
     {
         QTest::addColumn<int>("status");
@@ -210,6 +272,39 @@ private Q_SLOTS:
                                       QStringLiteral("下载字体出错 0% (9 秒后重试)")}));
         QCOMPARE(downloader->message(), message);
         QTRY_COMPARE(downloader->attempts(), 4);
+    }
+
+    void testConnectTimeOutsRetryAfterThreeSixNineSteps()
+    {
+        UnansweredPort port;
+        QVERIFY(port.port() != 0);
+        ServiceHosts::setOverride(ServiceHosts::Host::FileHost, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port.port())));
+        FontDownloader downloader(&m_network);
+        FontDownloader::Timeouts timeouts = fastTimeouts();
+        timeouts.connectMs = 150;
+        timeouts.retryStepMs = 300;
+        downloader.setTimeouts(timeouts);
+
+        QElapsedTimer clock;
+        QList<qint64> failedAt, startedAt;
+        connect(&downloader, &FontDownloader::changed, this, [&] {
+            if (downloader.state() == FontDownloadState::DownloadError && failedAt.size() == startedAt.size())
+                failedAt << clock.elapsed();
+            else if (downloader.state() == FontDownloadState::Downloading && startedAt.size() < failedAt.size())
+                startedAt << clock.elapsed();
+        });
+        clock.start();
+        downloader.downloadFont();
+        QTRY_COMPARE_WITH_TIMEOUT(startedAt.size(), 3, 10000);
+        QCOMPARE(downloader.message(), QStringLiteral("连接服务器超时"));
+        QVERIFY2(failedAt.first() >= timeouts.connectMs * 9 / 10, // a coarse timer may fire 5 % early
+                qPrintable(QString::number(failedAt.first())));
+        // Pauses of one, two and three steps: 3, 6 and 9 seconds unscaled.
+        for (int i = 0; i < 3; ++i) {
+            const qint64 pause = startedAt.at(i) - failedAt.at(i);
+            QVERIFY2(pause >= (i + 1) * timeouts.retryStepMs * 9 / 10 && pause < (i + 1) * timeouts.retryStepMs + 250,
+                     qPrintable(QStringLiteral("pause %1: %2 ms").arg(i + 1).arg(pause)));
+        }
     }
 
     void testRefusedConnectionNamesTheError()

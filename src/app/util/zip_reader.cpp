@@ -40,7 +40,8 @@ QString zipErrorText(int code)
 }
 } // namespace
 
-ZipUnpackResult unpackZipFiles(const QString &archivePath, const QString &folder, const QStringList &wantedNames)
+ZipUnpackResult unpackZipFiles(const QString &archivePath, const QString &folder, const QStringList &wantedNames,
+                               qint64 maxEntryBytes)
 {
     int openError = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &openError));
@@ -72,7 +73,11 @@ ZipUnpackResult unpackZipFiles(const QString &archivePath, const QString &folder
             return failure(ZipUnpackResult::Error::FileSystem, out.errorString());
         char buffer[64 * 1024];
         zip_int64_t n = 0;
+        qint64 unpacked = 0;
         while ((n = zip_fread(entry.get(), buffer, sizeof buffer)) > 0) {
+            unpacked += n;
+            if (unpacked > maxEntryBytes)
+                return failure(ZipUnpackResult::Error::Archive, QStringLiteral("archive entry too large: ") + name);
             if (out.write(buffer, n) != n)
                 return failure(ZipUnpackResult::Error::FileSystem, out.errorString());
         }
