@@ -6,10 +6,12 @@
 #include "component/pelto_app_bar.h"
 #include "component/pelto_page_route.h"
 #include "component/ui_handover.h"
+#include "db/session_notices.h"
 #include "privacy_dialog.h"
 #include "store/app_startup_business.h"
 #include "store/article_store.h"
 #include "util/logger.h"
+#include "util/toast.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -68,7 +70,21 @@ ApplicationRoot::ApplicationRoot(bool loginRequired, QWidget *parent)
     m_business = new AppStartupBusiness(loginRequired, m_road.get(), services, ui, this);
 
     runAfterFirstFrame(m_mainScreen, [screen = m_mainScreen] { handOverMainLayoutContext(screen); });
+    showSessionNotices();
     m_business->handleStartupBusiness();
+}
+
+// What the session had to say before any screen existed, then whatever it says later; the
+// toasts wait until the main layout is ready.
+void ApplicationRoot::showSessionNotices()
+{
+    SessionNotices *notices = SessionNotices::instance();
+    const auto showPending = [notices] {
+        for (const QString &message : notices->takePending())
+            showToastError(message);
+    };
+    connect(notices, &SessionNotices::posted, this, showPending);
+    showPending();
 }
 
 ApplicationRoot::~ApplicationRoot() = default;

@@ -27,6 +27,7 @@ public:
 
 private:
     void pushForcedLoginPage();
+    void showSessionNotices();
 
     bool m_loginRequired;
     Navigator *m_navigator;

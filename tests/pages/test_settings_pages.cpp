@@ -18,6 +18,7 @@
 #include "store/read_history_stores.h"
 #include "store/settings_provider.h"
 #include "util/contact_info.h"
+#include "util/logger.h"
 #include "util/toast.h"
 #include "util/ui_ready.h"
 #include "util/windows_document_manager.h"
@@ -25,6 +26,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
@@ -223,7 +225,12 @@ private Q_SLOTS:
         StoragePage::open(nav()); // no database: the count fails
         StoragePage *page = topPage<StoragePage>(nav());
         QVERIFY(page);
-        QTest::qWait(50);
+        const auto logged = [] {
+            QFile log(Logger::logFilePath());
+            return log.open(QIODevice::ReadOnly)
+                && QString::fromUtf8(log.readAll()).contains(QStringLiteral("StoragePage: counting the image cache failed: "));
+        };
+        QTRY_VERIFY(logged()); // the count ran, and failed
         QVERIFY(!page->shownUsedBytes());
         QCOMPARE(page->usageRow()->titleLabel()->text(), QString());
     }

@@ -1,7 +1,12 @@
 #include "app_entry.h"
+#include "db/database.h"
+#include "db/schema.h"
 #include "db/session_database.h"
+#include "db/session_notices.h"
 #include "db/session_participants.h"
 #include "util/native_channel.h"
+#include "util/toast.h"
+#include "util/ui_ready.h"
 #include "support/test_env.h"
 #include "util/font_downloader.h"
 #include "windows_requirement.h"
@@ -79,6 +84,27 @@ private Q_SLOTS:
         QVERIFY(log.open(QIODevice::ReadOnly));
         QCOMPARE(log.readLine(), QByteArray("[DEBUG] ============= App launch =============\r\n"));
         QCOMPARE(AppEntry::browserCachePath(), data(QStringLiteral("cache/cef")));
+    }
+
+    void testADatabaseFromANewerBuildIsToldOnScreen()
+    {
+        installFont();
+        {
+            auto raw = Database::openRaw(data(QStringLiteral("pelto.db.db")));
+            SessionSchema::createAll(*raw, SessionSchema::kVersion);
+            raw->setUserVersion(SessionSchema::kVersion + 3);
+        }
+        QStringList toasts;
+        ToastCenter::instance().setPresenter([&toasts](const ToastRequest &t) { toasts << t.message; });
+        UiReady::instance().markReady();
+        std::unique_ptr<QWidget> root(QCoro::waitFor(AppEntry::startup()));
+        QVERIFY(!qobject_cast<WindowsRequirement *>(root.get()));
+        QTRY_VERIFY(toasts.contains(SessionNotices::newerDatabaseMessage(SessionSchema::kVersion + 3, SessionSchema::kVersion)));
+        QVERIFY(SessionNotices::instance()->takePending().isEmpty()); // shown once, not kept for later
+
+        SessionNotices::instance()->post(QStringLiteral("稍后的消息"));
+        QTRY_VERIFY(toasts.contains(QStringLiteral("稍后的消息")));
+        ToastCenter::instance().setPresenter({});
     }
 
     void testLeftoversOfEarlierVersionsAreRemoved()

@@ -3,7 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include <functional>
 
@@ -24,7 +28,18 @@ private Q_SLOTS:
     void testLoggingBeforeInitGoesToStandardError()
     {
         QVERIFY(!Logger::isInitialized());
-        QVERIFY(Logger::d(QStringLiteral("early line")));
+        QTemporaryFile captured;
+        QVERIFY(captured.open());
+        std::fflush(stderr);
+        const int saved = ::dup(STDERR_FILENO);
+        ::dup2(captured.handle(), STDERR_FILENO);
+        const bool written = Logger::d(QStringLiteral("early line 早"));
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        QVERIFY(written);
+        captured.seek(0);
+        QCOMPARE(captured.readAll(), QByteArray("[DEBUG] early line 早\r\n"));
     }
 
     void testLineForms_data()
