@@ -454,6 +454,8 @@ private Q_SLOTS:
             << QStringList{"version_18.sql"} << "CREATE TABLE cache_file (x)" << 18;
         QTest::newRow("version 1, third step fails after the first changed the table")
             << QStringList{"version_01.sql"} << "CREATE TABLE clip_board_history (x); PRAGMA user_version = 1" << 1;
+        QTest::newRow("version 1, step 13 fails after step 10 made the light theme")
+            << QStringList{"version_01.sql"} << "CREATE TABLE mark_note (x); PRAGMA user_version = 1" << 1;
         QTest::newRow("version 10, step 13 fails after steps 12 and 13 wrote rows")
             << QStringList{"version_10_tables.sql", "version_10.sql"} << "CREATE TABLE mark_note (x)" << 10;
     }
@@ -490,6 +492,8 @@ private Q_SLOTS:
         }
         // Each attempt starts again from the old version.
         QCOMPARE(upgradeLogLines().count(upgradeLogLines().first()), 2);
+        // Nor do the preferences point at a theme that was rolled back.
+        QCOMPARE(Preference::getString(QStringLiteral("readerTheme.uuid.light")), std::nullopt);
     }
 
     void testRecountAtStartup()

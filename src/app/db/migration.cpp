@@ -62,6 +62,14 @@ void fillContextText(Database &db)
     }
 }
 
+// Preference writes of the ladder wait until every step has succeeded: a failed upgrade rolls
+// the database back, and the preferences must not point into what was rolled back.
+QList<std::pair<QString, QString>> &deferredPreferenceStrings()
+{
+    static QList<std::pair<QString, QString>> writes;
+    return writes;
+}
+
 std::optional<quint32> colorFromStore(const QString &key)
 {
     const std::optional<qint64> value = Preference::getInt(key);
@@ -83,7 +91,7 @@ void createDefaultLightTheme(Database &db)
     theme.blockColor = colorFromStore(QStringLiteral("readerTheme.blockBackgroundColor")).value_or(theme.blockColor);
     ReaderThemeDB::create(theme, &db);
     // The reader-theme store reads its selection from this key when it loads.
-    Preference::setString(QStringLiteral("readerTheme.uuid.light"), theme.uuid);
+    deferredPreferenceStrings().append({QStringLiteral("readerTheme.uuid.light"), theme.uuid});
 }
 
 void giveArticlesUUIDs(Database &db)
@@ -208,6 +216,7 @@ const QList<UpgradeStep> &ladder()
 
 void SessionSchema::upgrade(Database &db, int oldVersion, int newVersion)
 {
+    deferredPreferenceStrings().clear();
     try {
         for (const UpgradeStep &step : ladder()) {
             if (oldVersion >= step.reaches || step.reaches > newVersion)
@@ -215,6 +224,8 @@ void SessionSchema::upgrade(Database &db, int oldVersion, int newVersion)
             Logger::d(step.logLine);
             step.run(db);
         }
+        for (const auto &[key, value] : std::exchange(deferredPreferenceStrings(), {}))
+            Preference::setString(key, value);
     } catch (const std::exception &e) {
         const QString error = QString::fromUtf8(e.what());
         Logger::d(QStringLiteral("Error on upgrading database from %1 to %2: ").arg(oldVersion).arg(newVersion) + error);
