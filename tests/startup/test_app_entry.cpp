@@ -1,8 +1,12 @@
 #include "app_entry.h"
+#include "application_root.h"
+#include "component/navigator.h"
+#include "component/route.h"
 #include "db/database.h"
 #include "db/schema.h"
 #include "db/session_database.h"
 #include "db/session_notices.h"
+#include "db/store.h"
 #include "db/session_participants.h"
 #include "util/native_channel.h"
 #include "util/toast.h"
@@ -14,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTest>
@@ -105,6 +110,36 @@ private Q_SLOTS:
         SessionNotices::instance()->post(QStringLiteral("稍后的消息"));
         QTRY_VERIFY(toasts.contains(QStringLiteral("稍后的消息")));
         ToastCenter::instance().setPresenter({});
+    }
+
+    void testADamagedDatabaseShowsTheFailureScreen()
+    {
+        installFont();
+        touch(data(QStringLiteral("pelto.db.db")), QByteArray(8192, 'x'));
+        std::unique_ptr<QWidget> root(QCoro::waitFor(AppEntry::startup()));
+        const auto *failure = qobject_cast<QLabel *>(root.get());
+        QVERIFY(failure);
+        QVERIFY2(failure->text().startsWith(QStringLiteral("岚栖启动失败：")) && failure->text().size() > 7, qPrintable(failure->text()));
+        QFile log(data(QStringLiteral("pelto.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("[DEBUG] Start-up failed: ")));
+        QCOMPARE(QFile(data(QStringLiteral("pelto.db.db"))).size(), 8192); // left as it was
+    }
+
+    void testTheSignInPageCannotBeLeft()
+    {
+        UiReady::instance().markReady();
+        Store::setChannel(QStringLiteral("store")); // a channel that asks for no privacy consent on top
+        ApplicationRoot root(true);
+        root.resize(800, 600);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        Navigator *navigator = root.navigator();
+        QTRY_VERIFY(navigator->topRoute() && navigator->topRoute()->findChild<QWidget *>(QStringLiteral("forcedLoginPage")));
+        QVERIFY(navigator->handleBack()); // taken, and refused
+        QVERIFY(!navigator->maybePop());
+        QTest::keyClick(navigator, Qt::Key_Escape);
+        QCOMPARE(navigator->routes().size(), 1);
     }
 
     void testLeftoversOfEarlierVersionsAreRemoved()
