@@ -1,8 +1,52 @@
+#include "db/database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+// Serves one small article page to every request.
+class ArticleServer : public QTcpServer
+{
+public:
+    ArticleServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    const QByteArray body = QByteArrayLiteral(
+                        "<html><head><title>转交的文章</title></head><body><article><h1>转交的文章</h1>"
+                        "<p>第二次启动把这个链接交给了正在运行的窗口，由它保存。</p></article></body></html>");
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: "
+                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path); }
+};
+
+int savedArticlesWithLink(const QString &databasePath, const QString &link)
+{
+    if (!QFile::exists(databasePath))
+        return 0;
+    try {
+        auto db = Database::openRaw(databasePath);
+        return db->scalar(QStringLiteral("SELECT count(*) FROM article WHERE link = ?"), {link}).toInt();
+    } catch (const DbError &) {
+        return 0; // still being created
+    }
+}
+} // namespace
 
 // Two real launches of the program: the second hands over and leaves with exit code 1.
 class TestSecondLaunch : public QObject
@@ -11,32 +55,36 @@ class TestSecondLaunch : public QObject
 private:
     QTemporaryDir m_home;
 
-    QProcessEnvironment isolatedEnvironment() const
+    QProcessEnvironment isolatedEnvironment() const { return isolatedEnvironment(m_home); }
+    static QProcessEnvironment isolatedEnvironment(const QTemporaryDir &home)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
         return env;
     }
 
-    std::unique_ptr<QProcess> launch(const QStringList &args) const
+    static void prepareRuntimeFolder(const QTemporaryDir &home)
+    {
+        QDir().mkpath(home.filePath(QStringLiteral("run")));
+        QFile::setPermissions(home.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    std::unique_ptr<QProcess> launch(const QStringList &args) const { return launch(m_home, args); }
+    static std::unique_ptr<QProcess> launch(const QTemporaryDir &home, const QStringList &args)
     {
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(isolatedEnvironment());
+        process->setProcessEnvironment(isolatedEnvironment(home));
         process->setProcessChannelMode(QProcess::ForwardedChannels);
         process->start(QStringLiteral(LQ_PROGRAM), args);
         return process;
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QDir().mkpath(m_home.filePath(QStringLiteral("run")));
-        QFile::setPermissions(m_home.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    void initTestCase() { prepareRuntimeFolder(m_home); }
 
     void testSecondLaunchForwardsAndExitsWithOne()
     {
@@ -50,6 +98,37 @@ private Q_SLOTS:
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 1);
         QCOMPARE(first->state(), QProcess::Running);
+
+        first->terminate();
+        if (!first->waitForFinished(10000))
+            first->kill();
+    }
+
+    void testFirstInstanceSavesTheForwardedLink()
+    {
+        QTemporaryDir home;
+        prepareRuntimeFolder(home);
+        // Fonts in place, so the first launch opens the library rather than the font screen.
+        const QString data = home.filePath(QStringLiteral("data/lanternquill"));
+        QDir().mkpath(data + QStringLiteral("/app_fonts"));
+        for (const QString &name : {QStringLiteral("SourceHanSerifCN-Regular.ttf"), QStringLiteral("SourceHanSerifCN-Bold.ttf"),
+                                    QStringLiteral("SourceHanSerifCN-Light.ttf")})
+            QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"),
+                                data + QStringLiteral("/app_fonts/") + name));
+        ArticleServer server;
+        QVERIFY(server.isListening());
+
+        auto first = launch(home, {});
+        QVERIFY(first->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath(QStringLiteral("run/PELTO_LANTERNQUILL_WIN32_WINDOW"))), 20000);
+        const QString database = data + QStringLiteral("/pelto.db.db");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(database), 20000);
+
+        const QString link = server.url(QStringLiteral("/forwarded"));
+        auto second = launch(home, {QStringLiteral("pelto://open/") + link});
+        QVERIFY(second->waitForFinished(20000));
+        QCOMPARE(second->exitCode(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(savedArticlesWithLink(database, link), 1, 30000);
 
         first->terminate();
         if (!first->waitForFinished(10000))
