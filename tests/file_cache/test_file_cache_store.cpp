@@ -99,6 +99,39 @@ private Q_SLOTS:
         QCOMPARE(request.header("host"), "127.0.0.1:" + QByteArray::number(m_server->port()));
     }
 
+    // The client writes Host for every hop, so the followed request names the port it goes to;
+    // the file is stored under the address that was asked for.
+    void testRedirectIsFollowedAndStored_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("portIndex");
+        QTest::newRow("301 to another path") << 301 << 0;
+        QTest::newRow("302 to another port") << 302 << 1;
+        QTest::newRow("308 to another path") << 308 << 0;
+    }
+    void testRedirectIsFollowedAndStored()
+    {
+        QFETCH(int, status);
+        QFETCH(int, portIndex);
+        QVERIFY(m_server->start()); // a second port
+        // A relative Location on the same port, an absolute one to the other.
+        const QByteArray location = portIndex == 0 ? QByteArray("/moved/a.png")
+                                                   : m_server->url(QStringLiteral("/moved/a.png"), portIndex).toUtf8();
+        m_server->setRoute("/a.png", {status, "text/html", "moved", TestHttpServer::Behaviour::Answer, false, location});
+        m_server->setRoute("/moved/a.png", {200, "image/png", "png-body"});
+
+        const std::optional<QString> path = getImage(url("/a.png"));
+        QVERIFY(path);
+        QVERIFY(path->endsWith(QStringLiteral(".png")));
+        QCOMPARE(readAll(*path), QByteArray("png-body"));
+        QCOMPARE(m_server->requestCount("/a.png"), 1);
+        QCOMPARE(m_server->requestCount("/moved/a.png"), 1);
+        const TestHttpRequest followed = m_server->requests().constLast();
+        QCOMPARE(followed.header("host"), "127.0.0.1:" + QByteArray::number(m_server->port(portIndex)));
+        QCOMPARE(FileCacheFixture::rowCount(), 1);
+        QCOMPARE(CacheFileDB::getOneByLink(url("/a.png"))->size, qint64(8));
+    }
+
     void testHitSendsNoRequestAndTouchesRow()
     {
         m_server->setRoute("/a.png", {});

@@ -112,6 +112,8 @@ void TestHttpServer::answer(QTcpSocket *socket, const TestHttpRequest &request, 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
     if (!route.contentType.isEmpty())
         head += "Content-Type: " + route.contentType + "\r\n";
+    if (!route.location.isEmpty())
+        head += "Location: " + route.location + "\r\n";
     const qsizetype announced = stall ? route.body.size() * 2 + 16 : route.body.size();
     head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
     head += "Connection: close\r\n\r\n";

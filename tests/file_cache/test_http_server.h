@@ -39,6 +39,7 @@ public:
         QByteArray body = "png-bytes";
         Behaviour behaviour = Behaviour::Answer;
         bool forbidWithReferer = false; // 403 while the request carries a Referer
+        QByteArray location = {};       // sent as the Location header when set
     };
 
     bool start(int portCount = 1);

@@ -11,9 +11,18 @@
 
 namespace {
 
+bool isFollowedRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;
+}
+
+// A redirect's headers are not the answer: the client follows it, or refuses it and finishes.
 bool headersArrived(const QNetworkReply *reply)
 {
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return false;
+    return reply->isFinished() || !isFollowedRedirect(status.toInt()) || !reply->hasRawHeader("Location");
 }
 
 QCoro::Task<> waitForHeaders(QNetworkReply *reply)
@@ -21,7 +30,10 @@ QCoro::Task<> waitForHeaders(QNetworkReply *reply)
     if (reply->isFinished() || headersArrived(reply))
         co_return;
     AsyncEvent arrived;
-    const QMetaObject::Connection onMetaData = QObject::connect(reply, &QNetworkReply::metaDataChanged, [&arrived] { arrived.set(); });
+    const QMetaObject::Connection onMetaData = QObject::connect(reply, &QNetworkReply::metaDataChanged, [reply, &arrived] {
+        if (headersArrived(reply))
+            arrived.set();
+    });
     const QMetaObject::Connection onFinished = QObject::connect(reply, &QNetworkReply::finished, [&arrived] { arrived.set(); });
     co_await arrived;
     QObject::disconnect(onMetaData);
