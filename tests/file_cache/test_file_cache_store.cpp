@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <QTest>
 
 #include <QCoroTask>
@@ -46,6 +48,21 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A self-signed certificate for 127.0.0.1, which the client is made to trust.
+QSslCertificate loopbackCertificate()
+{
+    return QSslCertificate(readAll(fixturePath(QStringLiteral("tls/loopback.crt"))));
+}
+
+QSslConfiguration loopbackServerTls()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(loopbackCertificate());
+    configuration.setPrivateKey(QSslKey(readAll(fixturePath(QStringLiteral("tls/loopback.key"))), QSsl::Ec));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return configuration;
+}
+
 } // namespace
 
 class TestFileCacheStore : public QObject
@@ -58,6 +75,13 @@ private:
     QString url(const char *path) const { return m_server->url(QString::fromLatin1(path)); }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QSslConfiguration client = QSslConfiguration::defaultConfiguration();
+        QVERIFY(!loopbackCertificate().isNull());
+        client.addCaCertificate(loopbackCertificate());
+        QSslConfiguration::setDefaultConfiguration(client);
+    }
     void init()
     {
         m_fixture = std::make_unique<FileCacheFixture>();
@@ -130,6 +154,50 @@ private Q_SLOTS:
         QCOMPARE(followed.header("host"), "127.0.0.1:" + QByteArray::number(m_server->port(portIndex)));
         QCOMPARE(FileCacheFixture::rowCount(), 1);
         QCOMPARE(CacheFileDB::getOneByLink(url("/a.png"))->size, qint64(8));
+    }
+
+    // The default https port is left out of Host, any other is kept.
+    void testHttpsHostHeaderHasPortOnlyWhenNotDefault_data()
+    {
+        QTest::addColumn<quint16>("port");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("host");
+        QTest::newRow("443 implied") << quint16(443) << QStringLiteral("https://127.0.0.1/a.png") << QByteArray("127.0.0.1");
+        QTest::newRow("443 written") << quint16(443) << QStringLiteral("https://127.0.0.1:443/a.png") << QByteArray("127.0.0.1");
+        QTest::newRow("other port") << quint16(0) << QString() << QByteArray();
+    }
+    void testHttpsHostHeaderHasPortOnlyWhenNotDefault()
+    {
+        QFETCH(quint16, port);
+        QFETCH(QString, address);
+        QFETCH(QByteArray, host);
+        TestHttpServer tls;
+        if (!tls.startTls(loopbackServerTls(), port)) {
+            QVERIFY2(port == 443, "no free port");
+            QSKIP("port 443 cannot be listened on here");
+        }
+        if (address.isEmpty()) {
+            address = tls.url(QStringLiteral("/a.png"));
+            host = "127.0.0.1:" + QByteArray::number(tls.port());
+        }
+        tls.setRoute("/a.png", {});
+
+        QVERIFY(getImage(address));
+        QCOMPARE(tls.requestCount("/a.png"), 1);
+        QCOMPARE(tls.requests().constLast().header("host"), host);
+    }
+
+    // Never from https down to http: the redirect is refused, and that ends the download.
+    void testRedirectFromHttpsToHttpIsRefused()
+    {
+        TestHttpServer tls;
+        QVERIFY(tls.startTls(loopbackServerTls()));
+        tls.setRoute("/a.png", {302, "text/html", "moved", TestHttpServer::Behaviour::Answer, false, url("/a.png").toUtf8()});
+        m_server->setRoute("/a.png", {});
+        QCOMPARE(getImage(tls.url(QStringLiteral("/a.png"))), std::nullopt);
+        QCOMPARE(tls.requestCount("/a.png"), 1);
+        QCOMPARE(m_server->requestCount("/a.png"), 0);
+        QCOMPARE(FileCacheFixture::rowCount(), 0);
     }
 
     void testHitSendsNoRequestAndTouchesRow()

@@ -1,5 +1,7 @@
 #include "test_http_server.h"
 
+#include <QSslServer>
+
 #include <algorithm>
 
 bool TestHttpServer::start(int portCount)
@@ -15,6 +17,20 @@ bool TestHttpServer::start(int portCount)
     return true;
 }
 
+bool TestHttpServer::startTls(const QSslConfiguration &configuration, quint16 port)
+{
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(configuration);
+    if (!server->listen(QHostAddress::LocalHost, port))
+        return false;
+    QSslServer *raw = server.get();
+    // A TLS connection is pending only once its handshake is done, after newConnection.
+    connect(raw, &QTcpServer::pendingConnectionAvailable, this, [this, raw] { onNewConnection(raw); });
+    m_servers.push_back(std::move(server));
+    m_tls = true;
+    return true;
+}
+
 quint16 TestHttpServer::port(int portIndex) const
 {
     return m_servers.at(portIndex)->serverPort();
@@ -22,7 +38,8 @@ quint16 TestHttpServer::port(int portIndex) const
 
 QString TestHttpServer::url(const QString &path, int portIndex) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(port(portIndex)).arg(path);
+    const QString scheme = m_tls ? QStringLiteral("https") : QStringLiteral("http");
+    return QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme, QString::number(port(portIndex)), path);
 }
 
 void TestHttpServer::setRoute(const QByteArray &path, const Route &route)

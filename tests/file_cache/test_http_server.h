@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -43,6 +44,8 @@ public:
     };
 
     bool start(int portCount = 1);
+    // One port speaking TLS with that configuration; 0 picks a free port. url() then gives https.
+    bool startTls(const QSslConfiguration &configuration, quint16 port = 0);
     QString url(const QString &path, int portIndex = 0) const;
     quint16 port(int portIndex = 0) const;
 
@@ -71,4 +74,5 @@ private:
         TestHttpRequest request;
     };
     QList<Held> m_held;
+    bool m_tls = false;
 };

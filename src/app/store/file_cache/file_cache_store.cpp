@@ -84,7 +84,8 @@ QCoro::Task<std::optional<QString>> FileCacheStore::getImage(QString url, QStrin
     HttpHeaders headers{{QStringLiteral("User-Agent"), userAgent},
                         {QStringLiteral("Referer"), referer},
                         {QStringLiteral("Accept"), accept.value_or(QStringLiteral("*/*"))}};
-    // Qt adds the Host header itself, with the port when it is not the scheme's default.
+    // Qt adds the Host header itself, with the port when it is not the scheme's default (a
+    // written default port is dropped before the request).
     std::optional<int> status;
     try {
         const CacheFile file = co_await getFile(headers, url);

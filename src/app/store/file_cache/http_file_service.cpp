@@ -42,11 +42,14 @@ QCoro::Task<> waitForHeaders(QNetworkReply *reply)
 
 QUrl parseFetchableUrl(const QString &url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
+    QUrl parsed(url, QUrl::StrictMode);
     const QString scheme = parsed.scheme();
     // The client would also read file: and data: addresses; a page must not reach local files.
     if (!parsed.isValid() || (scheme != u"http" && scheme != u"https") || parsed.host().isEmpty())
         throw HttpClientException(QStringLiteral("Not an http(s) address: ") + url);
+    // The client puts a written port into Host even when it is the scheme's default.
+    if (parsed.port() == (scheme == u"https" ? 443 : 80))
+        parsed.setPort(-1);
     return parsed;
 }
 
