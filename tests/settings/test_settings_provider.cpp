@@ -5,6 +5,7 @@
 #include "support/test_env.h"
 #include "util/logger.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -417,6 +418,50 @@ private Q_SLOTS:
         settings()->updateNotionAPIOptions({.secrets = QStringLiteral("s2")});
         settings()->reload();
         QCOMPARE(*settings()->notionAPIOptions(), (NotionAPIOptions{QStringLiteral("s2"), QStringLiteral("p")}));
+    }
+
+    // A key file of the wrong length is never used in part: what it sealed reads as empty, and
+    // the next secret sets it aside and is sealed under a new key.
+    void testDamagedKeyIsSetAsideAndReplaced_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("short") << 16;
+        QTest::newRow("one byte too many") << 33;
+    }
+    void testDamagedKeyIsSetAsideAndReplaced()
+    {
+        QFETCH(int, length);
+        const QString keyFile = SecretProtection::keyFilePath();
+        settings()->updateNotionAPIOptions({.pageID = QStringLiteral("p"), .secrets = QStringLiteral("s1")});
+        settings()->updateInBoxNoteOptions({.url = QStringLiteral("https://inbox.example/k1")});
+        const QByteArray key = readFile(keyFile);
+        QCOMPARE(key.size(), 32);
+        const QByteArray damaged = QByteArray(key + key).left(length);
+        {
+            QFile file(keyFile);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(damaged), qint64(length));
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        }
+
+        settings()->reload();
+        QCOMPARE(*settings()->notionAPIOptions(), (NotionAPIOptions{QString(), QStringLiteral("p")}));
+        QCOMPARE(settings()->inBoxNoteOptions().url, QString());
+        QCOMPARE(readFile(keyFile), damaged); // reading alone leaves the file be
+
+        settings()->updateNotionAPIOptions({.secrets = QStringLiteral("s2")});
+        QVERIFY(QFile::exists(keyFile + QStringLiteral(".broken")));
+        QCOMPARE(readFile(keyFile + QStringLiteral(".broken")), damaged);
+        const QByteArray fresh = readFile(keyFile);
+        QCOMPARE(fresh.size(), 32);
+        QVERIFY(fresh != key);
+        const auto mode = std::filesystem::status(keyFile.toStdString()).permissions();
+        QCOMPARE(mode, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        Preference::init();
+        settings()->reload();
+        QCOMPARE(*settings()->notionAPIOptions(), (NotionAPIOptions{QStringLiteral("s2"), QStringLiteral("p")}));
+        QCOMPARE(settings()->inBoxNoteOptions().url, QString()); // sealed under the old key
     }
 
     void testToolbarOrderLoad_data()
