@@ -464,6 +464,29 @@ private Q_SLOTS:
         QCOMPARE(settings()->inBoxNoteOptions().url, QString()); // sealed under the old key
     }
 
+    // When no key can be had, an update stores nothing: neither its clear text nor any change
+    // to what was stored before.
+    void testUnprotectableUpdateStoresNothing()
+    {
+        settings()->updateNotionAPIOptions({.pageID = QStringLiteral("p"), .secrets = QStringLiteral("s1")});
+        settings()->updateFlomoAPIOptions({.url = QStringLiteral("https://flomoapp.com/iwh/OLDHOOK/")});
+        settings()->updateInBoxNoteOptions({.url = QStringLiteral("https://inbox.example/OLDINBOX")});
+        const QByteArray before = preferenceFile();
+        // Folders where the key and its set-aside copy belong: no key can be read or written,
+        // whatever the user's rights.
+        const QString keyFile = SecretProtection::keyFilePath();
+        QVERIFY(QFile::remove(keyFile));
+        QVERIFY(QDir().mkpath(keyFile));
+        QVERIFY(QDir().mkpath(keyFile + QStringLiteral(".broken/x")));
+
+        settings()->updateNotionAPIOptions({.pageID = QStringLiteral("p2"), .secrets = QStringLiteral("secret_NEW")});
+        settings()->updateFlomoAPIOptions({.url = QStringLiteral("https://flomoapp.com/iwh/NEWHOOK/")});
+        settings()->updateInBoxNoteOptions({.url = QStringLiteral("https://inbox.example/NEWINBOX")});
+        QCOMPARE(preferenceFile(), before);
+        for (const char *clear : {"secret_NEW", "NEWHOOK", "NEWINBOX"})
+            QVERIFY2(!logFile().contains(clear), clear);
+    }
+
     void testToolbarOrderLoad_data()
     {
         QTest::addColumn<QVariant>("stored");
