@@ -10,6 +10,38 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <optional>
+
+namespace {
+// While it lives, a write past `bytes` fails in this process as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+} // namespace
+
 class TestWindowsDocumentManager : public QObject
 {
     Q_OBJECT
@@ -83,6 +115,53 @@ private Q_SLOTS:
         QFETCH(QString, extension);
         QVERIFY_THROWS_EXCEPTION(ExportFileError, WindowsDocumentManager::saveArticleFile("x", extension, name));
         QVERIFY(QDir(documents()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    // A failed write throws with the file system's message and leaves nothing in the folder,
+    // not even the part of the file that was written.
+    void testFailedWriteThrowsAndLeavesNoFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("sizeLimit"); // 0: none
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("disk fills midway") << QStringLiteral("t") << 4096 << false;
+        QTest::newRow("name too long") << QString(250, QLatin1Char('n')) << 0 << false;
+        QTest::newRow("read-only folder") << QStringLiteral("t") << 0 << true;
+    }
+    void testFailedWriteThrowsAndLeavesNoFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, sizeLimit);
+        QFETCH(bool, readOnly);
+        const QString folder = QDir(m_home.path()).filePath(QStringLiteral("out"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        SettingsProvider::instance()->setExportDirectory(folder, ExportFileKind::article);
+        const QFileDevice::Permissions writable = QFile::permissions(folder);
+        if (readOnly) {
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                QFile::setPermissions(folder, writable);
+                QSKIP("this user writes into read-only folders");
+            }
+        }
+
+        QString message;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (sizeLimit)
+                limit.emplace(rlim_t(sizeLimit));
+            try {
+                WindowsDocumentManager::saveArticleFile(QByteArray(1 << 20, 'x'), QStringLiteral("html"), name);
+            } catch (const ExportFileError &e) {
+                message = QString::fromStdString(e.what());
+            }
+        }
+        QFile::setPermissions(folder, writable);
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     void testTextForm()
