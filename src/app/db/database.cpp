@@ -48,6 +48,8 @@ void Database::configure()
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     execute(QStringLiteral("PRAGMA synchronous=FULL"));
+    // Long list reads page through the file; mapped pages spare a read call and a copy each.
+    scalar(QStringLiteral("PRAGMA mmap_size=268435456"));
 }
 
 void Database::applySchema(const Schema &schema)

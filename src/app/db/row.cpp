@@ -1,5 +1,13 @@
 #include "db/row.h"
 
+namespace {
+// Absent and NULL read alike.
+bool isNullValue(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+} // namespace
+
 QVariant Row::value(const QString &column) const
 {
     const qsizetype i = m_columns.indexOf(column);
@@ -8,26 +16,25 @@ QVariant Row::value(const QString &column) const
 
 bool Row::isNull(const QString &column) const
 {
-    const QVariant v = value(column);
-    return !v.isValid() || v.isNull();
+    return isNullValue(value(column));
 }
 
 qint64 Row::toInt(const QString &column, qint64 fallback) const
 {
     const QVariant v = value(column);
-    return isNull(column) ? fallback : v.toLongLong();
+    return isNullValue(v) ? fallback : v.toLongLong();
 }
 
 double Row::toDouble(const QString &column, double fallback) const
 {
     const QVariant v = value(column);
-    return isNull(column) ? fallback : v.toDouble();
+    return isNullValue(v) ? fallback : v.toDouble();
 }
 
 QString Row::toText(const QString &column, const QString &fallback) const
 {
     const QVariant v = value(column);
-    return isNull(column) ? fallback : v.toString();
+    return isNullValue(v) ? fallback : v.toString();
 }
 
 QVariantMap Row::toMap() const

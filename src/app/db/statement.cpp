@@ -147,15 +147,18 @@ QVariant Statement::columnValue(int index) const
 Row Statement::row() const
 {
     const int n = columnCount();
-    QStringList columns;
-    QVariantList values;
-    columns.reserve(n);
-    values.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        columns.append(columnName(i));
-        values.append(columnValue(i));
+    if (!m_columnNames) {
+        QStringList names;
+        names.reserve(n);
+        for (int i = 0; i < n; ++i)
+            names.append(columnName(i));
+        m_columnNames = std::move(names);
     }
-    return Row(std::move(columns), std::move(values));
+    QVariantList values;
+    values.reserve(n);
+    for (int i = 0; i < n; ++i)
+        values.append(columnValue(i));
+    return Row(*m_columnNames, std::move(values));
 }
 
 QString Statement::escapeLike(const QString &text)

@@ -10,6 +10,8 @@ struct sqlite3_stmt;
 
 // A short-lived prepared statement. Values reach SQLite only as bound parameters; text with
 // more than one statement is refused so that nothing can ride along.
+#include <optional>
+
 class Statement
 {
 public:
@@ -45,4 +47,6 @@ private:
 
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    // Read once: every row shares one copy of the names.
+    mutable std::optional<QStringList> m_columnNames;
 };
