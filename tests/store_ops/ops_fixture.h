@@ -121,36 +121,36 @@ public:
     }
 
     // Stored with syncState 1 and a zero stamp, so that a test sees what an operation marks.
-    qint64 insert(const ArticleSpec &spec)
+    qint64 insert(const ArticleSpec &given)
     {
         Article a;
         a.uuid = uuidGenerator();
         a.link = QStringLiteral("https://example.com/") + a.uuid;
-        a.title = spec.title;
-        a.createdAt = spec.createdAt;
-        a.kind = spec.kind;
-        a.favouriteType = spec.favouriteType;
-        a.recycleState = spec.recycleState;
-        a.recycleStateUpdatedAt = spec.recycleStateUpdatedAt;
-        a.categories = spec.categories;
-        a.tags = spec.tags;
-        a.parsedContent = spec.parsedContent;
-        a.read = spec.read;
-        a.lastReadAt = spec.lastReadAt;
-        a.favouriteAt = spec.favouriteAt;
-        a.kindUpdatedAt = spec.kindUpdatedAt;
+        a.title = given.title;
+        a.createdAt = given.createdAt;
+        a.kind = given.kind;
+        a.favouriteType = given.favouriteType;
+        a.recycleState = given.recycleState;
+        a.recycleStateUpdatedAt = given.recycleStateUpdatedAt;
+        a.categories = given.categories;
+        a.tags = given.tags;
+        a.parsedContent = given.parsedContent;
+        a.read = given.read;
+        a.lastReadAt = given.lastReadAt;
+        a.favouriteAt = given.favouriteAt;
+        a.kindUpdatedAt = given.kindUpdatedAt;
         const qint64 id = ArticleDB::create(a);
         SessionDb::handle().execute(QStringLiteral("UPDATE article SET syncState = 1, syncStateChangedAt = 0, deletedAt = ? WHERE id = ?"),
-                                    {spec.deleted ? QVariant(qint64(5)) : QVariant(), id});
+                                    {given.deleted ? QVariant(qint64(5)) : QVariant(), id});
         return id;
     }
 
-    QList<qint64> insertMany(int count, ArticleSpec spec = {})
+    QList<qint64> insertMany(int count, ArticleSpec given = {})
     {
         QList<qint64> ids;
         for (int i = 0; i < count; ++i) {
-            spec.createdAt = 1'000 + i;
-            ids.append(insert(spec));
+            given.createdAt = 1'000 + i;
+            ids.append(insert(given));
         }
         return ids;
     }

@@ -140,7 +140,7 @@ private Q_SLOTS:
     // and the playlist, and marks the row for sync at the time of the change.
     void testEveryOperationReachesEachLiveCopyOnce_data()
     {
-        QTest::addColumn<ArticleSpec>("spec");
+        QTest::addColumn<ArticleSpec>("given");
         QTest::addColumn<Op>("operation");
         QTest::addColumn<int>("event");
         using K = ReaderArticleUpdateEvent::Kind;
@@ -195,11 +195,11 @@ private Q_SLOTS:
     }
     void testEveryOperationReachesEachLiveCopyOnce()
     {
-        QFETCH(ArticleSpec, spec);
+        QFETCH(ArticleSpec, given);
         QFETCH(Op, operation);
         QFETCH(int, event);
         const Category category = f->category(QStringLiteral("C"));
-        const qint64 id = f->insert(spec);
+        const qint64 id = f->insert(given);
         const qint64 other = f->insert({.kind = ArticleKind::Unread});
         const auto store = f->show(DefaultArticleStore::noSplit());
         // A list shown anew closes the search result; this one opens over it.
@@ -430,7 +430,7 @@ private Q_SLOTS:
     // of C. "C" and "T" stand for an existing category and tag, "gone" for neither.
     void testFavouritingRules_data()
     {
-        QTest::addColumn<ArticleSpec>("spec");
+        QTest::addColumn<ArticleSpec>("given");
         QTest::addColumn<QStringList>("categoryChanges");
         QTest::addColumn<QStringList>("tagChanges");
         QTest::addColumn<int>("found");
@@ -459,7 +459,7 @@ private Q_SLOTS:
     }
     void testFavouritingRules()
     {
-        QFETCH(ArticleSpec, spec);
+        QFETCH(ArticleSpec, given);
         QFETCH(QStringList, categoryChanges);
         QFETCH(QStringList, tagChanges);
         QFETCH(int, found);
@@ -481,9 +481,9 @@ private Q_SLOTS:
                 out.append({real({item.mid(1)}).first(), item.startsWith(u'+')});
             return out;
         };
-        spec.categories = real(spec.categories);
-        spec.tags = real(spec.tags);
-        const qint64 id = f->insert(spec);
+        given.categories = real(given.categories);
+        given.tags = real(given.tags);
+        const qint64 id = f->insert(given);
         f->reloadProviders();
         const qint64 countBefore = countOf(c.uuid);
         const qint64 favouriteAtBefore = stored(id).favouriteAt;
@@ -529,7 +529,7 @@ private Q_SLOTS:
     // article the categories count (favourited, not recycled).
     void testCategoryToggleCountsOnlyCountedArticles_data()
     {
-        QTest::addColumn<ArticleSpec>("spec");
+        QTest::addColumn<ArticleSpec>("given");
         QTest::addColumn<bool>("withToggledUUID");
         QTest::addColumn<int>("deltaB");
         QTest::newRow("favourite joins B") << ArticleSpec{.favouriteType = 0} << true << 1;
@@ -539,13 +539,13 @@ private Q_SLOTS:
     }
     void testCategoryToggleCountsOnlyCountedArticles()
     {
-        QFETCH(ArticleSpec, spec);
+        QFETCH(ArticleSpec, given);
         QFETCH(bool, withToggledUUID);
         QFETCH(int, deltaB);
         const Category a = f->category(QStringLiteral("A"));
         const Category b = f->category(QStringLiteral("B"));
-        spec.categories = {a.uuid};
-        const qint64 id = f->insert(spec);
+        given.categories = {a.uuid};
+        const qint64 id = f->insert(given);
         f->reloadProviders();
         const qint64 countA = countOf(a.uuid);
         const qint64 countB = countOf(b.uuid);
@@ -576,7 +576,7 @@ private Q_SLOTS:
 
     void testRecyclingOneArticle_data()
     {
-        QTest::addColumn<ArticleSpec>("spec");
+        QTest::addColumn<ArticleSpec>("given");
         QTest::addColumn<bool>("recycled");
         QTest::addColumn<int>("countDelta");
         QTest::newRow("a favourite leaves both its categories") << ArticleSpec{.favouriteType = 0} << true << -1;
@@ -585,13 +585,13 @@ private Q_SLOTS:
     }
     void testRecyclingOneArticle()
     {
-        QFETCH(ArticleSpec, spec);
+        QFETCH(ArticleSpec, given);
         QFETCH(bool, recycled);
         QFETCH(int, countDelta);
         const Category a = f->category(QStringLiteral("A"));
         const Category b = f->category(QStringLiteral("B"));
-        spec.categories = {a.uuid, b.uuid};
-        const qint64 id = f->insert(spec);
+        given.categories = {a.uuid, b.uuid};
+        const qint64 id = f->insert(given);
         f->reloadProviders();
         const qint64 countA = countOf(a.uuid);
         const qint64 countB = countOf(b.uuid);
@@ -777,7 +777,7 @@ private Q_SLOTS:
     // search result, the counters and the category counts as they were.
     void testARolledBackOperationChangesNothingInMemory_data()
     {
-        QTest::addColumn<ArticleSpec>("spec");
+        QTest::addColumn<ArticleSpec>("given");
         QTest::addColumn<Op>("operation");
         const ArticleSpec plain{};
         const ArticleSpec favourite{.favouriteType = 0};
@@ -803,19 +803,19 @@ private Q_SLOTS:
     }
     void testARolledBackOperationChangesNothingInMemory()
     {
-        QFETCH(ArticleSpec, spec);
+        QFETCH(ArticleSpec, given);
         QFETCH(Op, operation);
         const Category first = f->category(QStringLiteral("first"));
         const Category refused = f->category(QStringLiteral("refused"));
-        if (spec.favouriteType >= 0)
-            spec.categories = {first.uuid, refused.uuid};
-        const QList<qint64> ids = f->insertMany(2, spec);
+        if (given.favouriteType >= 0)
+            given.categories = {first.uuid, refused.uuid};
+        const QList<qint64> ids = f->insertMany(2, given);
         // Only the second article is in the refused category, so the first is handled whole
         // before the failure.
-        if (spec.favouriteType >= 0)
+        if (given.favouriteType >= 0)
             SessionDb::handle().execute(QStringLiteral("UPDATE article SET categories = ? WHERE id = ?"), {first.uuid, ids.first()});
         f->reloadProviders();
-        const std::shared_ptr<ArticleStore> store = spec.recycleState == 1
+        const std::shared_ptr<ArticleStore> store = given.recycleState == 1
                                                         ? std::static_pointer_cast<ArticleStore>(f->show(std::make_shared<RecycledArticleStore>()))
                                                         : std::static_pointer_cast<ArticleStore>(f->show(DefaultArticleStore::noSplit()));
         QCOMPARE(store->length(), 2);

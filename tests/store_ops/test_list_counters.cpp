@@ -38,17 +38,17 @@ private:
     std::map<QString, std::unique_ptr<QSignalSpy>> m_spies;
 };
 
-Article articleOf(const ArticleSpec &spec)
+Article articleOf(const ArticleSpec &given)
 {
     Article a;
     a.id = 1;
     a.uuid = QStringLiteral("u-1");
-    a.kind = spec.kind;
-    a.favouriteType = spec.favouriteType;
-    a.recycleState = spec.recycleState;
-    a.categories = spec.categories;
-    a.tags = spec.tags;
-    if (spec.deleted)
+    a.kind = given.kind;
+    a.favouriteType = given.favouriteType;
+    a.recycleState = given.recycleState;
+    a.categories = given.categories;
+    a.tags = given.tags;
+    if (given.deleted)
         a.deletedAt = 5;
     return a;
 }

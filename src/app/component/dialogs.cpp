@@ -34,16 +34,16 @@ QWidget *contentText(const QString &text)
     return label;
 }
 
-TextButton *dialogButton(const DialogButton &spec, QWidget *parent)
+TextButton *dialogButton(const DialogButton &choice, QWidget *parent)
 {
-    auto *button = new TextButton(spec.label, parent);
+    auto *button = new TextButton(choice.label, parent);
     button->setLabelColor(kButtonBlue);
     button->setLabelSize(kButtonPixelSize);
-    button->setLabelWeight(spec.weight);
+    button->setLabelWeight(choice.weight);
     button->setPadding(kDialogButtonPadding);
     // The buttons share the row's width equally, whatever their labels.
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    const ConfirmResult result = spec.result;
+    const ConfirmResult result = choice.result;
     QObject::connect(button, &QAbstractButton::clicked, button, [button, result] { popRoute(button, int(result)); });
     return button;
 }
@@ -65,8 +65,8 @@ SheetContentBuilder confirmContent(BodyBuilder child, QString content, QMargins 
         column->addWidget(bodyBox);
         auto *row = new QHBoxLayout;
         row->setSpacing(0);
-        for (const DialogButton &spec : buttons)
-            row->addWidget(dialogButton(spec, root), 1);
+        for (const DialogButton &choice : buttons)
+            row->addWidget(dialogButton(choice, root), 1);
         column->addLayout(row);
         return root;
     };
