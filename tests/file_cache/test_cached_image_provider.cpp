@@ -2,7 +2,7 @@
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/cached_image_provider.h"
 #include "store/file_cache/file_cache_store.h"
-#include "test_http_server.h"
+#include "support/test_http_server.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "store/file_cache/download_manager.h"
 #include "store/file_cache/file_cache_errors.h"
 #include "support/test_env.h"
-#include "test_http_server.h"
+#include "support/test_http_server.h"
 
 #include <QDir>
 #include <QFile>

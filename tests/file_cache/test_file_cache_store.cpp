@@ -4,7 +4,7 @@
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/download_manager.h"
 #include "store/file_cache/file_cache_store.h"
-#include "test_http_server.h"
+#include "support/test_http_server.h"
 #include "util/logger.h"
 
 #include <QFile>

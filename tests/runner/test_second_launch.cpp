@@ -1,40 +1,13 @@
 #include "db/database.h"
+#include "support/test_http_server.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-// Serves one small article page to every request.
-class ArticleServer : public QTcpServer
-{
-public:
-    ArticleServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    const QByteArray body = QByteArrayLiteral(
-                        "<html><head><title>转交的文章</title></head><body><article><h1>转交的文章</h1>"
-                        "<p>第二次启动把这个链接交给了正在运行的窗口，由它保存。</p></article></body></html>");
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: "
-                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        listen(QHostAddress::LocalHost);
-    }
-    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path); }
-};
-
 int savedArticlesWithLink(const QString &databasePath, const QString &link)
 {
     if (!QFile::exists(databasePath))
@@ -115,8 +88,13 @@ private Q_SLOTS:
                                     QStringLiteral("SourceHanSerifCN-Light.ttf")})
             QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"),
                                 data + QStringLiteral("/app_fonts/") + name));
-        ArticleServer server;
-        QVERIFY(server.isListening());
+        TestHttpServer server;
+        QVERIFY(server.start());
+        TestHttpServer::Route page;
+        page.contentType = "text/html; charset=utf-8";
+        page.body = QByteArrayLiteral("<html><head><title>转交的文章</title></head><body><article><h1>转交的文章</h1>"
+                                      "<p>第二次启动把这个链接交给了正在运行的窗口，由它保存。</p></article></body></html>");
+        server.setRoute("/forwarded", page);
 
         auto first = launch(home, {});
         QVERIFY(first->waitForStarted());

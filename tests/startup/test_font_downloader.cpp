@@ -1,4 +1,5 @@
 #include "support/test_env.h"
+#include "support/test_http_server.h"
 #include "util/font_downloader.h"
 #include "util/service_hosts.h"
 #include "util/zip_reader.h"
@@ -12,7 +13,6 @@
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,35 +47,16 @@ QByteArray makeZip(const QList<QPair<QString, QByteArray>> &entries)
     return file.readAll();
 }
 
-// Answers every request the same way: a status and a body, or nothing at all.
-class TinyHttpServer : public QTcpServer
+// The font archive as the file host answers it: a status and a body, or no answer at all.
+TestHttpServer::Route archiveAnswer(const QByteArray &body, int status = 200, bool silent = false)
 {
-public:
-    int status = 200;
-    QByteArray body;
-    bool silent = false;
-    int requests = 0;
-
-    TinyHttpServer()
-    {
-        listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    ++requests;
-                    if (silent)
-                        return;
-                    socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/zip\r\n"
-                                  "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
-};
+    TestHttpServer::Route route;
+    route.status = status;
+    route.contentType = "application/zip";
+    route.body = body;
+    route.behaviour = silent ? TestHttpServer::Behaviour::Hold : TestHttpServer::Behaviour::Answer;
+    return route;
+}
 
 FontDownloader::Timeouts fastTimeouts()
 {
@@ -124,9 +105,13 @@ private:
     QNetworkAccessManager m_network;
 
     QString fontFile(const QString &name) const { return QDir(FontDownloader::fontDir()).filePath(name); }
-    std::unique_ptr<FontDownloader> downloaderFor(const TinyHttpServer &server)
+    // Serves the archive with that answer; the downloader fetches from it.
+    std::unique_ptr<FontDownloader> downloaderFor(TestHttpServer &server, const TestHttpServer::Route &answer)
     {
-        ServiceHosts::setOverride(ServiceHosts::Host::FileHost, server.url());
+        if (!server.start())
+            return nullptr;
+        server.setRoute(FontDownloader::kArchivePath.toUtf8(), answer);
+        ServiceHosts::setOverride(ServiceHosts::Host::FileHost, QUrl(server.url(QString())));
         auto downloader = std::make_unique<FontDownloader>(&m_network);
         downloader->setTimeouts(fastTimeouts());
         return downloader;
@@ -171,11 +156,13 @@ private Q_SLOTS:
 
     void testDownloadUnpacksTheThreeFiles()
     {
-        TinyHttpServer server;
+        TestHttpServer server;
         const QByteArray font = sampleFont();
-        server.body = makeZip({{FontDownloader::kFontFiles.at(0), font}, {FontDownloader::kFontFiles.at(1), font},
-                               {FontDownloader::kFontFiles.at(2), font}, {QStringLiteral("README.txt"), "x"}});
-        auto downloader = downloaderFor(server);
+        auto downloader = downloaderFor(server, archiveAnswer(makeZip({{FontDownloader::kFontFiles.at(0), font},
+                                                                       {FontDownloader::kFontFiles.at(1), font},
+                                                                       {FontDownloader::kFontFiles.at(2), font},
+                                                                       {QStringLiteral("README.txt"), "x"}})));
+        QVERIFY(downloader);
         QSignalSpy changed(downloader.get(), &FontDownloader::changed);
         downloader->downloadFont();
         QCOMPARE(downloader->state(), FontDownloadState::Downloading);
@@ -208,15 +195,15 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, messageStart);
-        TinyHttpServer server;
-        server.body = body;
-        auto downloader = downloaderFor(server);
+        TestHttpServer server;
+        auto downloader = downloaderFor(server, archiveAnswer(body));
+        QVERIFY(downloader);
         downloader->downloadFont();
         QTRY_COMPARE(downloader->state(), FontDownloadState::UnknowError);
         QVERIFY2(downloader->message().startsWith(messageStart), qPrintable(downloader->message()));
         QVERIFY(!QFile::exists(QDir(m_env->dataDir()).filePath(QStringLiteral("SourceHanSerifCN-Bold.ttf"))));
         QTest::qWait(100); // no retry follows an archive error
-        QCOMPARE(server.requests, 1);
+        QCOMPARE(server.requestCount(FontDownloader::kArchivePath.toUtf8()), 1);
     }
 
     void testUnpackStopsAtTheSizeLimit()
@@ -257,10 +244,9 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, silent);
         QFETCH(QString, message);
-        TinyHttpServer server;
-        server.status = status;
-        server.silent = silent;
-        auto downloader = downloaderFor(server);
+        TestHttpServer server;
+        auto downloader = downloaderFor(server, archiveAnswer({}, status, silent));
+        QVERIFY(downloader);
         QStringList labels;
         connect(downloader.get(), &FontDownloader::changed, this, [&] {
             if (downloader->state() == FontDownloadState::DownloadError)
