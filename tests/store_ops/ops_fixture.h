@@ -89,6 +89,15 @@ struct ArticleSpec {
 
 // A fresh data folder, settings and database for each test, the stores of the session
 // loaded from it, and recording stand-ins for the reader, the search result and the playlist.
+// The ids of the loaded articles, in list order.
+inline QList<qint64> loadedIDs(const ArticleStore &store)
+{
+    QList<qint64> ids;
+    for (const ArticlePtr &a : store.list())
+        ids.append(*a->id);
+    return ids;
+}
+
 class OpsFixture
 {
 public:

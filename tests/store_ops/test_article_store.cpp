@@ -57,14 +57,6 @@ protected:
     }
 };
 
-QList<qint64> idsOf(const ArticleStore &store)
-{
-    QList<qint64> ids;
-    for (const ArticlePtr &a : store.list())
-        ids.append(*a->id);
-    return ids;
-}
-
 } // namespace
 
 class TestArticleStore : public QObject
@@ -93,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(store.reads.size(), 3); // the fourth call read nothing
         QCOMPARE(store.reads.at(2).offset, 40);
         // Newest first, no row twice.
-        const QList<qint64> ids = idsOf(store);
+        const QList<qint64> ids = loadedIDs(store);
         QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()).size(), 45);
         QVERIFY(store.list().first()->createdAt > store.list().last()->createdAt);
     }
@@ -178,7 +170,7 @@ private Q_SLOTS:
         awaitTask(std::move(page));
         // The page that was overtaken adds nothing: no article twice.
         QCOMPARE(store.length(), 20);
-        const QList<qint64> ids = idsOf(store);
+        const QList<qint64> ids = loadedIDs(store);
         QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()).size(), 20);
         awaitTask(store.loadMore());
         QCOMPARE(store.length(), 40);
@@ -228,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(store.reads.size(), 2);
         QCOMPARE(store.reads.last().offset, 19);
         QCOMPARE(store.length(), 39);
-        const QList<qint64> ids = idsOf(store);
+        const QList<qint64> ids = loadedIDs(store);
         QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()).size(), 39);
         QVERIFY(!store.removeItemByIDFromList(first));
     }

@@ -25,12 +25,10 @@ StoreFactory make()
     return [] { return std::static_pointer_cast<ArticleStore>(std::make_shared<S>()); };
 }
 
-QSet<qint64> loadedIDs(const ArticleStore &store)
+QSet<qint64> loadedIDSet(const ArticleStore &store)
 {
-    QSet<qint64> ids;
-    for (const ArticlePtr &a : store.list())
-        ids.insert(*a->id);
-    return ids;
+    const QList<qint64> ids = loadedIDs(store);
+    return {ids.cbegin(), ids.cend()};
 }
 
 } // namespace
@@ -86,7 +84,7 @@ private Q_SLOTS:
         QSet<qint64> expectedIDs;
         for (const QString &name : expected)
             expectedIDs.insert(ids.value(name));
-        QCOMPARE(loadedIDs(*s), expectedIDs);
+        QCOMPARE(loadedIDSet(*s), expectedIDs);
         // The rule in memory says the same of every article.
         for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
             std::optional<Article> a = ArticleDB::getOneBy({.id = it.value()});
@@ -141,11 +139,11 @@ private Q_SLOTS:
         const qint64 untagged = f->insert({.favouriteType = 0});
         AllFavouritedArticleStore store;
         awaitTask(store.loadMore(true));
-        QCOMPARE(loadedIDs(store), (QSet<qint64>{onlyA, both, untagged}));
+        QCOMPARE(loadedIDSet(store), (QSet<qint64>{onlyA, both, untagged}));
         awaitTask(store.resetTagFilters(true, TagFilterMode::MatchOneOf, {b.uuid}));
-        QCOMPARE(loadedIDs(store), (QSet<qint64>{both, untagged}));
+        QCOMPARE(loadedIDSet(store), (QSet<qint64>{both, untagged}));
         awaitTask(store.resetTagFilters(false, TagFilterMode::MatchAll, {a.uuid, b.uuid}));
-        QCOMPARE(loadedIDs(store), (QSet<qint64>{both}));
+        QCOMPARE(loadedIDSet(store), (QSet<qint64>{both}));
         QStringList used;
         for (const Tag &t : store.getAllUsedTags())
             used.append(t.name);
@@ -165,12 +163,12 @@ private Q_SLOTS:
         QCOMPARE(byCategory.debugName(), QStringLiteral("分类：工作"));
         QVERIFY(byCategory.supportTagFilter());
         awaitTask(byCategory.loadMore(true));
-        QCOMPARE(loadedIDs(byCategory), QSet<qint64>{inC});
+        QCOMPARE(loadedIDSet(byCategory), QSet<qint64>{inC});
         SingleTagArticleStore byTag(t.name, t.uuid);
         QCOMPARE(byTag.listKey(), QStringLiteral("SingleTag: ") + t.uuid);
         QVERIFY(!byTag.supportTagFilter());
         awaitTask(byTag.loadMore(true));
-        QCOMPARE(loadedIDs(byTag), QSet<qint64>{tagged});
+        QCOMPARE(loadedIDSet(byTag), QSet<qint64>{tagged});
         QVERIFY(!byTag.own(*ArticleDB::getOneBy({.id = inC})));
     }
 
@@ -235,7 +233,7 @@ private Q_SLOTS:
         const qint64 plain = f->insert({.parsedContent = QStringLiteral("<p>x</p>")});
         f->addMarkNote(f->column(annotated, QStringLiteral("uuid")).toString());
         const auto store = f->show(std::make_shared<WithMarkNoteArticleStore>());
-        QCOMPARE(loadedIDs(*store), QSet<qint64>{annotated});
+        QCOMPARE(loadedIDSet(*store), QSet<qint64>{annotated});
         QCOMPARE(store->where(), QStringLiteral("id IN (?)"));
 
         // A highlight saved into the plain article, through the store: it joins.
