@@ -1,5 +1,7 @@
 #include "component/app_theme.h"
 
+#include "util/palette_brightness.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QWidget>
@@ -276,8 +278,7 @@ void AppThemeHub::apply(const AppTheme &theme)
 
 bool AppThemeHub::platformIsDark() const
 {
-    const QPalette palette = m_platformPalette.value_or(QGuiApplication::palette());
-    return palette.color(QPalette::Window).lightnessF() < 0.5;
+    return isDarkPalette(m_platformPalette.value_or(QGuiApplication::palette()));
 }
 
 QColor withAlpha(const QColor &color, int alpha)

@@ -1,6 +1,7 @@
 #include "store/theme_mode_provider.h"
 
 #include "store/preference.h"
+#include "util/palette_brightness.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -13,7 +14,7 @@ const QString kLight = QStringLiteral("light");
 
 bool paletteIsDark()
 {
-    return QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+    return isDarkPalette(QGuiApplication::palette());
 }
 
 ThemeModeProvider::PlatformBrightnessSource &brightnessSource()
