@@ -1,10 +1,12 @@
-// Renders the first-run font screen and the privacy question into PNG files for a person to
+// Renders the first-run font screen, the privacy question and the sign-in stand-in into PNG files for a person to
 // look at. Not a test; run it with QT_QPA_PLATFORM=offscreen.
 
 #include "support/screen_capture.h"
+#include "application_root.h"
 #include "component/app_theme.h"
 #include "component/navigator.h"
 #include "component/ui_handover.h"
+#include "db/store.h"
 #include "privacy_dialog.h"
 #include "store/preference.h"
 #include "util/app_paths.h"
@@ -45,6 +47,16 @@ int main(int argc, char *argv[])
             askPrivacyConsent(&nav);
             save(&nav, QStringLiteral("privacy-%1-%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(width));
         }
+    }
+
+    Store::setChannel(QStringLiteral("store")); // a channel that asks no privacy question over it
+    for (bool dark : {false, true}) {
+        AppThemeHub::instance().apply(dark ? buildDarkTheme(std::nullopt) : buildLightTheme(std::nullopt));
+        ApplicationRoot root(true);
+        root.resize(1280, 720);
+        root.show();
+        settle();
+        save(&root, QStringLiteral("sign-in-%1").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
     }
     return 0;
 }
