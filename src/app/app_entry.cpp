@@ -76,7 +76,9 @@ void AppEntry::checkAndRemoveOldDataDirectory(const QString &oldWebViewFolder)
 
 void AppEntry::registerSessionParticipants()
 {
-    AppPackageInfo::registerSessionParticipant();
+    SessionHooks packageInfo;
+    packageInfo.open = SessionHooks::sync([](const SessionContext &) { AppPackageInfo::init(); });
+    SessionParticipants::set(SessionSlot::PackageInfo, std::move(packageInfo));
     SettingsProvider::registerSessionParticipant();
     MessageTipStore::registerSessionParticipant();
     FileCacheStore::registerSessionParticipant();

@@ -1,7 +1,5 @@
 #include "util/app_package_info.h"
 
-#include "db/session_participants.h"
-
 #include <QCoreApplication>
 
 #include <optional>
@@ -35,11 +33,4 @@ const PackageInfo &AppPackageInfo::info()
 {
     static const PackageInfo none;
     return held() ? *held() : none;
-}
-
-void AppPackageInfo::registerSessionParticipant()
-{
-    SessionHooks hooks;
-    hooks.open = SessionHooks::sync([](const SessionContext &) { init(); });
-    SessionParticipants::set(SessionSlot::PackageInfo, std::move(hooks));
 }

@@ -14,13 +14,10 @@ namespace AppPackageInfo {
 // The version this build was made as; the runner hands it to QCoreApplication.
 QString buildVersion();
 
-// Reads the name and version the application object carries. A new start-up in the same
-// process reads them again.
+// Reads the name and version the application object carries; the database session does it
+// first thing when it opens. A new start-up in the same process reads them again.
 void init();
 bool isInitialized();
 const PackageInfo &info();
-
-// Read first thing when the database session opens.
-void registerSessionParticipant();
 
 } // namespace AppPackageInfo
