@@ -2,6 +2,7 @@
 
 #include "app_theme_follower.h"
 #include "application_root.h"
+#include "component/windows_document_manager_ui.h"
 #include "db/database.h"
 #include "db/fix_uuid_duplicates.h"
 #include "db/session_participants.h"
@@ -15,6 +16,7 @@
 #include "store/tag_provider.h"
 #include "store/message_tip_store.h"
 #include "store/settings_provider.h"
+#include "util/app_package_info.h"
 #include "util/native_channel.h"
 #include "util/ui_version.h"
 #include "util/app_paths.h"
@@ -74,6 +76,9 @@ void AppEntry::checkAndRemoveOldDataDirectory(const QString &oldWebViewFolder)
 
 void AppEntry::registerSessionParticipants()
 {
+    SessionHooks packageInfo;
+    packageInfo.open = SessionHooks::sync([](const SessionContext &) { AppPackageInfo::init(); });
+    SessionParticipants::set(SessionSlot::PackageInfo, std::move(packageInfo));
     SettingsProvider::registerSessionParticipant();
     MessageTipStore::registerSessionParticipant();
     FileCacheStore::registerSessionParticipant();
@@ -126,6 +131,7 @@ QCoro::Task<QWidget *> AppEntry::startup()
         prepareSqlite();
         Store::setChannel(QStringLiteral("home"));
         NativeChannel::init();
+        WindowsDocumentManager::installExportToastFolder();
         registerSessionParticipants();
         const bool loginRequired = co_await Store::open();
         if (!isUIVersionResolved())

@@ -2,11 +2,11 @@
 
 #include "component/dialogs.h"
 #include "component/navigator.h"
-#include "db/mark_note_db.h"
 #include "store/app_state_controller.h"
 #include "store/article_extractor.h"
 #include "store/article_operator.h"
 #include "store/article_store.h"
+#include "store/mark_note_store_manager.h"
 #include "util/html_utils.h"
 #include "util/logger.h"
 
@@ -48,7 +48,7 @@ QCoro::Task<> updateContent(const Article &article)
 
 QCoro::Task<> deleteMarkNotes(const QString &articleUuid)
 {
-    MarkNoteDB::deleteByArticleUUID(articleUuid);
+    MarkNoteStoreManager::deleteByArticleUUID(articleUuid);
     co_return;
 }
 

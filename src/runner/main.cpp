@@ -1,7 +1,9 @@
 #include "window_placement.h"
 
 #include "app_entry.h"
+#include "component/app_icon.h"
 #include "root_window.h"
+#include "util/app_package_info.h"
 #include "util/deep_link_client.h"
 #include "util/single_instance.h"
 
@@ -24,7 +26,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("lanternquill"));
     QApplication::setApplicationDisplayName(QStringLiteral("岚栖"));
     QApplication::setDesktopFileName(QStringLiteral("lanternquill"));
+    QApplication::setApplicationVersion(AppPackageInfo::buildVersion());
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(applicationIcon());
 
     const QStringList entryArguments = QApplication::arguments().mid(1);
     const QString launchLink = DeepLinkClient::launchLinkFrom(entryArguments).value_or(QString());

@@ -10,6 +10,7 @@
 #include "component/icon_font.h"
 #include "component/listen_listenable.h"
 #include "component/modal_top_sheet.h"
+#include "component/platform_adaptations.h"
 #include "component/provider_helpers.h"
 #include "component/responsive_scaffold.h"
 #include "component/rotating_widget.h"
@@ -22,7 +23,11 @@
 #include "util/hash_set_notifier.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -520,6 +525,46 @@ private Q_SLOTS:
         counted.resize(counted.sizeHint());
         QTest::mouseClick(&counted, Qt::LeftButton);
         QCOMPARE(presses, 1);
+    }
+
+    // A row wider than its area: dragging it with the mouse scrolls it, a plain click still
+    // reaches the button under the pointer.
+    void testRowScrollsWhenDraggedWithTheMouse()
+    {
+        UiFixture ui;
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        QPushButton *first = nullptr;
+        for (int i = 0; i < 10; ++i) {
+            auto *button = new QPushButton(QStringLiteral("主题 %1").arg(i));
+            button->setFixedWidth(100);
+            layout->addWidget(button);
+            if (!first)
+                first = button;
+        }
+        QScrollArea *area = fixWindowsHorizontalScrollView(row, ui.nav->basePage());
+        area->setGeometry(0, 0, 300, 80);
+        area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(area->window()));
+        QScrollBar *bar = area->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 600);
+        QCOMPARE(row->height(), area->viewport()->height());
+
+        QSignalSpy clicked(first, &QPushButton::clicked);
+        QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(50, 15));
+        QTRY_COMPARE(clicked.size(), 1);
+        QCOMPARE(bar->value(), 0);
+
+        QWidget *viewport = area->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(280, 40));
+        // The scroller moves the content on its frame timer: the drag takes real time.
+        for (int x = 270; x >= 30; x -= 10) {
+            QTest::mouseMove(viewport, QPoint(x, 40), 10);
+            QTest::qWait(16);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(30, 40), 10);
+        QTRY_VERIFY2(bar->value() >= 150, qPrintable(QString::number(bar->value())));
+        QCOMPARE(clicked.size(), 1); // the drag clicked nothing
     }
 
     void testSystemBarsFollowTheThemeMode()

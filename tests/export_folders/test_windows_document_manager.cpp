@@ -80,13 +80,31 @@ private Q_SLOTS:
     {
         const QString a = *WindowsDocumentManager::saveArticleFile("a", QStringLiteral("md"), QStringLiteral("same"));
         const QString b = *WindowsDocumentManager::saveArticleFile("b", QStringLiteral("md"), QStringLiteral("same"));
-        const QString pdf = *WindowsDocumentManager::getExportPathByFile(QStringLiteral("same"));
         QVERIFY(a != b);
         QCOMPARE(QFileInfo(b).fileName(), QStringLiteral("same_20240307090501042_1.md"));
-        QCOMPARE(QFileInfo(pdf).fileName(), QStringLiteral("same_20240307090501042.pdf"));
         QFile first(a);
         QVERIFY(first.open(QIODevice::ReadOnly));
         QCOMPARE(first.readAll(), QByteArray("a"));
+    }
+
+    // The web view writes a PDF later, itself: its name is held from the moment it is handed
+    // out, against the next PDF and against saved files alike.
+    void testTwoPdfPathsInOneMillisecondDiffer()
+    {
+        const QString first = *WindowsDocumentManager::getExportPathByFile(QStringLiteral("same"));
+        const QString second = *WindowsDocumentManager::getExportPathByFile(QStringLiteral("same"));
+        QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("same_20240307090501042.pdf"));
+        QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("same_20240307090501042_1.pdf"));
+        QVERIFY(QFileInfo::exists(first) && QFileInfo::exists(second));
+        const QString saved = *WindowsDocumentManager::saveArticleFile("%PDF", QStringLiteral("pdf"), QStringLiteral("same"));
+        QCOMPARE(QFileInfo(saved).fileName(), QStringLiteral("same_20240307090501042_2.pdf"));
+        QCOMPARE(QFileInfo(first).size(), 0); // an empty holder, for the web view to overwrite
+    }
+
+    void testPdfPathThatCannotBeTakenThrows()
+    {
+        QVERIFY_THROWS_EXCEPTION(ExportFileError, WindowsDocumentManager::getExportPathByFile(QString(250, QLatin1Char('n'))));
+        QVERIFY_THROWS_EXCEPTION(ExportFileError, WindowsDocumentManager::getExportPathByFile(QStringLiteral("../up")));
     }
 
     void testChosenFolderWinsAndIsNotCreatedWithoutAsking()

@@ -9,8 +9,11 @@
 #include "component/textarea.h"
 #include "component/ui_fixture.h"
 #include "component/verify_code_field.h"
+#include "store/link_import.h"
 
+#include <QClipboard>
 #include <QCoroSignal>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -74,6 +77,18 @@ VerifyCodeField::SendAction answersAtOnce(bool sent, int *calls)
     };
 }
 
+// QTest::keyClicks sends Latin-1 characters only; this types any character, and Enter for
+// a line break.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch == u'\n')
+            QTest::keyClick(widget, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 void settle()
 {
     for (int i = 0; i < 4; ++i)
@@ -127,6 +142,58 @@ private Q_SLOTS:
         cursor.insertText(QStringLiteral("12345"));
         QCOMPARE(field->text(), QStringLiteral("abc12def"));
         QCOMPARE(field->frame()->counterText(), QStringLiteral("8/8"));
+    }
+
+    // What the import reads is the text as typed: line separators and no-break spaces stay,
+    // only the lines of the field become line breaks.
+    void testMultiLineTextIsHandedOnAsTyped_data()
+    {
+        const QChar lineSeparator(0x2028);
+        const QChar noBreakSpace(0x00A0);
+        const QString a = QStringLiteral("https://a.com/x");
+        const QString b = QStringLiteral("https://b.com/y");
+        QTest::addColumn<bool>("typed"); // else pasted into the editor
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("typed line separator") << true << a + lineSeparator + b << a + lineSeparator + b << 1;
+        QTest::newRow("pasted line separator") << false << a + lineSeparator + b << a + lineSeparator + b << 1;
+        QTest::newRow("typed no-break space") << true << a + noBreakSpace + b << a + noBreakSpace + b << 1;
+        QTest::newRow("pasted line breaks of every kind")
+            << false << a + QStringLiteral("\r\n") + b + QStringLiteral("\r") + a + QStringLiteral("\n") + b
+            << a + u'\n' + b + u'\n' + a + u'\n' + b << 4;
+        QTest::newRow("typed empty lines") << true << a + QStringLiteral("\n\n") + b << a + QStringLiteral("\n\n") + b << 3;
+    }
+    void testMultiLineTextIsHandedOnAsTyped()
+    {
+        QFETCH(bool, typed);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QFETCH(int, lines);
+        Textarea::Options options;
+        options.expands = true;
+        auto *field = new Textarea(options, m_ui->nav->basePage());
+        field->show();
+        field->editor()->setFocus();
+        if (typed)
+            typeText(field->editor(), input);
+        else
+            field->plainTextEdit()->insertPlainText(input);
+        QCOMPARE(field->text(), expected);
+        QCOMPARE(LinkImport::splitLines(field->text()).size(), lines);
+    }
+
+    void testShiftEnterStartsANewLine()
+    {
+        Textarea::Options options;
+        options.lines = 4;
+        auto *field = new Textarea(options, m_ui->nav->basePage());
+        field->show();
+        field->editor()->setFocus();
+        QTest::keyClicks(field->editor(), QStringLiteral("https://a.com/x"));
+        QTest::keyClick(field->editor(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(field->editor(), QStringLiteral("https://b.com/y"));
+        QCOMPARE(field->text(), QStringLiteral("https://a.com/x\nhttps://b.com/y"));
     }
 
     void testFieldTakesFocusWhenFirstShown()
@@ -189,6 +256,47 @@ private Q_SLOTS:
         field->lineEdit()->setFocus();
         QTest::keyClicks(field->lineEdit(), QStringLiteral("1234567"));
         QCOMPARE(field->text(), QStringLiteral("123456"));
+    }
+
+    // Typed keys one by one, or a paste at the cursor.
+    void testCodeFieldTakesDigitsOnly_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("letters and signs typed") << QString() << 0 << QStringLiteral("1a2-3 b4") << false << QStringLiteral("1234");
+        QTest::newRow("full-width digits typed") << QString() << 0 << QStringLiteral("１２3") << false << QStringLiteral("3");
+        QTest::newRow("code pasted with a blank") << QString() << 0 << QStringLiteral("123 456") << true << QStringLiteral("123456");
+        QTest::newRow("code pasted from a mail line") << QString() << 0 << QStringLiteral("验证码：654321\n") << true
+                                                       << QStringLiteral("654321");
+        QTest::newRow("seven digits pasted") << QString() << 0 << QStringLiteral("1234567") << true << QStringLiteral("123456");
+        QTest::newRow("digit typed into the middle of a full code")
+            << QStringLiteral("123456") << 2 << QStringLiteral("9") << false << QStringLiteral("123456");
+        QTest::newRow("paste into the middle beyond six")
+            << QStringLiteral("1256") << 2 << QStringLiteral("3478") << true << QStringLiteral("123456");
+    }
+    void testCodeFieldTakesDigitsOnly()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(QString, typed);
+        QFETCH(bool, pasted);
+        QFETCH(QString, expected);
+        int calls = 0;
+        auto *field = new VerifyCodeField(answersAtOnce(true, &calls), new ManualTicker, m_ui->nav->basePage());
+        field->show();
+        field->lineEdit()->setFocus();
+        field->lineEdit()->setText(before);
+        field->lineEdit()->setCursorPosition(cursor);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(typed);
+            field->lineEdit()->paste();
+        } else {
+            typeText(field->lineEdit(), typed);
+        }
+        QCOMPARE(field->text(), expected);
     }
 
     void testSuccessfulSendCountsDownFiftyNineSeconds()

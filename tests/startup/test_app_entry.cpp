@@ -1,5 +1,6 @@
 #include "app_entry.h"
 #include "application_root.h"
+#include "component/app_icon.h"
 #include "component/navigator.h"
 #include "component/route.h"
 #include "db/database.h"
@@ -8,6 +9,7 @@
 #include "db/session_notices.h"
 #include "db/store.h"
 #include "db/session_participants.h"
+#include "util/app_package_info.h"
 #include "util/native_channel.h"
 #include "util/toast.h"
 #include "util/ui_ready.h"
@@ -89,6 +91,37 @@ private Q_SLOTS:
         QVERIFY(log.open(QIODevice::ReadOnly));
         QCOMPARE(log.readLine(), QByteArray("[DEBUG] ============= App launch =============\r\n"));
         QCOMPARE(AppEntry::browserCachePath(), data(QStringLiteral("cache/cef")));
+    }
+
+    // What the runner gives the application object, start-up reads into the package
+    // information; the export toast gets its folder button.
+    void testStartUpReadsTheVersionAndOffersTheExportFolder()
+    {
+        QCOMPARE(AppPackageInfo::buildVersion(), QStringLiteral("3.25.1+242"));
+        QCoreApplication::setApplicationVersion(AppPackageInfo::buildVersion());
+        installFont();
+        setExportDirectoryGetter({});
+        std::unique_ptr<QWidget> root(QCoro::waitFor(AppEntry::startup()));
+        QVERIFY(!qobject_cast<WindowsRequirement *>(root.get()));
+        QVERIFY(AppPackageInfo::isInitialized());
+        QCOMPARE(AppPackageInfo::info().version, QStringLiteral("3.25.1+242"));
+        QCOMPARE(AppPackageInfo::info().buildNumber, QStringLiteral("242"));
+        QCOMPARE(AppPackageInfo::info().appName, QCoreApplication::applicationName());
+
+        std::optional<ToastRequest> shown;
+        ToastCenter::instance().setPresenter([&shown](const ToastRequest &t) { shown = t; });
+        UiReady::instance().markReady();
+        showExportSuccessMessage();
+        ToastCenter::instance().setPresenter({});
+        QVERIFY(shown);
+        QCOMPARE(shown->message, QStringLiteral("文件已导出"));
+        QVERIFY(shown->action);
+        QCOMPARE(shown->action->label, QStringLiteral("打开目录"));
+        setExportDirectoryGetter({});
+
+        const QIcon icon = applicationIcon();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.pixmap(256).size(), QSize(256, 256));
     }
 
     void testADatabaseFromANewerBuildIsToldOnScreen()

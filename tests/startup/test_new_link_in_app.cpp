@@ -6,6 +6,7 @@
 #include "store/app_state_controller.h"
 #include "store/article_extractor.h"
 #include "store/article_store.h"
+#include "store/list_metadata_manager.h"
 #include "store/read_history_stores.h"
 #include "support/test_env.h"
 #include "util/font_downloader.h"
@@ -122,6 +123,9 @@ private Q_SLOTS:
         mark.text = QStringLiteral("第一版");
         MarkNoteDB::create(mark);
         QVERIFY(MarkNoteDB::get(QStringLiteral("m-1")));
+        ListMetadataManager::load();
+        QCOMPARE(defaultMarkNoteListMeta()->totals(), 1);
+        QVERIFY(ListMetadataManager::withMarkNoteList()->markNoteCounts().contains(saved.uuid));
 
         m_extractedContent = QStringLiteral("<p>第二版</p>");
         ArticleLinkRoad::Request again;
@@ -135,6 +139,9 @@ private Q_SLOTS:
         QVERIFY(listed);
         QCOMPARE(listed->parsedContent.value_or(QString()), QStringLiteral("<p>第二版</p>"));
         QVERIFY(!MarkNoteDB::get(QStringLiteral("m-1"))); // soft-deleted: the old highlights no longer match
+        // The counters follow without a recount.
+        QCOMPARE(defaultMarkNoteListMeta()->totals(), 0);
+        QVERIFY(!ListMetadataManager::withMarkNoteList()->markNoteCounts().contains(saved.uuid));
     }
 
     void testSavedArticleWithContentIsNotExtractedAgainWhenIgnored()

@@ -1,7 +1,10 @@
 #include "ops_fixture.h"
 
+#include "db/database.h"
 #include "db/db_error.h"
+#include "util/logger.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -260,15 +263,37 @@ private Q_SLOTS:
         QSignalSpy spy(&store, &ChangeNotifier::changed);
 
         SessionDb::handle().execute(QStringLiteral("UPDATE article SET recycleState = 1 WHERE id = ?"), {loaded});
-        awaitTask(store.updateList(loaded, [](Article &a) { a.recycleState = 1; }));
+        awaitTask(store.updateList(loaded, nullptr, [](Article &a) { a.recycleState = 1; }));
         QVERIFY(!store.containsArticle(loaded));
         QCOMPARE(spy.size(), 1);
 
         SessionDb::handle().execute(QStringLiteral("UPDATE article SET recycleState = 0 WHERE id = ?"), {recycled});
-        const ArticlePtr joined = awaitTask(store.updateList(recycled, [](Article &a) { a.recycleState = 0; }));
+        const ArticlePtr joined = awaitTask(store.updateList(recycled, nullptr, [](Article &a) { a.recycleState = 0; }));
         QVERIFY(joined);
         QVERIFY(store.containsArticle(recycled));
         QCOMPARE(spy.size(), 2);
+    }
+
+    // The caller's transaction is where the changed row is read: a change not yet committed
+    // there is invisible to the session's own connection.
+    void testUpdateListReadsWithinTheCallersTransaction()
+    {
+        const qint64 recycled = f->insert({.createdAt = 1'500, .recycleState = 1});
+        TestStore store(std::nullopt);
+        awaitTask(store.loadMore(true));
+        const auto other = Database::openRaw(SessionDb::handle().path());
+        other->transaction([&](Database &tx) {
+            tx.execute(QStringLiteral("UPDATE article SET recycleState = 0 WHERE id = ?"), {recycled});
+            const ArticlePtr joined = awaitTask(store.updateList(recycled, &tx, [](Article &a) { a.recycleState = 0; }));
+            QVERIFY(joined);
+            QCOMPARE(joined->recycleState, 0);
+            QVERIFY(store.containsArticle(recycled));
+        });
+
+        QFile log(Logger::logFilePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString lines = QString::fromUtf8(log.readAll());
+        QVERIFY(lines.contains(QStringLiteral("ArticleStore[测试].updateList(%1, withTxn: true)").arg(recycled)));
     }
 
     void testFromLinkTrimsAndFindsTheSavedArticle()

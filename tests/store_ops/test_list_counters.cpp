@@ -1,6 +1,7 @@
 #include "ops_fixture.h"
 
 #include "store/article_operator.h"
+#include "store/mark_note_store_manager.h"
 #include "store/unmodifiable_article.h"
 
 #include <QSignalSpy>
@@ -242,6 +243,36 @@ private Q_SLOTS:
         ListMetadataManager::onMarkNoteDeletedByArticle(QStringLiteral("b"));
         QCOMPARE(withMarkNote.size(), notified);
         QCOMPARE(markNoteTotal(), 0);
+    }
+
+    // Deleting an article's marks (as a re-extraction does) moves the counters with the rows.
+    void testDeletingAnArticlesMarksMovesTheMarkCounters()
+    {
+        const qint64 marked = f->insert({});
+        const qint64 other = f->insert({});
+        const qint64 unmarked = f->insert({});
+        f->addMarkNote(f->uuidOf(marked));
+        f->addMarkNote(f->uuidOf(marked));
+        f->addMarkNote(f->uuidOf(marked), true);
+        f->addMarkNote(f->uuidOf(other));
+        ListMetadataManager::load();
+        QCOMPARE(markNoteTotal(), 3);
+        QCOMPARE(OpsFixture::totals(QStringLiteral("withMarkNote")), 2);
+        QSignalSpy withMarkNote(ListMetadataManager::withMarkNoteList(), &ListMetadata::changed);
+
+        QCOMPARE(MarkNoteStoreManager::deleteByArticleUUID(f->uuidOf(marked)), 3); // the deleted row is written again
+        QVERIFY(!markNoteCounts().contains(f->uuidOf(marked)));
+        QCOMPARE(markNoteCounts().value(f->uuidOf(other)), 1);
+        QCOMPARE(markNoteTotal(), 1);
+        QCOMPARE(OpsFixture::totals(QStringLiteral("withMarkNote")), 1);
+        QCOMPARE(withMarkNote.size(), 1);
+
+        QCOMPARE(MarkNoteStoreManager::deleteByArticleUUID(f->uuidOf(unmarked)), 0);
+        QCOMPARE(markNoteTotal(), 1);
+        QCOMPARE(withMarkNote.size(), 1);
+        ListMetadataManager::load(); // a recount from the rows agrees
+        QCOMPARE(markNoteTotal(), 1);
+        QCOMPARE(OpsFixture::totals(QStringLiteral("withMarkNote")), 1);
     }
 
     void testSyncDeletionLeavesEveryListItWasIn()

@@ -4,6 +4,7 @@
 #include "component/form_field.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -16,6 +17,37 @@ bool isTextEditor(const QWidget *widget)
 {
     return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget);
 }
+
+// The text as typed. toPlainText() would also turn line separators (U+2028) into line
+// breaks and no-break spaces into blanks; only the paragraphs the document is made of are
+// joined with line breaks here.
+QString typedText(const QTextDocument *document)
+{
+    QString text;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin())
+            text.append(u'\n');
+        text.append(block.text());
+    }
+    return text;
+}
+
+// Shift+Enter inserts a line separator in a text edit; in these fields it starts a new line
+// like Enter, since the text is read line by line.
+class LineSeparatorAsNewLine : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::InsertLineSeparator))
+            return false;
+        static_cast<QPlainTextEdit *>(watched)->insertPlainText(QStringLiteral("\n"));
+        return true;
+    }
+};
 
 } // namespace
 
@@ -39,6 +71,7 @@ Textarea::Textarea(Options options, QWidget *parent) : QWidget(parent), m_option
         m_plain->document()->setDocumentMargin(0);
         m_plain->setTabChangesFocus(true);
         m_plain->setInputMethodHints(Qt::ImhMultiLine);
+        m_plain->installEventFilter(new LineSeparatorAsNewLine(m_plain));
         m_plain->setFont(font);
         if (!m_options.expands)
             m_plain->setFixedHeight(m_options.lines * QFontMetrics(font).lineSpacing() + 2);
@@ -60,7 +93,7 @@ Textarea::Textarea(Options options, QWidget *parent) : QWidget(parent), m_option
 
 QString Textarea::text() const
 {
-    return m_line ? m_line->text() : m_plain->toPlainText();
+    return m_line ? m_line->text() : typedText(m_plain->document());
 }
 
 void Textarea::setText(const QString &text)

@@ -8,11 +8,44 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QValidator>
 
 namespace {
 constexpr int kGap = 30;
 constexpr qreal kTextSize = 14;
 constexpr qreal kLetterSpacing = 1.5;
+
+// Keeps the ASCII digits of what is typed or pasted, so that a code pasted as "123 456"
+// still fits, and drops the digits beyond the sixth from what was just put in.
+class CodeValidator : public QValidator
+{
+public:
+    explicit CodeValidator(QObject *parent) : QValidator(parent) {}
+
+    State validate(QString &input, int &pos) const override
+    {
+        QString digits;
+        int cursor = 0;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (input[i] < u'0' || input[i] > u'9')
+                continue;
+            digits.append(input[i]);
+            if (i < pos)
+                ++cursor;
+        }
+        // What was put in sits just before the cursor; the digits there are the newest.
+        const int excess = int(digits.size()) - VerifyCodeField::kCodeLength;
+        if (excess > 0) {
+            const int from = qMax(0, cursor - excess);
+            digits.remove(from, cursor - from);
+            cursor = from;
+            digits.truncate(VerifyCodeField::kCodeLength);
+        }
+        input = digits;
+        pos = qMin(cursor, int(digits.size()));
+        return Acceptable;
+    }
+};
 } // namespace
 
 VerifyCodeField::VerifyCodeField(SendAction sendAction, CountdownTicker *ticker, QWidget *parent)
@@ -24,8 +57,10 @@ VerifyCodeField::VerifyCodeField(SendAction sendAction, CountdownTicker *ticker,
     font.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
     m_code->setFont(font);
     m_code->setFrame(false);
-    // An input method may hold more while composing; the cut comes when it commits.
-    m_code->setMaxLength(kCodeLength);
+    // The validator, not a maximum length, makes the cut: a maximum would cut a pasted
+    // "123 456" before its blank is dropped. An input method may hold more while composing;
+    // the cut comes when it commits.
+    m_code->setValidator(new CodeValidator(m_code));
     m_code->setInputMethodHints(Qt::ImhDigitsOnly);
     m_frame = new OutlinedField(m_code, QStringLiteral("验证码"), QString(), this);
 

@@ -10,7 +10,7 @@ QCoro::Task<> ArticleStateManager::updateStoreState(qint64 id, ReaderArticleUpda
     // Held for the whole step: the shown list may be replaced meanwhile.
     const std::shared_ptr<ArticleStore> store = app->articleStoreShared();
     if (inList)
-        co_await store->updateList(id, updater);
+        co_await store->updateList(id, nullptr, updater); // after the commit: no transaction is open
     else
         store->updateObjectByID(id, updater);
     co_await app->mayUpdateArticleSearchResultUI(id, updater);

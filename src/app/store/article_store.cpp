@@ -193,13 +193,15 @@ ArticlePtr ArticleStore::removeItemByIDFromList(qint64 id, bool notify)
     return removeHere(id, notify);
 }
 
-QCoro::Task<ArticlePtr> ArticleStore::updateList(qint64 id, ArticleUpdater updater)
+QCoro::Task<ArticlePtr> ArticleStore::updateList(qint64 id, Database *txn, ArticleUpdater updater)
 {
-    Logger::df([&]() -> QString { return logPrefix() + QStringLiteral("updateList(") + QString::number(id) + QStringLiteral(", withTxn: false)"); });
+    Logger::df([&]() -> QString {
+        return logPrefix() + QStringLiteral("updateList(") + QString::number(id) + QStringLiteral(", withTxn: ") + boolText(txn != nullptr) + u')';
+    });
     ArticlePtr result = updateObjectByID(id, updater, false);
     if (!result) {
         // The row already holds the change.
-        if (std::optional<Article> read = ArticleDB::getOneBy({.id = id})) {
+        if (std::optional<Article> read = ArticleDB::getOneBy({.id = id, .txn = txn})) {
             result = std::make_shared<Article>(std::move(*read));
             if (own(*result))
                 mayInsert(result, false);

@@ -80,8 +80,9 @@ public:
     virtual ArticlePtr updateObjectByID(qint64 id, const ArticleUpdater &updater, bool notify = true);
     // The removed article, or none. A paged store left short of a page loads the next.
     virtual ArticlePtr removeItemByIDFromList(qint64 id, bool notify = true);
-    // Applies a change that can move the article into or out of the list; notifies once.
-    QCoro::Task<ArticlePtr> updateList(qint64 id, ArticleUpdater updater);
+    // Applies a change that can move the article into or out of the list; notifies once. An
+    // article that is not loaded is read within txn when one is given.
+    QCoro::Task<ArticlePtr> updateList(qint64 id, Database *txn, ArticleUpdater updater);
     bool containsArticle(qint64 id) const;
     // Every id of the list, loaded or not.
     virtual QList<qint64> getAllID();

@@ -27,12 +27,30 @@ void refuseSeparators(const QString &name, const QString &extension)
 }
 
 // Two exports in one millisecond would share a name: the later one gets a counter.
+QString numberedPath(const QDir &folder, const QString &stem, const QString &extension, int n)
+{
+    const QString counter = n == 0 ? QString() : QStringLiteral("_%1").arg(n);
+    return folder.absoluteFilePath(stem + counter + QLatin1Char('.') + extension);
+}
+
 QString freePath(const QDir &folder, const QString &stem, const QString &extension)
 {
-    QString path = folder.absoluteFilePath(stem + QLatin1Char('.') + extension);
-    for (int n = 1; QFile::exists(path); ++n)
-        path = folder.absoluteFilePath(stem + QStringLiteral("_%1.").arg(n) + extension);
-    return path;
+    int n = 0;
+    while (QFile::exists(numberedPath(folder, stem, extension, n)))
+        ++n;
+    return numberedPath(folder, stem, extension, n);
+}
+
+// The file is written later by someone else: an empty file holds the name until then.
+QString reservePath(const QDir &folder, const QString &stem, const QString &extension)
+{
+    for (int n = 0;; ++n) {
+        QFile file(numberedPath(folder, stem, extension, n));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return file.fileName();
+        if (!file.exists())
+            throw ExportFileError(file.errorString());
+    }
 }
 
 std::optional<QString> saveExportedFile(const QByteArray &bytes, ExportFileKind kind, const QString &extension, const QString &name)
@@ -100,7 +118,7 @@ std::optional<QString> WindowsDocumentManager::getExportPathByFile(const QString
     const std::optional<QString> folder = getExportDirectory(ExportFileKind::article, true);
     if (!folder)
         return std::nullopt;
-    return freePath(QDir(*folder), name + QLatin1Char('_') + datestamp(), QStringLiteral("pdf"));
+    return reservePath(QDir(*folder), name + QLatin1Char('_') + datestamp(), QStringLiteral("pdf"));
 }
 
 void WindowsDocumentManager::openDirectory(const QString &path)

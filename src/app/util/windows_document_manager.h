@@ -29,7 +29,8 @@ QString datestamp();
 // ExportFileError with the file system's message; none when no folder can be found.
 std::optional<QString> saveArticleFile(const QByteArray &bytes, const QString &extension, const QString &name);
 std::optional<QString> saveImageFile(const QByteArray &bytes, const QString &extension, const QString &name);
-// The path a PDF export is written to by the web view itself.
+// The path a PDF export is written to by the web view itself. The name is taken at once by
+// an empty file, so the next export in the same millisecond gets the next name.
 std::optional<QString> getExportPathByFile(const QString &name);
 
 void openDirectory(const QString &path);

@@ -1,0 +1,6 @@
+#include "component/app_icon.h"
+
+QIcon applicationIcon()
+{
+    return QIcon(QStringLiteral(":/icons/lanternquill.png"));
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+class QScrollArea;
+class QWidget;
+
+// What the desktop puts where a phone has system bars and touch-only scrolling.
+
+// The system's padding under the window's content: a desktop window has none.
+int navigationBarHeight(const QWidget *context = nullptr);
+
+// Wraps a sideways row so that it can be dragged with the mouse (and a touch screen, whose
+// touches reach it as mouse events), not only scrolled with its scroll bar. The row keeps at
+// least its minimum width and takes the area's height.
+QScrollArea *fixWindowsHorizontalScrollView(QWidget *child, QWidget *context = nullptr);
