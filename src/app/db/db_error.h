@@ -1,11 +1,13 @@
 #pragma once
 
+#include "util/user_error_text.h"
+
 #include <QString>
 
 #include <stdexcept>
 
 // Every failure of the database layer: SQLite's result code and message.
-class DbError : public std::runtime_error
+class DbError : public std::runtime_error, public UserFacingError
 {
 public:
     DbError(int code, const QString &message)
@@ -13,6 +15,7 @@ public:
 
     int code() const { return m_code; }
     const QString &message() const { return m_message; }
+    QString userText() const override { return sqliteErrorText(m_code); }
 
 private:
     int m_code;

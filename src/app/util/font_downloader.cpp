@@ -2,6 +2,7 @@
 
 #include "util/logger.h"
 #include "util/service_hosts.h"
+#include "util/user_error_text.h"
 #include "util/zip_reader.h"
 
 #include <QDir>
@@ -50,8 +51,17 @@ void aliasLoadedFamilies(const QStringList &families)
 
 struct FontDownloader::Outcome {
     FetchError error = FetchError::None;
-    QString detail;
+    QString detail; // for the screen, in Chinese
 };
+
+namespace {
+// The raw text goes to the log; the screen gets the Chinese one.
+QString logged(const QString &raw, const QString &shown)
+{
+    Logger::d(QStringLiteral("Font download: ") + raw);
+    return shown;
+}
+} // namespace
 
 void FontDownloader::initSetFontDir(const QString &dataFolder)
 {
@@ -119,7 +129,7 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QSaveFile out(archiveFile);
     if (!out.open(QIODevice::WriteOnly))
-        co_return Outcome{FetchError::FileSystem, out.errorString()};
+        co_return Outcome{FetchError::FileSystem, logged(out.errorString(), fileErrorText(out))};
 
     QPointer<QNetworkReply> reply = m_network->get(request);
     FetchError timedOut = FetchError::None;
@@ -158,10 +168,10 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
     if (status.isValid() && status.toInt() >= 400)
         co_return Outcome{FetchError::BadStatus, {}};
     if (reply->error() != QNetworkReply::NoError)
-        co_return Outcome{FetchError::Network, reply->errorString()};
+        co_return Outcome{FetchError::Network, logged(reply->errorString(), networkErrorText(*reply))};
     out.write(reply->readAll());
     if (!out.commit())
-        co_return Outcome{FetchError::FileSystem, out.errorString()};
+        co_return Outcome{FetchError::FileSystem, logged(out.errorString(), fileErrorText(out))};
     co_return Outcome{};
 }
 
@@ -200,11 +210,12 @@ QCoro::Task<> FontDownloader::downloadFont()
     Q_EMIT changed();
     const ZipUnpackResult unpacked = unpackZipFiles(archiveFile, folder, kFontFiles);
     if (unpacked.error == ZipUnpackResult::Error::FileSystem) {
-        fail(FontDownloadState::FileSystemError, QStringLiteral("删除临时字体文件出错：") + unpacked.message);
+        const QString shown = logged(unpacked.message, fileErrorText(unpacked.fileError));
+        fail(FontDownloadState::FileSystemError, QStringLiteral("删除临时字体文件出错：") + shown);
         co_return;
     }
     if (unpacked.error == ZipUnpackResult::Error::Archive) {
-        fail(FontDownloadState::UnknowError, QStringLiteral("未知错误：") + unpacked.message);
+        fail(FontDownloadState::UnknowError, QStringLiteral("未知错误：") + logged(unpacked.message, QStringLiteral("字体包已损坏")));
         co_return;
     }
     for (const QString &name : kFontFiles) {
