@@ -1,15 +1,18 @@
-// Renders the first-run font screen, the privacy question and the sign-in stand-in into PNG files for a person to
-// look at. Not a test; run it with QT_QPA_PLATFORM=offscreen.
+// Renders the first-run font screen, the privacy question, the sign-in stand-in and the start-up failure screen
+// into PNG files for a person to look at. Not a test; run it with QT_QPA_PLATFORM=offscreen.
 
 #include "support/screen_capture.h"
 #include "application_root.h"
 #include "component/app_theme.h"
 #include "component/navigator.h"
 #include "component/ui_handover.h"
+#include "db/db_error.h"
 #include "db/store.h"
 #include "privacy_dialog.h"
+#include "startup_failure_page.h"
 #include "store/preference.h"
 #include "util/app_paths.h"
+#include "util/logger.h"
 #include "util/ui_version.h"
 #include "windows_requirement.h"
 
@@ -26,6 +29,7 @@ int main(int argc, char *argv[])
     ScreenCapture::setOutputDir(argc, argv, QStringLiteral("startup-screens"));
     QTemporaryDir data;
     AppPaths::setDataRootOverride(data.path());
+    Logger::ensureInitialized();
     Preference::init();
     Preference::setBool(QStringLiteral("animationDisabled"), true);
     resolveUIVersion();
@@ -46,6 +50,18 @@ int main(int argc, char *argv[])
             handOverMainLayoutContext(&nav);
             askPrivacyConsent(&nav);
             save(&nav, QStringLiteral("privacy-%1-%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(width));
+        }
+    }
+
+    for (bool dark : {false, true}) {
+        AppThemeHub::instance().apply(dark ? buildDarkTheme(QStringLiteral("SourceHanSerifCN"))
+                                           : buildLightTheme(QStringLiteral("SourceHanSerifCN")));
+        const QString damaged = QDir(data.path()).filePath(QStringLiteral("pelto.db.db"));
+        for (int width : {600, 1280}) {
+            StartupFailurePage page(describeStartupFailure(DbError(26, QStringLiteral("file is not a database"), damaged)));
+            page.resize(width, 720);
+            page.show();
+            save(&page, QStringLiteral("startup-failure-%1-%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(width));
         }
     }
 
