@@ -1,5 +1,5 @@
-// Renders the first-run font screen, the privacy question, the sign-in stand-in and the start-up failure screen
-// into PNG files for a person to look at. Not a test; run it with QT_QPA_PLATFORM=offscreen.
+// Renders the first-run font screen, the privacy question, the sign-in stand-in, the start-up failure screen and
+// the clipboard question at start-up into PNG files for a person to look at. Not a test; run it with QT_QPA_PLATFORM=offscreen.
 
 #include "support/screen_capture.h"
 #include "application_root.h"
@@ -8,15 +8,19 @@
 #include "component/ui_handover.h"
 #include "db/db_error.h"
 #include "db/store.h"
+#include "db/session_database.h"
 #include "privacy_dialog.h"
+#include "root_window.h"
 #include "startup_failure_page.h"
 #include "store/preference.h"
+#include "store/settings_provider.h"
 #include "util/app_paths.h"
 #include "util/logger.h"
 #include "util/ui_version.h"
 #include "windows_requirement.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -73,6 +77,25 @@ int main(int argc, char *argv[])
         root.show();
         settle();
         save(&root, QStringLiteral("sign-in-%1").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    }
+
+    // A start with a link on the clipboard: the question in the window the program opens, the
+    // root view put into it as the program does.
+    SessionDb::initDatabase(QDir(data.path()).filePath(QStringLiteral("pelto.db.db")));
+    SettingsProvider::instance()->setCheckClipboardOnAppStartup(2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("看看这篇 https://example.org/slow-reading"));
+    for (bool dark : {false, true}) {
+        AppThemeHub::instance().apply(dark ? buildDarkTheme(QStringLiteral("SourceHanSerifCN"))
+                                           : buildLightTheme(QStringLiteral("SourceHanSerifCN")));
+        for (int width : {600, 1280}) {
+            // Left open to the end: closing the window would answer the question.
+            auto *window = new RootWindow;
+            window->resize(width, 720);
+            window->show();
+            window->setRootView(new ApplicationRoot(false));
+            settle();
+            save(window, QStringLiteral("clipboard-question-%1-%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(width));
+        }
     }
     return 0;
 }

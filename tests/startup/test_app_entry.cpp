@@ -9,6 +9,8 @@
 #include "db/session_notices.h"
 #include "db/store.h"
 #include "db/session_participants.h"
+#include "store/preference.h"
+#include "store/settings_provider.h"
 #include "util/native_channel.h"
 #include "util/toast.h"
 #include "util/ui_ready.h"
@@ -18,6 +20,7 @@
 #include "windows_requirement.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -161,6 +164,25 @@ private Q_SLOTS:
         const StartupFailure other = describeStartupFailure(std::runtime_error("boom"));
         QCOMPARE(other.what, QStringLiteral("准备数据时出错：发生了意外错误。"));
         QCOMPARE(other.path, m_env->dataDir());
+    }
+
+    // The root view is built before it sits in its window, whose width decides between a centred
+    // dialog and a full-width sheet. So the start-up business waits for the root to be shown:
+    // until then the clipboard question is not asked, and nothing is measured against a root
+    // that is still a window of its own (640 pixels wide).
+    void testNothingIsAskedBeforeTheRootSitsInItsWindow()
+    {
+        installFont();
+        Preference::init();
+        SettingsProvider::instance()->setCheckClipboardOnAppStartup(2); // ask first
+        SettingsProvider::instance()->markPrivacyDialogHasShow();
+        QGuiApplication::clipboard()->setText(QStringLiteral("看看 https://example.test/wide"));
+        std::unique_ptr<QWidget> started(QCoro::waitFor(AppEntry::startup()));
+        auto *root = qobject_cast<ApplicationRoot *>(started.get());
+        QVERIFY(root);
+        QTest::qWait(50);
+        QCOMPARE(root->navigator()->routes().size(), 0);
+        QGuiApplication::clipboard()->clear();
     }
 
     void testTheSignInPageCannotBeLeft()
