@@ -202,6 +202,9 @@ private Q_SLOTS:
         downloader->downloadFont();
         QTRY_COMPARE(downloader->state(), FontDownloadState::UnknowError);
         QCOMPARE(downloader->message(), message);
+        // The bar must not read "已下载" beside the error: the font is not there.
+        QVERIFY(downloader->hasFailedForGood());
+        QCOMPARE(downloader->progressLabel(), QStringLiteral("字体安装失败，请重启本客户端重试"));
         QVERIFY(!QFile::exists(QDir(m_env->dataDir()).filePath(QStringLiteral("SourceHanSerifCN-Bold.ttf"))));
         QTest::qWait(100); // no retry follows an archive error
         QCOMPARE(server.requestCount(FontDownloader::kArchivePath.toUtf8()), 1);
@@ -246,7 +249,8 @@ private Q_SLOTS:
         QFETCH(bool, silent);
         QFETCH(QString, message);
         TestHttpServer server;
-        auto downloader = downloaderFor(server, archiveAnswer({}, status, silent));
+        // An error page's bytes are no progress of the archive.
+        auto downloader = downloaderFor(server, archiveAnswer("<h1>Error</h1>", status, silent));
         QVERIFY(downloader);
         QStringList labels;
         connect(downloader.get(), &FontDownloader::changed, this, [&] {
@@ -298,6 +302,8 @@ private Q_SLOTS:
     {
         ServiceHosts::setOverride(ServiceHosts::Host::FileHost, QUrl(QStringLiteral("http://127.0.0.1:1")));
         FontDownloader downloader(&m_network);
+        QCOMPARE(downloader.progressLabel(), QStringLiteral("正在下载 0%")); // before the first attempt
+        QVERIFY(!downloader.hasFailedForGood());
         downloader.setTimeouts(fastTimeouts());
         downloader.downloadFont();
         QTRY_COMPARE(downloader.state(), FontDownloadState::DownloadError);

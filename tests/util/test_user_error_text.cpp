@@ -70,16 +70,16 @@ private Q_SLOTS:
         QTest::newRow("TLS") << int(QNetworkReply::SslHandshakeFailedError) << 0 << QStringLiteral("无法建立安全连接（TLS）");
         QTest::newRow("network gone") << int(QNetworkReply::TemporaryNetworkFailureError) << 0 << QStringLiteral("网络连接中断");
         QTest::newRow("proxy") << int(QNetworkReply::ProxyNotFoundError) << 0 << QStringLiteral("代理服务器连接失败");
-        QTest::newRow("404") << int(QNetworkReply::ContentNotFoundError) << 404 << QStringLiteral("网页不存在（404）");
-        QTest::newRow("410") << int(QNetworkReply::ContentGoneError) << 410 << QStringLiteral("网页不存在（410）");
-        QTest::newRow("403") << int(QNetworkReply::ContentAccessDenied) << 403 << QStringLiteral("网站拒绝访问（403）");
+        QTest::newRow("404") << int(QNetworkReply::ContentNotFoundError) << 404 << QStringLiteral("内容不存在（404）");
+        QTest::newRow("410") << int(QNetworkReply::ContentGoneError) << 410 << QStringLiteral("内容不存在（410）");
+        QTest::newRow("403") << int(QNetworkReply::ContentAccessDenied) << 403 << QStringLiteral("服务器拒绝访问（403）");
         QTest::newRow("429") << int(QNetworkReply::UnknownContentError) << 429 << QStringLiteral("访问过于频繁，请稍后再试（429）");
-        QTest::newRow("other 4xx") << int(QNetworkReply::ProtocolInvalidOperationError) << 400 << QStringLiteral("网站拒绝了请求（400）");
-        QTest::newRow("500") << int(QNetworkReply::InternalServerError) << 500 << QStringLiteral("网站服务器出错（500）");
-        QTest::newRow("503") << int(QNetworkReply::ServiceUnavailableError) << 503 << QStringLiteral("网站服务器出错（503）");
-        QTest::newRow("status wins over the error") << int(QNetworkReply::UnknownContentError) << 502 << QStringLiteral("网站服务器出错（502）");
-        QTest::newRow("404 without its status") << int(QNetworkReply::ContentNotFoundError) << 0 << QStringLiteral("网页不存在（404）");
-        QTest::newRow("redirect loop") << int(QNetworkReply::TooManyRedirectsError) << 0 << QStringLiteral("网页跳转次数过多");
+        QTest::newRow("other 4xx") << int(QNetworkReply::ProtocolInvalidOperationError) << 400 << QStringLiteral("服务器拒绝了请求（400）");
+        QTest::newRow("500") << int(QNetworkReply::InternalServerError) << 500 << QStringLiteral("服务器出错（500）");
+        QTest::newRow("503") << int(QNetworkReply::ServiceUnavailableError) << 503 << QStringLiteral("服务器出错（503）");
+        QTest::newRow("status wins over the error") << int(QNetworkReply::UnknownContentError) << 502 << QStringLiteral("服务器出错（502）");
+        QTest::newRow("404 without its status") << int(QNetworkReply::ContentNotFoundError) << 0 << QStringLiteral("内容不存在（404）");
+        QTest::newRow("redirect loop") << int(QNetworkReply::TooManyRedirectsError) << 0 << QStringLiteral("重定向次数过多");
         QTest::newRow("anything else") << int(QNetworkReply::UnknownNetworkError) << 0 << QStringLiteral("网络错误");
         QTest::newRow("no error") << int(QNetworkReply::NoError) << 200 << QString();
     }
@@ -103,8 +103,8 @@ private Q_SLOTS:
         QVERIFY(tls.startTls(untrustedServerTls()));
         tls.setRoute("/page", {200, "text/html", "<p>x</p>"});
 
-        QCOMPARE(textOfReplyTo(server.url(QStringLiteral("/gone"))), QStringLiteral("网页不存在（404）"));
-        QCOMPARE(textOfReplyTo(server.url(QStringLiteral("/broken"))), QStringLiteral("网站服务器出错（503）"));
+        QCOMPARE(textOfReplyTo(server.url(QStringLiteral("/gone"))), QStringLiteral("内容不存在（404）"));
+        QCOMPARE(textOfReplyTo(server.url(QStringLiteral("/broken"))), QStringLiteral("服务器出错（503）"));
         QCOMPARE(textOfReplyTo(QStringLiteral("http://127.0.0.1:1/")), QStringLiteral("服务器拒绝连接"));
         QCOMPARE(textOfReplyTo(server.url(QStringLiteral("/silent")), 200), QStringLiteral("连接超时"));
         QCOMPARE(textOfReplyTo(tls.url(QStringLiteral("/page"))), QStringLiteral("无法建立安全连接（TLS）"));
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QVERIFY(server.start());
         server.setRoute("/gone", {404, "text/html", "<p>Not Found</p>"});
         const ExtractedArticle article = QCoro::waitFor(ArticleExtractor::fromUri(QUrl(server.url(QStringLiteral("/gone")))));
-        QCOMPARE(article.error, std::optional<QString>(QStringLiteral("网页加载失败：网页不存在（404）")));
+        QCOMPARE(article.error, std::optional<QString>(QStringLiteral("网页加载失败：内容不存在（404）")));
     }
 
     void testFileFailuresReadInChinese_data()

@@ -102,13 +102,24 @@ FontDownloader::FontDownloader(QNetworkAccessManager *network, QObject *parent) 
 QString FontDownloader::progressLabel() const
 {
     switch (m_state) {
+    case FontDownloadState::Idle: // the moment before the first attempt starts
     case FontDownloadState::Downloading:
         return QStringLiteral("正在下载 %1%").arg(m_progress);
     case FontDownloadState::DownloadError:
         return QStringLiteral("下载字体出错 %1% (%2 秒后重试)").arg(m_progress).arg(m_retryPauseSeconds);
-    default:
+    case FontDownloadState::Downloaded:
         return QStringLiteral("已下载");
+    case FontDownloadState::FileSystemError:
+    case FontDownloadState::UnknowError:
+        // Not "已下载": the font is not there, and only a new start tries again.
+        return QStringLiteral("字体安装失败，请重启本客户端重试");
     }
+    return {};
+}
+
+bool FontDownloader::hasFailedForGood() const
+{
+    return m_state == FontDownloadState::FileSystemError || m_state == FontDownloadState::UnknowError;
 }
 
 void FontDownloader::setState(FontDownloadState state)
@@ -151,7 +162,10 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
     connect(reply, &QNetworkReply::readyRead, this, [&] {
         out.write(reply->readAll());
     });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, &reply](qint64 received, qint64 total) {
+        // The bytes of an error page are no part of the archive.
+        if (reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400)
+            return;
         if (total > 0) {
             m_progress = int(received * 100 / total);
             Q_EMIT changed();

@@ -10,19 +10,19 @@ QString httpStatusText(int status)
 {
     const QString code = QStringLiteral("（%1）").arg(status);
     if (status >= 500)
-        return QStringLiteral("网站服务器出错") + code;
+        return QStringLiteral("服务器出错") + code;
     switch (status) {
     case 404:
     case 410:
-        return QStringLiteral("网页不存在") + code;
+        return QStringLiteral("内容不存在") + code;
     case 401:
     case 403:
     case 407:
-        return QStringLiteral("网站拒绝访问") + code;
+        return QStringLiteral("服务器拒绝访问") + code;
     case 429:
         return QStringLiteral("访问过于频繁，请稍后再试") + code;
     default:
-        return QStringLiteral("网站拒绝了请求") + code;
+        return QStringLiteral("服务器拒绝了请求") + code;
     }
 }
 
@@ -61,9 +61,9 @@ QString networkErrorText(QNetworkReply::NetworkError error, int httpStatus)
     case QNetworkReply::BackgroundRequestNotAllowedError:
         return QStringLiteral("网络连接中断");
     case QNetworkReply::TooManyRedirectsError:
-        return QStringLiteral("网页跳转次数过多");
+        return QStringLiteral("重定向次数过多");
     case QNetworkReply::InsecureRedirectError:
-        return QStringLiteral("网页跳转到了不安全的地址");
+        return QStringLiteral("重定向到了不安全的地址");
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
@@ -81,7 +81,7 @@ QString networkErrorText(QNetworkReply::NetworkError error, int httpStatus)
     case QNetworkReply::InternalServerError:
     case QNetworkReply::ServiceUnavailableError:
     case QNetworkReply::UnknownServerError:
-        return QStringLiteral("网站服务器出错");
+        return QStringLiteral("服务器出错");
     default:
         return QStringLiteral("网络错误");
     }
