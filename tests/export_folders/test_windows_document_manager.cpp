@@ -1,6 +1,7 @@
 #include "store/preference.h"
 #include "store/settings_provider.h"
 #include "support/test_env.h"
+#include "util/user_error_text.h"
 #include "util/windows_document_manager.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/user_error_text.h"
+#include "util/user_facing_error.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ public:
     int code() const { return m_code; }
     const QString &message() const { return m_message; }
     const QString &path() const { return m_path; }
-    QString userText() const override { return sqliteErrorText(m_code); }
+    QString userText() const override;
 
 private:
     int m_code;

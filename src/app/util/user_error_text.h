@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/user_facing_error.h"
+
 #include <QFileDevice>
 #include <QNetworkReply>
 #include <QString>
@@ -8,14 +10,6 @@
 
 // Short Chinese texts for the failures users meet, to follow a message's own prefix
 // ("网页加载失败：" + text). The system's raw text is for the log, never for the screen.
-
-// A failure that can say in Chinese what went wrong; what() keeps the raw text for the log.
-class UserFacingError
-{
-public:
-    virtual ~UserFacingError() = default;
-    virtual QString userText() const = 0;
-};
 
 // An HTTP status of 400 or more names the failure; without one the transport error does.
 QString networkErrorText(QNetworkReply::NetworkError error, int httpStatus = 0);

@@ -3,6 +3,7 @@
 #include "store/settings_provider.h"
 #include "util/clock.h"
 #include "util/logger.h"
+#include "util/user_error_text.h"
 #include "util/text_utils.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/export_file_kind.h"
-#include "util/user_error_text.h"
+#include "util/user_facing_error.h"
 
 #include <QByteArray>
 #include <QString>
