@@ -7,6 +7,7 @@
 #include "db/fix_uuid_duplicates.h"
 #include "db/session_participants.h"
 #include "db/store.h"
+#include "startup_failure_page.h"
 #include "store/app_state_controller.h"
 #include "store/article_operator.h"
 #include "store/category_provider.h"
@@ -25,7 +26,6 @@
 #include "windows_requirement.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -102,13 +102,12 @@ void prepareSqlite()
     Database::openRaw(QStringLiteral(":memory:"));
 }
 
-QWidget *startupFailure(const QString &message)
+// The raw error is for the log; the screen says in Chinese what failed and what to do.
+QWidget *startupFailure(const std::exception &error)
 {
-    Logger::d(QStringLiteral("Start-up failed: ") + message);
-    auto *label = new QLabel(QStringLiteral("岚栖启动失败：") + message);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
+    Logger::d(QStringLiteral("Start-up failed: ") + QString::fromUtf8(error.what()));
+    followAppTheme();
+    return new StartupFailurePage(describeStartupFailure(error));
 }
 } // namespace
 
@@ -140,6 +139,6 @@ QCoro::Task<QWidget *> AppEntry::startup()
         co_return new ApplicationRoot(loginRequired);
     } catch (const std::exception &e) {
         // A damaged database or data folder: say so instead of ending without a window.
-        co_return startupFailure(QString::fromUtf8(e.what()));
+        co_return startupFailure(e);
     }
 }

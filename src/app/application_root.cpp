@@ -71,6 +71,16 @@ ApplicationRoot::ApplicationRoot(bool loginRequired, QWidget *parent)
 
     runAfterFirstFrame(m_mainScreen, [screen = m_mainScreen] { handOverMainLayoutContext(screen); });
     showSessionNotices();
+}
+
+// The root is built before it is put into its window; only once it is shown there does
+// anything the start-up business presents measure the real window (dialog or sheet).
+void ApplicationRoot::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_businessStarted)
+        return;
+    m_businessStarted = true;
     m_business->handleStartupBusiness();
 }
 

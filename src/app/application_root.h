@@ -25,6 +25,9 @@ public:
     AppStartupBusiness *startupBusiness() const { return m_business; }
     ArticleLinkRoad *linkRoad() const { return m_road.get(); }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void pushForcedLoginPage();
     void showSessionNotices();
@@ -34,4 +37,5 @@ private:
     QWidget *m_mainScreen;
     std::unique_ptr<ArticleLinkRoad> m_road;
     AppStartupBusiness *m_business;
+    bool m_businessStarted = false;
 };

@@ -12,6 +12,10 @@
 #include <QVBoxLayout>
 
 namespace {
+const QColor kError(0xd3, 0x2f, 0x2f);
+const QColor kTrack(0xe0, 0xe0, 0xe0);
+const QColor kTrackText(0x21, 0x21, 0x21);
+
 QLabel *textLabel(const QString &text, int pixelSize, bool bold, const QColor &color = Qt::black)
 {
     auto *label = new QLabel(text);
@@ -39,15 +43,26 @@ QWidget *divider()
 }
 } // namespace
 
-// 24 px high, corners of 6, grey track, black fill, the state's text centred in white.
+// 24 px high, corners of 6, grey track, black fill (red once the font cannot be installed),
+// the state's text centred on it: white where it lies on the fill, dark on the bare track, so
+// it reads at any progress.
 class FontProgressBar : public QWidget
 {
 public:
-    FontProgressBar() { setFixedHeight(24); }
-    void set(int percent, const QString &label)
+    FontProgressBar()
+    {
+        setFixedHeight(24);
+        QFont label = font();
+        label.setPixelSize(14);
+        label.setBold(true);
+        setFont(label);
+    }
+    void set(int percent, const QString &label, bool failed)
     {
         m_percent = std::clamp(percent, 0, 100);
         m_label = label;
+        m_failed = failed;
+        setAccessibleName(label);
         update();
     }
 
@@ -58,18 +73,22 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath track;
         track.addRoundedRect(rect(), 6, 6);
-        p.fillPath(track, QColor(0xbd, 0xbd, 0xbd));
-        p.save();
+        p.fillPath(track, kTrack);
+        const QRectF filled(0, 0, width() * m_percent / 100.0, height());
         p.setClipPath(track);
-        p.fillRect(QRectF(0, 0, width() * m_percent / 100.0, height()), Qt::black);
-        p.restore();
+        p.fillRect(filled, m_failed ? kError : QColor(Qt::black));
+        p.setClipRect(filled);
         p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter, m_label);
+        p.setClipRect(QRectF(rect()).adjusted(filled.width(), 0, 0, 0));
+        p.setPen(kTrackText);
         p.drawText(rect(), Qt::AlignCenter, m_label);
     }
 
 private:
     int m_percent = 0;
     QString m_label;
+    bool m_failed = false;
 };
 
 // A ticked, unchangeable checkbox before a heading, black once the font is in.
@@ -136,7 +155,7 @@ WindowsRequirement::WindowsRequirement(QNetworkAccessManager *network, QWidget *
     column->addSpacing(16);
     m_bar = new FontProgressBar;
     column->addWidget(m_bar);
-    m_message = textLabel(QString(), 15, false, QColor(0xd3, 0x2f, 0x2f));
+    m_message = textLabel(QString(), 15, false, kError);
     column->addSpacing(8);
     column->addWidget(m_message);
 
@@ -161,7 +180,7 @@ void WindowsRequirement::showEvent(QShowEvent *event)
 void WindowsRequirement::refresh()
 {
     m_heading->setDone(m_downloader->state() == FontDownloadState::Downloaded);
-    m_bar->set(m_downloader->progress(), m_downloader->progressLabel());
+    m_bar->set(m_downloader->progress(), m_downloader->progressLabel(), m_downloader->hasFailedForGood());
     m_message->setText(m_downloader->message());
     m_message->setVisible(!m_downloader->message().isEmpty());
 }

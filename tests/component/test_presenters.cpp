@@ -1,3 +1,4 @@
+#include "component/app_theme.h"
 #include "component/blocking_loading_dialog.h"
 #include "component/bottom_menu.h"
 #include "component/bottom_sheet_dialog.h"
@@ -299,6 +300,32 @@ private Q_SLOTS:
         }
         route->pop(42);
         QCOMPARE(resultOf(task), QVariant(42));
+    }
+
+    // On a dark window a shadow cannot be seen: a dialog's panel is outlined there, not in light.
+    void testFloatingPanelsAreOutlinedInTheDark_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+    void testFloatingPanelsAreOutlinedInTheDark()
+    {
+        QFETCH(bool, dark);
+        AppThemeHub::instance().apply(dark ? buildDarkTheme(std::nullopt) : buildLightTheme(std::nullopt));
+        UiFixture ui(QSize(1000, 800));
+        auto task = BottomSheetDialog::show(ui.navigator(), contentOfHeight(200));
+        Route *route = ui.navigator()->topRoute();
+        QVERIFY(route);
+        const QRect panel = route->page()->geometry();
+        const QImage shot = ui.navigator()->grab().toImage();
+        const QColor leftEdge = shot.pixelColor(panel.left(), panel.center().y());
+        const QColor inside = shot.pixelColor(panel.left() + 4, panel.center().y());
+        QCOMPARE(inside, currentTheme().sheetBackground);
+        QCOMPARE(leftEdge, dark ? currentTheme().floatingEdge : currentTheme().sheetBackground);
+        route->pop();
+        QVERIFY(isDone(task));
+        AppThemeHub::instance().apply(buildLightTheme(std::nullopt));
     }
 
     void testDialogHeightLimit_data()

@@ -1,6 +1,7 @@
 #include "store/preference.h"
 #include "store/settings_provider.h"
 #include "support/test_env.h"
+#include "util/user_error_text.h"
 #include "util/windows_document_manager.h"
 
 #include <QDateTime>
@@ -135,22 +136,26 @@ private Q_SLOTS:
         QVERIFY(QDir(documents()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }
 
-    // A failed write throws with the file system's message and leaves nothing in the folder,
+    // A failed write throws, saying in Chinese what failed, and leaves nothing in the folder,
     // not even the part of the file that was written.
     void testFailedWriteThrowsAndLeavesNoFile_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("sizeLimit"); // 0: none
         QTest::addColumn<bool>("readOnly");
-        QTest::newRow("disk fills midway") << QStringLiteral("t") << 4096 << false;
-        QTest::newRow("name too long") << QString(250, QLatin1Char('n')) << 0 << false;
-        QTest::newRow("read-only folder") << QStringLiteral("t") << 0 << true;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("disk fills midway") << QStringLiteral("t") << 4096 << false << QStringLiteral("写入导出文件失败：写入文件失败");
+        QTest::newRow("name too long") << QString(250, QLatin1Char('n')) << 0 << false
+                                       << QStringLiteral("写入导出文件失败：无法保存文件");
+        QTest::newRow("read-only folder") << QStringLiteral("t") << 0 << true
+                                          << QStringLiteral("写入导出文件失败：没有权限访问文件");
     }
     void testFailedWriteThrowsAndLeavesNoFile()
     {
         QFETCH(QString, name);
         QFETCH(int, sizeLimit);
         QFETCH(bool, readOnly);
+        QFETCH(QString, message);
         const QString folder = QDir(m_home.path()).filePath(QStringLiteral("out"));
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
@@ -166,7 +171,7 @@ private Q_SLOTS:
             }
         }
 
-        QString message;
+        QString shown;
         {
             std::optional<FileSizeLimit> limit;
             if (sizeLimit)
@@ -174,11 +179,11 @@ private Q_SLOTS:
             try {
                 WindowsDocumentManager::saveArticleFile(QByteArray(1 << 20, 'x'), QStringLiteral("html"), name);
             } catch (const ExportFileError &e) {
-                message = QString::fromStdString(e.what());
+                shown = failureText(e);
             }
         }
         QFile::setPermissions(folder, writable);
-        QVERIFY(!message.isEmpty());
+        QCOMPARE(shown, message);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 

@@ -11,6 +11,7 @@
 #include "component/introduce_card.h"
 #include "component/navigator.h"
 #include "component/password_field.h"
+#include "component/pelto_page_route.h"
 #include "component/primary_button.h"
 #include "component/switch_button.h"
 #include "component/textarea.h"
@@ -138,6 +139,13 @@ void renderAll(bool dark, int width)
 
     scene(nav, QStringLiteral("settings") + suffix, [nav] { AppSettingMenuPage::open(nav); });
     scene(nav, QStringLiteral("storage") + suffix, [nav] { StoragePage::open(nav); });
+    scene(nav, QStringLiteral("storage-limit-menu") + suffix, [nav] {
+        StoragePage::open(nav);
+        settle();
+        if (auto *route = qobject_cast<PeltoPageRoute *>(nav->topRoute()))
+            if (auto *page = qobject_cast<StoragePage *>(route->pageContent()))
+                page->chooseLimit();
+    });
     scene(nav, QStringLiteral("import") + suffix, [nav] { ImportPage::open(nav); });
     scene(nav, QStringLiteral("import-links") + suffix, [nav] { ImportFromLinkPage::open(nav); });
     scene(nav, QStringLiteral("contact") + suffix, [nav] { ContactPage::open(nav); });
@@ -175,6 +183,7 @@ int main(int argc, char *argv[])
     Preference::init();
     Preference::setBool(QStringLiteral("animationDisabled"), true);
     SettingsProvider::instance()->reload();
+    SettingsProvider::instance()->setStorageCacheLimitionInMB(3072); // a limit the menu marks
     resolveUIVersion();
     SessionDb::initDatabase(QDir(data.path()).filePath(QStringLiteral("pelto.db.db")));
     seedImageCache();

@@ -64,13 +64,17 @@ private Q_SLOTS:
     }
     void cleanup() { m_ui.reset(); }
 
+    // The title row is 36 high: whatever size the title takes, its lines stack within it and
+    // never run into the count below.
     void testTitleShrinksBeforeItIsCut_data()
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("width");
         QTest::newRow("short") << QStringLiteral("全部") << 130;
-        QTest::newRow("two lines at 16") << QStringLiteral("未整理的收藏文章") << 80;
+        QTest::newRow("one line at 16") << QStringLiteral("稍后阅读") << 130;
+        QTest::newRow("two lines shrink") << QStringLiteral("未整理的收藏文章") << 80;
         QTest::newRow("long chinese") << QStringLiteral("这是一个名字相当长的分类列表") << 80;
+        QTest::newRow("wide card, long name") << QStringLiteral("一个很长很长的列表名字需要缩小字号才能放下") << 290;
         QTest::newRow("words shrink") << QStringLiteral("Reading list of the week") << 90;
         QTest::newRow("too long for 12") << QStringLiteral("这是一个名字非常非常非常非常非常非常长的分类列表名称") << 80;
     }
@@ -78,18 +82,25 @@ private Q_SLOTS:
     {
         QFETCH(QString, title);
         QFETCH(int, width);
+        constexpr int kRowHeight = 36;
         const QFont font = currentTheme().font(16, QFont::Bold);
-        const FittedText fitted = fitText(title, font, width, 16, 12, 2);
+        const auto linesThatFit = [&](int size) {
+            QFont sized = font;
+            sized.setPixelSize(size);
+            return qMin(2, kRowHeight / QFontMetrics(sized).height());
+        };
+        const FittedText fitted = fitText(title, font, QSize(width, kRowHeight), 16, 12, 2);
         QVERIFY(fitted.pixelSize >= 12 && fitted.pixelSize <= 16);
         QVERIFY(!fitted.lines.isEmpty() && fitted.lines.size() <= 2);
         QFont shown = font;
         shown.setPixelSize(fitted.pixelSize);
+        QVERIFY2(fitted.lines.size() * QFontMetrics(shown).height() <= kRowHeight, qPrintable(fitted.lines.join(u'|')));
         for (const QString &line : fitted.lines)
             QVERIFY2(QFontMetrics(shown).horizontalAdvance(line) <= width, qPrintable(line));
-        // Each larger size was tried and did not fit in two lines.
+        // Each larger size was tried and did not fit.
         for (int larger = fitted.pixelSize + 1; larger <= 16; ++larger)
-            QVERIFY(wrappedLineCount(title, font, larger, width) > 2);
-        const bool fitsAtTwelve = wrappedLineCount(title, font, 12, width) <= 2;
+            QVERIFY(wrappedLineCount(title, font, larger, width) > linesThatFit(larger));
+        const bool fitsAtTwelve = wrappedLineCount(title, font, 12, width) <= linesThatFit(12);
         QCOMPARE(fitted.elided, !fitsAtTwelve);
         if (fitted.elided) {
             QCOMPARE(fitted.pixelSize, 12);

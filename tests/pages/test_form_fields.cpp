@@ -10,10 +10,12 @@
 #include "component/ui_fixture.h"
 #include "component/verify_code_field.h"
 #include "store/link_import.h"
+#include "component/widget_metrics.h"
 
 #include <QClipboard>
 #include <QCoroSignal>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -248,6 +250,20 @@ private Q_SLOTS:
         QCOMPARE(field->lineEdit()->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field->lineEdit()), 0x2022);
     }
 
+    // A CJK face gives "•" a full-width cell: the hidden password would read as tiny dots far
+    // apart. Hidden, the dots sit close; shown, the text is in the app's own face.
+    void testHiddenPasswordDotsSitClose()
+    {
+        auto *field = new PasswordField(QStringLiteral("密码"), m_ui->nav->basePage());
+        field->show();
+        const QFont hidden = field->lineEdit()->font();
+        const qreal dotAdvance = QFontMetricsF(hidden).horizontalAdvance(QChar(0x2022)) - hidden.letterSpacing();
+        QVERIFY2(dotAdvance < 0.75 * hidden.pixelSize(), qPrintable(QString::number(dotAdvance)));
+        QVERIFY(hidden.pixelSize() >= 14);
+        QTest::mouseClick(field->eyeButton(), Qt::LeftButton);
+        QCOMPARE(field->lineEdit()->font().families(), currentTheme().fontFamilies());
+    }
+
     void testSeventhDigitIsDropped()
     {
         int calls = 0;
@@ -463,6 +479,60 @@ private Q_SLOTS:
         const QFontMetrics fm(theme.font(theme.text.labelLarge));
         const int room = button.sizeHint().width() - 2 * 24;
         QCOMPARE(fm.elidedText(label, Qt::ElideRight, room), label);
+    }
+
+    // Squeezed into a narrow row, buttons give up their padding but keep their whole label;
+    // a layout never makes them narrower than the label with a little padding.
+    void testSqueezedButtonsKeepTheirLabels()
+    {
+        auto *row = new QWidget(m_ui->nav->basePage());
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        PrimaryButton::Options enabled;
+        enabled.onPressed = [] {};
+        PrimaryButton::Options withIcon = enabled;
+        withIcon.icon = Icons::kLink;
+        auto *confirm = new PrimaryButton(QStringLiteral("确定"), enabled);
+        auto *linked = new PrimaryButton(QStringLiteral("带图标"), withIcon);
+        auto *text = new TextButton(QStringLiteral("发送验证码"), nullptr, TextButton::Kind::Outlined);
+        layout->addWidget(confirm);
+        layout->addWidget(linked);
+        layout->addWidget(text);
+        const int natural = layout->sizeHint().width();
+        const int least = layout->minimumSize().width();
+        QVERIFY(least < natural);
+        for (const int width : {natural, (natural + least) / 2, least}) {
+            row->resize(width, 60);
+            row->show();
+            layout->activate();
+            QCOMPARE(confirm->shownLabel(), confirm->text());
+            QCOMPARE(linked->shownLabel(), linked->text());
+            QCOMPARE(text->shownLabel(), text->text());
+        }
+        QVERIFY(confirm->minimumSizeHint().width() >= 64);
+    }
+
+    void testButtonContentGivesUpPaddingFirst_data()
+    {
+        QTest::addColumn<int>("buttonWidth");
+        QTest::addColumn<int>("contentWidth");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::newRow("room for all") << 120 << 40 << 24 << 24;
+        QTest::newRow("padding shrinks evenly") << 80 << 40 << 20 << 20;
+        QTest::newRow("no room left") << 40 << 40 << 0 << 0;
+        QTest::newRow("narrower than the content") << 30 << 40 << 0 << 0;
+    }
+    void testButtonContentGivesUpPaddingFirst()
+    {
+        QFETCH(int, buttonWidth);
+        QFETCH(int, contentWidth);
+        QFETCH(int, left);
+        QFETCH(int, right);
+        const QRect button(0, 0, buttonWidth, 40);
+        const QRect content = buttonContentRect(button, QMargins(24, 0, 24, 0), contentWidth);
+        QCOMPARE(content.left(), left);
+        QCOMPARE(buttonWidth - content.right() - 1, right);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "component/loading_indicator.h"
 #include "component/pelto_page_route.h"
 #include "component/primary_button.h"
+#include "component/route.h"
 #include "component/text_button.h"
 #include "component/textarea.h"
 #include "component/ui_fixture.h"
@@ -285,6 +286,46 @@ private Q_SLOTS:
         QVERIFY(isDone(chosen));
         QCOMPARE(SettingsProvider::instance()->storageCacheLimitionInMB(), stored);
         QTRY_COMPARE(shownLimit(), subtitle);
+    }
+
+    // The menu marks the limit in force and, on a wide window, stays on the page's card
+    // instead of reaching over its edge.
+    void testLimitMenuMarksTheCurrentLimitOnTheCard_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QString>("marked"); // empty: none of the choices
+        QTest::newRow("3 GB") << qint64(3072) << QStringLiteral("3 GB");
+        QTest::newRow("no limit") << qint64(-1) << QStringLiteral("无限制");
+        QTest::newRow("a limit not offered") << qint64(1500) << QString();
+    }
+    void testLimitMenuMarksTheCurrentLimitOnTheCard()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(QString, marked);
+        openDatabase();
+        nav()->resize(1000, 760);
+        SettingsProvider::instance()->setStorageCacheLimitionInMB(stored);
+        StoragePage::open(nav());
+        StoragePage *page = topPage<StoragePage>(nav());
+        Route *card = nav()->topRoute();
+        QVERIFY(page && card->page()->width() < nav()->width()); // a card on this window
+
+        auto chosen = page->chooseLimit();
+        Route *menu = nav()->topRoute();
+        QVERIFY(menu != card);
+        QStringList checked;
+        for (QAbstractButton *line : menu->findChildren<QAbstractButton *>()) {
+            if (line->isChecked())
+                checked << line->text();
+        }
+        QCOMPARE(checked, marked.isEmpty() ? QStringList() : QStringList{marked});
+        const QRect cardRect = card->page()->geometry();
+        QVERIFY2(cardRect.contains(menu->page()->geometry()),
+                 qPrintable(QStringLiteral("menu %1,%2 %3x%4 beyond the card")
+                                .arg(menu->page()->x()).arg(menu->page()->y()).arg(menu->page()->width()).arg(menu->page()->height())));
+        menu->maybePop();
+        QVERIFY(isDone(chosen));
+        QCOMPARE(SettingsProvider::instance()->storageCacheLimitionInMB(), stored);
     }
 
     void testContactButtonsCopyTheBareValue_data()

@@ -4,20 +4,25 @@
 #include "component/navigator.h"
 #include "component/route.h"
 #include "db/database.h"
+#include "db/db_error.h"
 #include "db/schema.h"
 #include "db/session_database.h"
 #include "db/session_notices.h"
 #include "db/store.h"
 #include "db/session_participants.h"
 #include "util/app_package_info.h"
+#include "store/preference.h"
+#include "store/settings_provider.h"
 #include "util/native_channel.h"
 #include "util/toast.h"
 #include "util/ui_ready.h"
 #include "support/test_env.h"
 #include "util/font_downloader.h"
+#include "startup_failure_page.h"
 #include "windows_requirement.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -145,18 +150,72 @@ private Q_SLOTS:
         ToastCenter::instance().setPresenter({});
     }
 
+    // The screen says in Chinese what failed, where the kept file is and what to do; the
+    // system's English stays in the log.
     void testADamagedDatabaseShowsTheFailureScreen()
     {
         installFont();
-        touch(data(QStringLiteral("pelto.db.db")), QByteArray(8192, 'x'));
+        const QByteArray garbage(8192, 'x');
+        touch(data(QStringLiteral("pelto.db.db")), garbage);
         std::unique_ptr<QWidget> root(QCoro::waitFor(AppEntry::startup()));
-        const auto *failure = qobject_cast<QLabel *>(root.get());
-        QVERIFY(failure);
-        QVERIFY2(failure->text().startsWith(QStringLiteral("岚栖启动失败：")) && failure->text().size() > 7, qPrintable(failure->text()));
+        const auto *page = qobject_cast<StartupFailurePage *>(root.get());
+        QVERIFY(page);
+        const auto shown = [&](const char *name) { return page->findChild<QLabel *>(QLatin1String(name))->text(); };
+        QCOMPARE(shown("failureWhat"), QStringLiteral("数据文件已损坏，岚栖读不出里面的内容。"));
+        QCOMPARE(shown("failurePath"), data(QStringLiteral("pelto.db.db")));
+        QVERIFY(shown("failureHint").contains(QStringLiteral("移出所在的文件夹")));
+        for (const QLabel *label : page->findChildren<QLabel *>())
+            QVERIFY2(!label->text().contains(QStringLiteral("not a database")), qPrintable(label->text()));
+
         QFile log(data(QStringLiteral("pelto.log")));
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("[DEBUG] Start-up failed: ")));
-        QCOMPARE(QFile(data(QStringLiteral("pelto.db.db"))).size(), 8192); // left as it was
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("[DEBUG] Start-up failed: file is not a database")));
+        QFile kept(data(QStringLiteral("pelto.db.db")));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), garbage); // left as it was
+    }
+
+    void testEveryStartupFailureSaysWhatToDo_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("disk full") << 13 << QStringLiteral("磁盘空间不足，岚栖打不开数据文件。");
+        QTest::newRow("read-only") << 8 << QStringLiteral("岚栖没有权限读写数据文件。");
+        QTest::newRow("busy") << 5 << QStringLiteral("数据文件正被其他程序占用。");
+        QTest::newRow("other") << 1 << QStringLiteral("打开数据文件时出错：数据库出错。");
+    }
+    void testEveryStartupFailureSaysWhatToDo()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, what);
+        const StartupFailure withFile = describeStartupFailure(DbError(code, QStringLiteral("raw"), QStringLiteral("/d/pelto.db")));
+        QCOMPARE(withFile.what, what);
+        QCOMPARE(withFile.path, QStringLiteral("/d/pelto.db"));
+        QVERIFY(!withFile.hint.isEmpty());
+        // Without a file the data folder is named instead.
+        QCOMPARE(describeStartupFailure(DbError(code, QStringLiteral("raw"))).path, m_env->dataDir());
+        const StartupFailure other = describeStartupFailure(std::runtime_error("boom"));
+        QCOMPARE(other.what, QStringLiteral("准备数据时出错：发生了意外错误。"));
+        QCOMPARE(other.path, m_env->dataDir());
+    }
+
+    // The root view is built before it sits in its window, whose width decides between a centred
+    // dialog and a full-width sheet. So the start-up business waits for the root to be shown:
+    // until then the clipboard question is not asked, and nothing is measured against a root
+    // that is still a window of its own (640 pixels wide).
+    void testNothingIsAskedBeforeTheRootSitsInItsWindow()
+    {
+        installFont();
+        Preference::init();
+        SettingsProvider::instance()->setCheckClipboardOnAppStartup(2); // ask first
+        SettingsProvider::instance()->markPrivacyDialogHasShow();
+        QGuiApplication::clipboard()->setText(QStringLiteral("看看 https://example.test/wide"));
+        std::unique_ptr<QWidget> started(QCoro::waitFor(AppEntry::startup()));
+        auto *root = qobject_cast<ApplicationRoot *>(started.get());
+        QVERIFY(root);
+        QTest::qWait(50);
+        QCOMPARE(root->navigator()->routes().size(), 0);
+        QGuiApplication::clipboard()->clear();
     }
 
     void testTheSignInPageCannotBeLeft()

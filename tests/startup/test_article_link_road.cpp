@@ -1,4 +1,5 @@
 #include "store/article_link_road.h"
+#include "db/db_error.h"
 #include "support/test_env.h"
 #include "util/toast.h"
 #include "util/ui_ready.h"
@@ -265,12 +266,12 @@ private Q_SLOTS:
         Fakes fakes;
         ArticleLinkRoadServices services = fakes.services();
         services.createArticle = [](Article &) -> QCoro::Task<> {
-            throw std::runtime_error("disk I/O error");
+            throw DbError(10, QStringLiteral("disk I/O error")); // SQLITE_IOERR
             co_return;
         };
         ArticleLinkRoad road(services);
         QCoro::waitFor(road.handleNewArticleLink(fromText(QStringLiteral("https://a.b/c"))));
-        QCOMPARE(m_toasts, QStringList{QStringLiteral("保存文章失败：disk I/O error")});
+        QCOMPARE(m_toasts, QStringList{QStringLiteral("保存文章失败：读写磁盘出错")});
         QCOMPARE(ArticleLinkRoad::silentExtractingLinks().length(), 0);
     }
 

@@ -181,26 +181,30 @@ private Q_SLOTS:
     void testArchiveErrorsStopForGood_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("messageStart");
+        QTest::addColumn<QString>("message");
         const QByteArray font = sampleFont();
-        QTest::newRow("not a zip") << QByteArray("garbage") << QStringLiteral("未知错误：");
+        // The archive's own complaint is English; it goes to the log, the screen says the package is damaged.
+        QTest::newRow("not a zip") << QByteArray("garbage") << QStringLiteral("未知错误：字体包已损坏");
         QTest::newRow("entry climbing out") << makeZip({{QStringLiteral("../SourceHanSerifCN-Bold.ttf"), font}})
-                                            << QStringLiteral("未知错误：refused archive entry: ../SourceHanSerifCN-Bold.ttf");
+                                            << QStringLiteral("未知错误：字体包已损坏");
         QTest::newRow("entry in a folder") << makeZip({{QStringLiteral("x/SourceHanSerifCN-Bold.ttf"), font}})
-                                           << QStringLiteral("未知错误：refused archive entry");
+                                           << QStringLiteral("未知错误：字体包已损坏");
         QTest::newRow("a file missing") << makeZip({{FontDownloader::kFontFiles.at(0), font}})
                                         << QStringLiteral("未知错误：字体包中缺少 SourceHanSerifCN-Regular.ttf");
     }
     void testArchiveErrorsStopForGood()
     {
         QFETCH(QByteArray, body);
-        QFETCH(QString, messageStart);
+        QFETCH(QString, message);
         TestHttpServer server;
         auto downloader = downloaderFor(server, archiveAnswer(body));
         QVERIFY(downloader);
         downloader->downloadFont();
         QTRY_COMPARE(downloader->state(), FontDownloadState::UnknowError);
-        QVERIFY2(downloader->message().startsWith(messageStart), qPrintable(downloader->message()));
+        QCOMPARE(downloader->message(), message);
+        // The bar must not read "已下载" beside the error: the font is not there.
+        QVERIFY(downloader->hasFailedForGood());
+        QCOMPARE(downloader->progressLabel(), QStringLiteral("字体安装失败，请重启本客户端重试"));
         QVERIFY(!QFile::exists(QDir(m_env->dataDir()).filePath(QStringLiteral("SourceHanSerifCN-Bold.ttf"))));
         QTest::qWait(100); // no retry follows an archive error
         QCOMPARE(server.requestCount(FontDownloader::kArchivePath.toUtf8()), 1);
@@ -245,7 +249,8 @@ private Q_SLOTS:
         QFETCH(bool, silent);
         QFETCH(QString, message);
         TestHttpServer server;
-        auto downloader = downloaderFor(server, archiveAnswer({}, status, silent));
+        // An error page's bytes are no progress of the archive.
+        auto downloader = downloaderFor(server, archiveAnswer("<h1>Error</h1>", status, silent));
         QVERIFY(downloader);
         QStringList labels;
         connect(downloader.get(), &FontDownloader::changed, this, [&] {
@@ -297,11 +302,12 @@ private Q_SLOTS:
     {
         ServiceHosts::setOverride(ServiceHosts::Host::FileHost, QUrl(QStringLiteral("http://127.0.0.1:1")));
         FontDownloader downloader(&m_network);
+        QCOMPARE(downloader.progressLabel(), QStringLiteral("正在下载 0%")); // before the first attempt
+        QVERIFY(!downloader.hasFailedForGood());
         downloader.setTimeouts(fastTimeouts());
         downloader.downloadFont();
         QTRY_COMPARE(downloader.state(), FontDownloadState::DownloadError);
-        QVERIFY2(downloader.message().startsWith(QStringLiteral("下载文件出错(")) && downloader.message().endsWith(u')'),
-                 qPrintable(downloader.message()));
+        QCOMPARE(downloader.message(), QStringLiteral("下载文件出错(服务器拒绝连接)"));
     }
 };
 

@@ -113,6 +113,7 @@ AppTheme buildLightTheme(const std::optional<QString> &fontFamily)
     t.bottomAppBarSurfaceTint = argb(0xFFFFFFFF);
     t.bottomAppBarShadow = argb(0xFF000000);
     t.dialogBackground = argb(0xFFFFFFFF);
+    t.raisedSurface = s.surface;
     t.fabForeground = argb(0xFF000000);
     t.fabBackground = argb(0xFFFFFFFF);
     t.icon = argb(0xFF000000);
@@ -165,6 +166,8 @@ AppTheme buildDarkTheme(const std::optional<QString> &fontFamily)
     t.bottomAppBarSurfaceTint = argb(0xFF141313);
     t.bottomAppBarShadow = argb(0xFFC6C6C6);
     t.dialogBackground = argb(0xFF141313);
+    t.floatingEdge = s.outlineVariant;
+    t.raisedSurface = s.surfaceContainerHighest;
     t.fabForeground = argb(0xFFC6C6C6);
     t.fabBackground = argb(0xFF141313);
     t.icon = argb(0xFFC6C6C6);

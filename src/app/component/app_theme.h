@@ -66,6 +66,10 @@ struct AppTheme
     QColor bottomAppBarSurfaceTint;
     QColor bottomAppBarShadow;
     QColor dialogBackground;
+    // Floating surfaces (sheets, dialogs, menus, toasts): a shadow cannot be seen on a dark
+    // window, so there they carry a hairline edge, and menus and toasts a lighter surface.
+    QColor floatingEdge; // invalid: none
+    QColor raisedSurface;
     QColor fabForeground, fabBackground;
     QColor icon;
     QColor listText;

@@ -38,9 +38,11 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(currentTheme().scheme.surface);
-        painter.drawRoundedRect(QRectF(rect()), kBoxRadius, kBoxRadius);
+        const AppTheme &theme = currentTheme();
+        // Outlined where the theme gives floating surfaces an edge (dark).
+        painter.setPen(theme.floatingEdge.isValid() ? QPen(theme.floatingEdge, 1) : QPen(Qt::NoPen));
+        painter.setBrush(theme.scheme.surface);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kBoxRadius, kBoxRadius);
     }
 };
 

@@ -39,6 +39,7 @@ ContextMenu::ContextMenu(QWidget *content, QPoint position, QWidget *parent)
     column->addWidget(content);
     auto *effect = new SurfaceEffect(m_panel);
     effect->setCornerRadius(kCornerRadius, kCornerRadius);
+    effect->setFloating(true);
     m_panel->setGraphicsEffect(effect);
 }
 

@@ -7,6 +7,7 @@
 #include "component/text_button.h"
 #include "store/article_operator.h"
 #include "util/logger.h"
+#include "util/user_error_text.h"
 #include "util/toast.h"
 
 #include <QHBoxLayout>
@@ -144,7 +145,7 @@ QCoro::Task<> CustomTitleEditor::save(std::optional<QString> customTitle)
         co_await ArticleOperator::instance().editing.updateCustomTitle(customTitle, id, title);
     } catch (const std::exception &error) {
         Logger::d(QStringLiteral("updateCustomTitle failed: ") + QString::fromUtf8(error.what()));
-        showToastError(QStringLiteral("保存标题失败：") + QString::fromUtf8(error.what()));
+        showToastError(QStringLiteral("保存标题失败：") + failureText(error));
         if (self)
             self->m_confirm->setEnabled(true);
         co_return;

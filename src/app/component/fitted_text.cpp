@@ -42,12 +42,14 @@ Wrapped wrap(const QString &text, const QFont &font, int width, int maxLines)
 
 } // namespace
 
-FittedText fitText(const QString &text, QFont font, int width, int maxSize, int minSize, int maxLines)
+FittedText fitText(const QString &text, QFont font, QSize box, int maxSize, int minSize, int maxLines)
 {
-    const int usableWidth = qMax(1, width);
+    const int usableWidth = qMax(1, box.width());
     for (int size = maxSize; size >= minSize; --size) {
         font.setPixelSize(size);
-        const Wrapped wrapped = wrap(text, font, usableWidth, maxLines);
+        // Lines that would run out of the box's height do not count as room.
+        const int linesInHeight = qMax(1, box.height() / QFontMetrics(font).height());
+        const Wrapped wrapped = wrap(text, font, usableWidth, qMin(maxLines, linesInHeight));
         if (wrapped.complete)
             return {size, wrapped.lines, false};
         if (size == minSize) {

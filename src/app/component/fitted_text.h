@@ -15,5 +15,6 @@ struct FittedText
 
 // Tries the font at maxSize, then one pixel smaller each time down to minSize, and takes the
 // first size at which the text wraps into at most maxLines lines of the width (breaking
-// between words where it can). At minSize what still does not fit ends in an ellipsis.
-FittedText fitText(const QString &text, QFont font, int width, int maxSize, int minSize, int maxLines);
+// between words where it can) that stack within the height. At minSize what still does not
+// fit ends in an ellipsis.
+FittedText fitText(const QString &text, QFont font, QSize box, int maxSize, int minSize, int maxLines);

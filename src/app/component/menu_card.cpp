@@ -97,19 +97,26 @@ void MenuCard::paintEvent(QPaintEvent *)
 void MenuCard::paintTitle(QPainter &painter)
 {
     const QRect box = titleBox();
-    const FittedText fitted = fitText(m_title, currentTheme().font(kTitleMaxSize, QFont::Bold), box.width(), kTitleMaxSize,
+    // Two lines of the smallest size may reach into the row's empty bottom, never into the count.
+    const QRect room(box.topLeft(), QSize(box.width(), kTitleRowHeight));
+    const FittedText fitted = fitText(m_title, currentTheme().font(kTitleMaxSize, QFont::Bold), room.size(), kTitleMaxSize,
                                       kTitleMinSize, 2);
     QFont font = currentTheme().font(fitted.pixelSize, QFont::Bold);
     painter.setFont(font);
     painter.setPen(textColor());
     const QFontMetrics fm(font);
     const int textHeight = int(fitted.lines.size()) * fm.height();
-    // Centred in its row; two lines of the smallest size may reach into the row's empty bottom.
+    painter.save();
+    painter.setClipRect(room, Qt::IntersectClip);
+    // Centred in its row, as far as the room allows.
     int top = box.top() + qMax(0, (box.height() - textHeight) / 2);
+    top = qMin(top, room.bottom() + 1 - textHeight);
+    top = qMax(top, room.top());
     for (const QString &line : fitted.lines) {
         painter.drawText(QRect(box.left(), top, box.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
         top += fm.height();
     }
+    painter.restore();
 }
 
 void MenuCard::mousePressEvent(QMouseEvent *event)

@@ -5,24 +5,36 @@
 #include "component/icon_button.h"
 #include "component/icon_font.h"
 
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
 constexpr qreal kTextSize = 14;
+constexpr int kMaskSize = 16;
 constexpr qreal kLetterSpacing = 1;
 constexpr int kEyeSize = 20;
 constexpr int kEyeButtonSize = 36;
 constexpr char16_t kEyeOpen = Icons::kVisibility;
 constexpr char16_t kEyeClosed = Icons::kVisibilityOff;
+
+QFont fieldFont(bool shown)
+{
+    // The app's CJK faces draw "•" small on a full-width advance, so hidden characters become
+    // tiny, far-apart dots; the system's Latin face has a bullet of the usual size and spacing.
+    QFont font = currentTheme().font(kTextSize, QFont::Bold);
+    if (!shown) {
+        font.setFamilies({QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+        font.setPixelSize(kMaskSize);
+    }
+    font.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
+    return font;
+}
 } // namespace
 
 PasswordField::PasswordField(const QString &label, QWidget *parent)
     : QWidget(parent), m_edit(new QLineEdit), m_eye(new IconButton(kEyeClosed, QString()))
 {
-    QFont font = currentTheme().font(kTextSize, QFont::Bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
-    m_edit->setFont(font);
     m_edit->setFrame(false);
     m_edit->setMaxLength(kMaxLength);
     // The style's own mask character differs between platforms; the field always shows "•".
@@ -68,6 +80,7 @@ void PasswordField::applyShown()
 {
     const int cursor = m_edit->cursorPosition();
     m_edit->setEchoMode(m_shown ? QLineEdit::Normal : QLineEdit::Password);
+    m_edit->setFont(fieldFont(m_shown));
     m_edit->setInputMethodHints(m_shown ? Qt::ImhNone : Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     m_edit->setCursorPosition(cursor);
     m_eye->setIcon(m_shown ? kEyeOpen : kEyeClosed);

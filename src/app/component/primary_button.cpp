@@ -2,9 +2,9 @@
 
 #include "component/app_theme.h"
 #include "component/icon_font.h"
+#include "component/widget_metrics.h"
 
 #include <QPainter>
-#include <QtMath>
 
 namespace {
 constexpr int kHeight = 40;
@@ -15,6 +15,8 @@ constexpr int kDisabledFillAlpha = 190;
 constexpr int kDisabledLabelAlpha = 70;
 constexpr int kPressAlpha = 50;
 constexpr int kHoverAlpha = 20;
+constexpr int kMinWidth = 64;
+constexpr int kMinHorizontalPadding = 12;
 } // namespace
 
 PrimaryButton::PrimaryButton(const QString &text, Options options, QWidget *parent)
@@ -56,19 +58,31 @@ QFont PrimaryButton::labelFont() const
     return theme.font(theme.text.labelLarge);
 }
 
-QSize PrimaryButton::sizeHint() const
+int PrimaryButton::contentWidth() const
 {
-    // Rounded up, or the label is elided at exactly its own width.
-    const int textWidth = qCeil(QFontMetricsF(labelFont()).horizontalAdvance(text())) + 1;
-    int width = textWidth + 2 * kHorizontalPadding;
-    if (m_options.icon)
-        width += kIconSize + kIconGap;
-    return QSize(width, kHeight);
+    return labelWidth(labelFont(), text()) + (m_options.icon ? kIconSize + kIconGap : 0);
 }
 
+QSize PrimaryButton::sizeHint() const
+{
+    return QSize(contentWidth() + 2 * kHorizontalPadding, kHeight);
+}
+
+// Squeezed, a button gives up padding, never its label.
 QSize PrimaryButton::minimumSizeHint() const
 {
-    return QSize(2 * kHorizontalPadding, kHeight);
+    return QSize(qMax(kMinWidth, contentWidth() + 2 * kMinHorizontalPadding), kHeight);
+}
+
+QRect PrimaryButton::contentRect() const
+{
+    return buttonContentRect(rect(), QMargins(kHorizontalPadding, 0, kHorizontalPadding, 0), contentWidth());
+}
+
+QString PrimaryButton::shownLabel() const
+{
+    const int iconRoom = m_options.icon ? kIconSize + kIconGap : 0;
+    return QFontMetrics(labelFont()).elidedText(text(), Qt::ElideRight, contentRect().width() - iconRoom);
 }
 
 void PrimaryButton::paintEvent(QPaintEvent *)
@@ -88,9 +102,9 @@ void PrimaryButton::paintEvent(QPaintEvent *)
 
     const QFont font = labelFont();
     const QFontMetrics fm(font);
-    const QRect content = rect().adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
+    const QRect content = contentRect();
     const int iconRoom = m_options.icon ? kIconSize + kIconGap : 0;
-    const QString shown = fm.elidedText(text(), Qt::ElideRight, content.width() - iconRoom);
+    const QString shown = shownLabel();
     const int textWidth = fm.horizontalAdvance(shown);
     int left = content.left() + (content.width() - textWidth - iconRoom) / 2;
     painter.setPen(label);

@@ -28,6 +28,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The label as drawn at the current width: elided only when even the padding is gone.
+    QString shownLabel() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -36,6 +38,8 @@ protected:
 
 private:
     QFont labelFont() const;
+    int contentWidth() const; // label and icon
+    QRect contentRect() const;
 
     Options m_options;
     bool m_hovered = false;

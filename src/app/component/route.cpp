@@ -114,6 +114,7 @@ void Route::setPageCorners(qreal topRadius, qreal bottomRadius, qreal elevation)
     SurfaceEffect *effect = ensureEffect();
     effect->setCornerRadius(topRadius, bottomRadius);
     effect->setElevation(elevation);
+    effect->setFloating(pageFloats());
     dropEffectIfIdle();
 }
 
@@ -252,8 +253,15 @@ SurfaceEffect *Route::ensureEffect()
     auto *effect = new SurfaceEffect;
     effect->setCornerRadius(m_topRadius, m_bottomRadius);
     effect->setElevation(m_elevation);
+    effect->setFloating(pageFloats());
     m_page->setGraphicsEffect(effect);
     return effect;
+}
+
+// A page with rounded corners or a shadow lies over the page below instead of filling the route.
+bool Route::pageFloats() const
+{
+    return m_topRadius > 0 || m_bottomRadius > 0 || m_elevation > 0;
 }
 
 void Route::dropEffectIfIdle()

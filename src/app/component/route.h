@@ -108,6 +108,7 @@ private:
     // Whether a point of the route lies on the page (a masked page covers only its mask).
     bool pageCovers(QPoint point) const;
     SurfaceEffect *ensureEffect();
+    bool pageFloats() const;
     void dropEffectIfIdle();
 
     struct Veto

@@ -1,5 +1,7 @@
 #include "component/surface_effect.h"
 
+#include "component/app_theme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -28,9 +30,15 @@ void SurfaceEffect::setElevation(qreal elevation, const QColor &shadowColor)
     update();
 }
 
+void SurfaceEffect::setFloating(bool floating)
+{
+    m_floating = floating;
+    update();
+}
+
 bool SurfaceEffect::isIdentity() const
 {
-    return qFuzzyCompare(m_opacity, 1.0) && m_topRadius == 0 && m_bottomRadius == 0 && m_elevation == 0;
+    return qFuzzyCompare(m_opacity, 1.0) && m_topRadius == 0 && m_bottomRadius == 0 && m_elevation == 0 && !m_floating;
 }
 
 QRectF SurfaceEffect::boundingRectFor(const QRectF &sourceRect) const
@@ -75,6 +83,14 @@ void SurfaceEffect::draw(QPainter *painter)
     brush.setTransform(transform);
     painter->setBrush(brush);
     painter->drawPath(outline);
+    const QColor edge = currentTheme().floatingEdge;
+    if (m_floating && edge.isValid()) {
+        // Half a pixel in, so the hairline lies on the surface and is not clipped.
+        painter->setPen(QPen(edge, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(roundedRectPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), qMax<qreal>(0, m_topRadius - 0.5),
+                                          qMax<qreal>(0, m_bottomRadius - 0.5)));
+    }
     painter->restore();
 }
 

@@ -15,6 +15,8 @@ public:
     // Corner radii: top pair and bottom pair.
     void setCornerRadius(qreal top, qreal bottom);
     void setElevation(qreal elevation, const QColor &shadowColor = QColor(0, 0, 0, 60));
+    // A surface that floats over others is outlined with the theme's floating edge, if any.
+    void setFloating(bool floating);
     bool isIdentity() const;
 
 protected:
@@ -26,6 +28,7 @@ private:
     qreal m_topRadius = 0;
     qreal m_bottomRadius = 0;
     qreal m_elevation = 0;
+    bool m_floating = false;
     QColor m_shadowColor;
 };
 

@@ -1,12 +1,14 @@
 #include "component/text_button.h"
 
 #include "component/app_theme.h"
+#include "component/widget_metrics.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
 constexpr int kMinHeight = 40;
+constexpr int kMinHorizontalPadding = 8;
 constexpr qreal kCornerRadius = 20;
 }
 
@@ -83,14 +85,27 @@ QSize TextButton::sizeHint() const
 {
     const QFontMetrics fm(labelFont());
     const QMargins p = padding();
-    const int width = fm.horizontalAdvance(text()) + p.left() + p.right();
+    const int width = labelWidth(labelFont(), text()) + p.left() + p.right();
     const int height = fm.height() + p.top() + p.bottom();
     return QSize(width, qMax(kMinHeight, height));
 }
 
+// Squeezed, a button gives up padding, never its label.
 QSize TextButton::minimumSizeHint() const
 {
-    return QSize(0, sizeHint().height());
+    const QMargins p = padding();
+    const int sides = qMin(p.left() + p.right(), 2 * kMinHorizontalPadding);
+    return QSize(labelWidth(labelFont(), text()) + sides, sizeHint().height());
+}
+
+QRect TextButton::labelRect() const
+{
+    return buttonContentRect(rect(), padding(), labelWidth(labelFont(), text()));
+}
+
+QString TextButton::shownLabel() const
+{
+    return QFontMetrics(labelFont()).elidedText(text(), Qt::ElideRight, labelRect().width());
 }
 
 void TextButton::paintEvent(QPaintEvent *)
@@ -112,9 +127,7 @@ void TextButton::paintEvent(QPaintEvent *)
     }
     painter.setFont(labelFont());
     painter.setPen(label);
-    const QFontMetrics fm(painter.font());
-    const QRect textRect = rect().marginsRemoved(padding());
-    painter.drawText(textRect, Qt::AlignCenter, fm.elidedText(text(), Qt::ElideRight, textRect.width()));
+    painter.drawText(labelRect(), Qt::AlignCenter, shownLabel());
 }
 
 void TextButton::enterEvent(QEnterEvent *event)

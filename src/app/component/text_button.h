@@ -23,6 +23,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    QFont labelFont() const;
+    // The label as drawn at the current width: elided only when even the padding is gone.
+    QString shownLabel() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,9 +33,9 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    QFont labelFont() const;
     QColor labelColor() const;
     QMargins padding() const;
+    QRect labelRect() const;
 
     Kind m_kind;
     QColor m_labelColor;

@@ -72,6 +72,7 @@ ToastCard::ToastCard(const ToastRequest &request, QWidget *navigator)
 {
     m_effect->setCornerRadius(kCornerRadius, kCornerRadius);
     m_effect->setElevation(kElevation);
+    m_effect->setFloating(true);
     setGraphicsEffect(m_effect);
     setCursor(Qt::PointingHandCursor);
     buildContent();
@@ -233,8 +234,6 @@ void ToastCard::mouseReleaseEvent(QMouseEvent *event)
 
 void ToastCard::paintEvent(QPaintEvent *)
 {
-    // A shadow hardly shows on a dark window: there the raised card is a lighter surface.
-    const AppTheme &theme = currentTheme();
     QPainter painter(this);
-    painter.fillRect(rect(), theme.isDark() ? theme.scheme.surfaceContainerHighest : theme.scheme.surface);
+    painter.fillRect(rect(), currentTheme().raisedSurface);
 }

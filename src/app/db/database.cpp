@@ -6,7 +6,20 @@
 
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
+
+// A failure while a file is being opened names the file, so the user can be told which.
+template<typename F>
+auto namingTheFile(const QString &path, F &&open)
+{
+    try {
+        return open();
+    } catch (const DbError &e) {
+        if (!e.path().isEmpty())
+            throw;
+        throw DbError(e.code(), e.message(), path);
+    }
 }
+} // namespace
 
 sqlite3 *Database::openHandle(const QString &path)
 {
@@ -16,7 +29,7 @@ sqlite3 *Database::openHandle(const QString &path)
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        throw DbError(rc, message + QStringLiteral(": ") + path);
+        throw DbError(rc, message + QStringLiteral(": ") + path, path);
     }
     return db;
 }
@@ -30,17 +43,21 @@ Database::~Database()
 
 std::unique_ptr<Database> Database::openRaw(const QString &path)
 {
-    std::unique_ptr<Database> db(new Database(openHandle(path), path));
-    db->configure();
-    db->m_foundVersion = db->userVersion();
-    return db;
+    return namingTheFile(path, [&] {
+        std::unique_ptr<Database> db(new Database(openHandle(path), path));
+        db->configure();
+        db->m_foundVersion = db->userVersion();
+        return db;
+    });
 }
 
 std::unique_ptr<Database> Database::open(const QString &path, const Schema &schema)
 {
-    std::unique_ptr<Database> db = openRaw(path);
-    db->applySchema(schema);
-    return db;
+    return namingTheFile(path, [&] {
+        std::unique_ptr<Database> db = openRaw(path);
+        db->applySchema(schema);
+        return db;
+    });
 }
 
 void Database::configure()
@@ -148,7 +165,7 @@ void Database::backupTo(const QString &path)
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(target));
         sqlite3_close(target);
-        throw DbError(rc, message + QStringLiteral(": ") + path);
+        throw DbError(rc, message + QStringLiteral(": ") + path, path);
     }
     sqlite3_close(target);
 }

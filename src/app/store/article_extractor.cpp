@@ -5,6 +5,7 @@
 #include "html/trim_useless_tag_and_attr.h"
 #include "util/logger.h"
 #include "util/search_text.h"
+#include "util/user_error_text.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -47,8 +48,10 @@ QCoro::Task<ExtractedArticle> fetchOverHttp(const QUrl &uri)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(ArticleExtractor::kTimeoutMs);
     std::unique_ptr<QNetworkReply> reply(co_await network->get(request));
-    if (reply->error() != QNetworkReply::NoError)
-        co_return failure(uri, QStringLiteral("网页加载失败：") + reply->errorString());
+    if (reply->error() != QNetworkReply::NoError) {
+        Logger::d(QStringLiteral("Loading ") + uri.toString() + QStringLiteral(" failed: ") + reply->errorString());
+        co_return failure(uri, QStringLiteral("网页加载失败：") + networkErrorText(*reply));
+    }
     if (!isHtmlReply(*reply))
         co_return failure(uri, QStringLiteral("此链接不是网页"));
     co_return ArticleExtractor::articleFromHtml(reply->url().toString(), QString::fromUtf8(reply->readAll()));

@@ -5,6 +5,7 @@
 #include "util/pinyin.h"
 #include "util/toast.h"
 #include "util/url_utils.h"
+#include "util/user_error_text.h"
 
 #include <QRegularExpression>
 
@@ -157,7 +158,7 @@ QCoro::Task<> ArticleLinkRoad::extractAndStore(const Article &found, IfLinkExist
         co_await store(article, mode);
     } catch (const std::exception &e) {
         Logger::d(QStringLiteral("Saving the article of a link failed: ") + QString::fromUtf8(e.what()));
-        showToastError(QStringLiteral("保存文章失败：") + QString::fromUtf8(e.what()));
+        showToastError(QStringLiteral("保存文章失败：") + failureText(e));
     }
 }
 

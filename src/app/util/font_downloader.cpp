@@ -2,6 +2,7 @@
 
 #include "util/logger.h"
 #include "util/service_hosts.h"
+#include "util/user_error_text.h"
 #include "util/zip_reader.h"
 
 #include <QDir>
@@ -50,8 +51,17 @@ void aliasLoadedFamilies(const QStringList &families)
 
 struct FontDownloader::Outcome {
     FetchError error = FetchError::None;
-    QString detail;
+    QString detail; // for the screen, in Chinese
 };
+
+namespace {
+// The raw text goes to the log; the screen gets the Chinese one.
+QString logged(const QString &raw, const QString &shown)
+{
+    Logger::d(QStringLiteral("Font download: ") + raw);
+    return shown;
+}
+} // namespace
 
 void FontDownloader::initSetFontDir(const QString &dataFolder)
 {
@@ -92,13 +102,24 @@ FontDownloader::FontDownloader(QNetworkAccessManager *network, QObject *parent) 
 QString FontDownloader::progressLabel() const
 {
     switch (m_state) {
+    case FontDownloadState::Idle: // the moment before the first attempt starts
     case FontDownloadState::Downloading:
         return QStringLiteral("正在下载 %1%").arg(m_progress);
     case FontDownloadState::DownloadError:
         return QStringLiteral("下载字体出错 %1% (%2 秒后重试)").arg(m_progress).arg(m_retryPauseSeconds);
-    default:
+    case FontDownloadState::Downloaded:
         return QStringLiteral("已下载");
+    case FontDownloadState::FileSystemError:
+    case FontDownloadState::UnknowError:
+        // Not "已下载": the font is not there, and only a new start tries again.
+        return QStringLiteral("字体安装失败，请重启本客户端重试");
     }
+    return {};
+}
+
+bool FontDownloader::hasFailedForGood() const
+{
+    return m_state == FontDownloadState::FileSystemError || m_state == FontDownloadState::UnknowError;
 }
 
 void FontDownloader::setState(FontDownloadState state)
@@ -119,7 +140,7 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QSaveFile out(archiveFile);
     if (!out.open(QIODevice::WriteOnly))
-        co_return Outcome{FetchError::FileSystem, out.errorString()};
+        co_return Outcome{FetchError::FileSystem, logged(out.errorString(), fileErrorText(out))};
 
     QPointer<QNetworkReply> reply = m_network->get(request);
     FetchError timedOut = FetchError::None;
@@ -141,7 +162,10 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
     connect(reply, &QNetworkReply::readyRead, this, [&] {
         out.write(reply->readAll());
     });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, &reply](qint64 received, qint64 total) {
+        // The bytes of an error page are no part of the archive.
+        if (reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400)
+            return;
         if (total > 0) {
             m_progress = int(received * 100 / total);
             Q_EMIT changed();
@@ -158,10 +182,10 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
     if (status.isValid() && status.toInt() >= 400)
         co_return Outcome{FetchError::BadStatus, {}};
     if (reply->error() != QNetworkReply::NoError)
-        co_return Outcome{FetchError::Network, reply->errorString()};
+        co_return Outcome{FetchError::Network, logged(reply->errorString(), networkErrorText(*reply))};
     out.write(reply->readAll());
     if (!out.commit())
-        co_return Outcome{FetchError::FileSystem, out.errorString()};
+        co_return Outcome{FetchError::FileSystem, logged(out.errorString(), fileErrorText(out))};
     co_return Outcome{};
 }
 
@@ -200,11 +224,12 @@ QCoro::Task<> FontDownloader::downloadFont()
     Q_EMIT changed();
     const ZipUnpackResult unpacked = unpackZipFiles(archiveFile, folder, kFontFiles);
     if (unpacked.error == ZipUnpackResult::Error::FileSystem) {
-        fail(FontDownloadState::FileSystemError, QStringLiteral("删除临时字体文件出错：") + unpacked.message);
+        const QString shown = logged(unpacked.message, fileErrorText(unpacked.fileError));
+        fail(FontDownloadState::FileSystemError, QStringLiteral("删除临时字体文件出错：") + shown);
         co_return;
     }
     if (unpacked.error == ZipUnpackResult::Error::Archive) {
-        fail(FontDownloadState::UnknowError, QStringLiteral("未知错误：") + unpacked.message);
+        fail(FontDownloadState::UnknowError, QStringLiteral("未知错误：") + logged(unpacked.message, QStringLiteral("字体包已损坏")));
         co_return;
     }
     for (const QString &name : kFontFiles) {

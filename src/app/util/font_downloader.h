@@ -44,6 +44,8 @@ public:
     int attempts() const { return m_attempts; }
     // The text centred on the progress bar.
     QString progressLabel() const;
+    // A file-system or archive error: no retry follows while the screen is shown.
+    bool hasFailedForGood() const;
 
     // One attempt; a failed download schedules the next one.
     QCoro::Task<> downloadFont();

@@ -2,6 +2,8 @@
 
 #include "store/settings_provider.h"
 #include "util/clock.h"
+#include "util/logger.h"
+#include "util/user_error_text.h"
 #include "util/text_utils.h"
 
 #include <QDateTime>
@@ -61,8 +63,12 @@ std::optional<QString> saveExportedFile(const QByteArray &bytes, ExportFileKind 
         return std::nullopt;
     const QString path = freePath(QDir(*folder), name + QLatin1Char('_') + WindowsDocumentManager::datestamp(), extension);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ExportFileError(file.errorString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Logger::d(QStringLiteral("Writing ") + path + QStringLiteral(" failed: ") + file.errorString());
+        // A short write without an error set is the disk or the size limit running out.
+        const QString why = file.error() != QFileDevice::NoError ? fileErrorText(file) : fileErrorText(QFileDevice::WriteError);
+        throw ExportFileError(QStringLiteral("写入导出文件失败：") + why);
+    }
     return path;
 }
 } // namespace

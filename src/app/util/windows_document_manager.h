@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/export_file_kind.h"
+#include "util/user_facing_error.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,10 +9,15 @@
 #include <optional>
 #include <stdexcept>
 
-class ExportFileError : public std::runtime_error
+// Its message is already the user's text, in Chinese.
+class ExportFileError : public std::runtime_error, public UserFacingError
 {
 public:
-    explicit ExportFileError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit ExportFileError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString userText() const override { return m_message; }
+
+private:
+    QString m_message;
 };
 
 // Where exported files go: the folder chosen in the settings, else Documents/岚栖/文章导出 or
@@ -26,7 +32,7 @@ QString datestamp();
 
 // Write the whole file atomically; a name already taken gets "_1", "_2", … before the
 // extension. Names and extensions holding a path separator are refused. Throw
-// ExportFileError with the file system's message; none when no folder can be found.
+// ExportFileError saying in Chinese what failed (the system's text goes to the log); none when no folder can be found.
 std::optional<QString> saveArticleFile(const QByteArray &bytes, const QString &extension, const QString &name);
 std::optional<QString> saveImageFile(const QByteArray &bytes, const QString &extension, const QString &name);
 // The path a PDF export is written to by the web view itself. The name is taken at once by

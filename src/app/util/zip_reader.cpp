@@ -24,6 +24,13 @@ ZipUnpackResult failure(ZipUnpackResult::Error error, const QString &message)
     return r;
 }
 
+ZipUnpackResult fileFailure(const QFileDevice &file)
+{
+    ZipUnpackResult r = failure(ZipUnpackResult::Error::FileSystem, file.errorString());
+    r.fileError = file.error();
+    return r;
+}
+
 bool isPlainName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
@@ -70,7 +77,7 @@ ZipUnpackResult unpackZipFiles(const QString &archivePath, const QString &folder
             return failure(ZipUnpackResult::Error::Archive, QString::fromUtf8(zip_strerror(archive.get())));
         QSaveFile out(target.filePath(name));
         if (!out.open(QIODevice::WriteOnly))
-            return failure(ZipUnpackResult::Error::FileSystem, out.errorString());
+            return fileFailure(out);
         char buffer[64 * 1024];
         zip_int64_t n = 0;
         qint64 unpacked = 0;
@@ -79,12 +86,12 @@ ZipUnpackResult unpackZipFiles(const QString &archivePath, const QString &folder
             if (unpacked > maxEntryBytes)
                 return failure(ZipUnpackResult::Error::Archive, QStringLiteral("archive entry too large: ") + name);
             if (out.write(buffer, n) != n)
-                return failure(ZipUnpackResult::Error::FileSystem, out.errorString());
+                return fileFailure(out);
         }
         if (n < 0)
             return failure(ZipUnpackResult::Error::Archive, QString::fromUtf8(zip_file_strerror(entry.get())));
         if (!out.commit())
-            return failure(ZipUnpackResult::Error::FileSystem, out.errorString());
+            return fileFailure(out);
         result.written.append(name);
     }
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +11,8 @@
 struct ZipUnpackResult {
     enum class Error { None, Archive, FileSystem };
     Error error = Error::None;
-    QString message;
+    QString message; // the raw text, for the log
+    QFileDevice::FileError fileError = QFileDevice::NoError; // with Error::FileSystem
     QStringList written;
 };
 

@@ -164,8 +164,9 @@ QCoro::Task<> StoragePage::clearImageData()
 QCoro::Task<> StoragePage::chooseLimit()
 {
     QList<PopupMenuEntry> entries;
+    const qint64 current = SettingsProvider::instance()->storageCacheLimitionInMB();
     for (const StorageUsage::LimitChoice &choice : StorageUsage::limitChoices())
-        entries.append({choice.label, choice.megabytes});
+        entries.append({choice.label, choice.megabytes, StorageUsage::isCurrentLimit(choice, current)});
     const QVariant chosen = co_await showPopupMenu(m_limitButton, entries);
     if (chosen.isValid())
         SettingsProvider::instance()->setStorageCacheLimitionInMB(chosen.toLongLong());

@@ -37,3 +37,10 @@ QList<StorageUsage::LimitChoice> StorageUsage::limitChoices()
     choices.append({QStringLiteral("无限制"), -1 * kMBPerGB});
     return choices;
 }
+
+bool StorageUsage::isCurrentLimit(const LimitChoice &choice, qint64 storedLimitInMB)
+{
+    if (choice.megabytes <= 0)
+        return storedLimitInMB <= 0;
+    return choice.megabytes == storedLimitInMB;
+}

@@ -24,5 +24,7 @@ struct LimitChoice
 };
 // 1, 3, 10 and 30 GB, then "无限制".
 QList<LimitChoice> limitChoices();
+// Whether the choice is the limit stored now (any value of 0 or less is stored as no limit).
+bool isCurrentLimit(const LimitChoice &choice, qint64 storedLimitInMB);
 
 } // namespace StorageUsage

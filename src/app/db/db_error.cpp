@@ -1,0 +1,8 @@
+#include "db/db_error.h"
+
+#include "util/user_error_text.h"
+
+QString DbError::userText() const
+{
+    return sqliteErrorText(m_code);
+}
