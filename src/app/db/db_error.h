@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include <sqlite3.h>
+
 // Every failure of the database layer: SQLite's result code and message.
 class DbError : public std::runtime_error
 {
@@ -12,6 +14,8 @@ public:
         : std::runtime_error(message.toStdString()), m_code(code), m_message(message) {}
 
     int code() const { return m_code; }
+    // The disk (or the file-size limit) left no room for the write.
+    bool isDiskFull() const { return (m_code & 0xff) == SQLITE_FULL; }
     const QString &message() const { return m_message; }
 
 private:

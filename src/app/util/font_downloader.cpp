@@ -1,6 +1,7 @@
 #include "util/font_downloader.h"
 
 #include "util/logger.h"
+#include "util/save_to_file.h"
 #include "util/service_hosts.h"
 #include "util/zip_reader.h"
 
@@ -10,7 +11,6 @@
 #include <QFontDatabase>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <QCoroNetworkReply>
@@ -117,8 +117,8 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
 {
     QNetworkRequest request(ServiceHosts::url(ServiceHosts::Host::FileHost, kArchivePath));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QSaveFile out(archiveFile);
-    if (!out.open(QIODevice::WriteOnly))
+    FileSaver out(archiveFile);
+    if (!out.open())
         co_return Outcome{FetchError::FileSystem, out.errorString()};
 
     QPointer<QNetworkReply> reply = m_network->get(request);
@@ -138,8 +138,12 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
         requestSent = true;
         phase.start(m_timeouts.receiveMs);
     });
+    bool writeFailed = false;
     connect(reply, &QNetworkReply::readyRead, this, [&] {
-        out.write(reply->readAll());
+        if (!out.write(reply->readAll()) && !writeFailed) {
+            writeFailed = true;
+            reply->abort();
+        }
     });
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         if (total > 0) {
@@ -152,6 +156,8 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
     reply->disconnect(this);
     reply->deleteLater();
 
+    if (writeFailed)
+        co_return Outcome{FetchError::FileSystem, out.errorString()};
     if (timedOut != FetchError::None)
         co_return Outcome{timedOut, {}};
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -159,8 +165,7 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
         co_return Outcome{FetchError::BadStatus, {}};
     if (reply->error() != QNetworkReply::NoError)
         co_return Outcome{FetchError::Network, reply->errorString()};
-    out.write(reply->readAll());
-    if (!out.commit())
+    if (!out.write(reply->readAll()) || !out.commit())
         co_return Outcome{FetchError::FileSystem, out.errorString()};
     co_return Outcome{};
 }

@@ -2,13 +2,13 @@
 
 #include "store/settings_provider.h"
 #include "util/clock.h"
+#include "util/save_to_file.h"
 #include "util/text_utils.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -42,9 +42,9 @@ std::optional<QString> saveExportedFile(const QByteArray &bytes, ExportFileKind 
     if (!folder)
         return std::nullopt;
     const QString path = freePath(QDir(*folder), name + QLatin1Char('_') + WindowsDocumentManager::datestamp(), extension);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ExportFileError(file.errorString());
+    // Exports are for other programs to open as well.
+    if (const std::optional<QString> error = saveToFile(path, bytes, FileAccess::Shared))
+        throw ExportFileError(*error);
     return path;
 }
 } // namespace

@@ -1,8 +1,9 @@
 #include "util/zip_reader.h"
 
+#include "util/save_to_file.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -68,8 +69,8 @@ ZipUnpackResult unpackZipFiles(const QString &archivePath, const QString &folder
         std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive.get(), index, 0));
         if (!entry)
             return failure(ZipUnpackResult::Error::Archive, QString::fromUtf8(zip_strerror(archive.get())));
-        QSaveFile out(target.filePath(name));
-        if (!out.open(QIODevice::WriteOnly))
+        FileSaver out(target.filePath(name));
+        if (!out.open())
             return failure(ZipUnpackResult::Error::FileSystem, out.errorString());
         char buffer[64 * 1024];
         zip_int64_t n = 0;
@@ -78,7 +79,7 @@ ZipUnpackResult unpackZipFiles(const QString &archivePath, const QString &folder
             unpacked += n;
             if (unpacked > maxEntryBytes)
                 return failure(ZipUnpackResult::Error::Archive, QStringLiteral("archive entry too large: ") + name);
-            if (out.write(buffer, n) != n)
+            if (!out.write(QByteArrayView(buffer, n)))
                 return failure(ZipUnpackResult::Error::FileSystem, out.errorString());
         }
         if (n < 0)
