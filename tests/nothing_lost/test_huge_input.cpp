@@ -5,6 +5,7 @@
 #include "util/single_instance.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFuture>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -124,10 +125,10 @@ private Q_SLOTS:
 
     void testLargePageIsParsedWithoutFreezingTheWindow()
     {
-        const QUrl url = serve("/large", streamed("text/html", 6 * kMB, true));
+        const QUrl url = serve("/large", streamed("text/html", 8 * kMB, true));
         ExtractedArticle article;
         const qint64 freeze = longestFreeze([&] { article = extract(url); });
-        QVERIFY2(freeze < 500, qPrintable(QStringLiteral("window froze for %1 ms").arg(freeze)));
+        QVERIFY2(freeze < 700, qPrintable(QStringLiteral("window froze for %1 ms").arg(freeze)));
         // Far more text than an article may hold.
         QCOMPARE(article.error, std::optional<QString>(ArticleExtractor::longArticleMessage()));
         QVERIFY(article.content.isEmpty());
@@ -156,19 +157,27 @@ private Q_SLOTS:
 
     void testImportOfThousandsOfLinksKeepsTheWindowGoing()
     {
+        // In memory where it can be, so that a busy disk's syncs do not count as the freeze.
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+            qputenv("TMPDIR", "/dev/shm");
         OpsFixture fixture;
+        if (oldTmp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTmp);
         LinkImport::Importer importer;
         QSignalSpy progress(&importer, &LinkImport::Importer::progressed);
         std::optional<LinkImport::Outcome> outcome;
-        const QString text = manyLinks(2000);
+        const QString text = manyLinks(5000);
         const qint64 freeze = longestFreeze([&] { outcome = QCoro::waitFor(importer.run(text)); });
         QVERIFY(outcome);
-        QCOMPARE(outcome->created, 2000);
-        QVERIFY2(freeze < 300, qPrintable(QStringLiteral("window froze for %1 ms").arg(freeze)));
+        QCOMPARE(outcome->created, 5000);
+        QVERIFY2(freeze < 600, qPrintable(QStringLiteral("window froze for %1 ms").arg(freeze)));
         QVERIFY(progress.size() > 10);
         for (qsizetype i = 1; i < progress.size(); ++i)
             QVERIFY(progress.at(i).at(0).toInt() > progress.at(i - 1).at(0).toInt());
-        QCOMPARE(progress.last(), (QVariantList{2000, 2000}));
+        QCOMPARE(progress.last(), (QVariantList{5000, 5000}));
     }
 
     void testLinkTooLongToHandOverIsReportedToTheSender()

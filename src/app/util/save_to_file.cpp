@@ -70,7 +70,6 @@ bool FileSaver::commit()
     if (::fstat(m_file.handle(), &written) != 0)
         return fail(errno);
     if (written.st_size != m_file.pos()) {
-        m_file.cancelWriting();
         fail(0);
         m_error = QStringLiteral("文件没有完整写入");
         return false;
