@@ -4,6 +4,7 @@
 #include "component/help_message_container.h"
 #include "component/icon_font.h"
 #include "db/db_error.h"
+#include "store/preference_file.h"
 #include "util/app_paths.h"
 #include "util/logger.h"
 #include "util/user_error_text.h"
@@ -89,6 +90,14 @@ StartupFailure describeStartupFailure(const std::exception &error)
 {
     if (const auto *database = dynamic_cast<const DbError *>(&error))
         return databaseFailure(*database);
+    if (const auto *preferences = dynamic_cast<const PreferenceFileError *>(&error)) {
+        return StartupFailure{
+            .what = QStringLiteral("无法读取设置文件：") + preferences->userText() + QStringLiteral("。"),
+            .keptLabel = QStringLiteral("设置文件原样保留着，岚栖没有改动它："),
+            .path = preferences->path(),
+            .hint = QStringLiteral("请确认它是一个可以读取的普通文件，然后重新启动岚栖。"),
+        };
+    }
     return StartupFailure{
         .what = QStringLiteral("准备数据时出错：") + failureText(error) + QStringLiteral("。"),
         .keptLabel = QStringLiteral("你的数据都在这个文件夹里，岚栖没有改动它们："),

@@ -33,11 +33,13 @@ int main(int argc, char *argv[])
     const QStringList entryArguments = QApplication::arguments().mid(1);
     const QString launchLink = DeepLinkClient::launchLinkFrom(entryArguments).value_or(QString());
 
+    // 1: handed over to the running instance; 2: it is running but did not take the link.
+    using Handover = SingleInstance::Handover;
     SingleInstance instance;
-    if (instance.forwardToRunningInstance(launchLink))
-        return 1;
+    if (const Handover handover = instance.forwardToRunningInstance(launchLink); handover != Handover::NoInstance)
+        return handover == Handover::Delivered ? 1 : 2;
     if (!instance.listen())
-        return instance.forwardToRunningInstance(launchLink) ? 1 : 2;
+        return instance.forwardToRunningInstance(launchLink) == Handover::Delivered ? 1 : 2;
 
     DeepLinkClient *links = DeepLinkClient::instance();
     links->setEntryArguments(entryArguments);

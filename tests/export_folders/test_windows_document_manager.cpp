@@ -144,7 +144,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("sizeLimit"); // 0: none
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("message");
-        QTest::newRow("disk fills midway") << QStringLiteral("t") << 4096 << false << QStringLiteral("写入导出文件失败：写入文件失败");
+        QTest::newRow("disk fills midway") << QStringLiteral("t") << 4096 << false << QStringLiteral("写入导出文件失败：磁盘空间不足");
         QTest::newRow("name too long") << QString(250, QLatin1Char('n')) << 0 << false
                                        << QStringLiteral("写入导出文件失败：无法保存文件");
         QTest::newRow("read-only folder") << QStringLiteral("t") << 0 << true

@@ -162,6 +162,8 @@ private Q_SLOTS:
         QTest::newRow("over the limit") << qint64(1) << 120 << k10KB << true << qint64(70);
         QTest::newRow("exactly the limit") << qint64(1) << 128 << qint64(8 * 1024) << true << qint64(128);
         QTest::newRow("under the limit") << qint64(1) << 127 << qint64(8 * 1024) << false << qint64(127);
+        // 2^44 MB does not fit in bytes: wrapped round it would be 0 and clear everything.
+        QTest::newRow("limit beyond counting") << (qint64(1) << 44) << 120 << k10KB << false << qint64(120);
     }
     void testCheckComparesWithLimit()
     {

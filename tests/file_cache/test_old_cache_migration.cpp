@@ -167,17 +167,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("index");
         QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("filesLeft");
         const QByteArray valid = QJsonDocument(entry(1, QStringLiteral("a.png"))).toJson(QJsonDocument::Compact);
-        QTest::newRow("not json") << QByteArray("{not json") << 0;
-        QTest::newRow("not an array") << QByteArray("{}") << 0;
-        // What was decoded before the bad entry is still moved.
-        QTest::newRow("entry without url") << ("[" + valid + R"(, {"_id": 2, "relativePath": "b.png", "validTill": 1, "touched": 1}])") << 1;
-        QTest::newRow("touched as text") << ("[" + valid + R"(, {"_id": 2, "url": "u", "relativePath": "b.png", "validTill": 1, "touched": "x"}])") << 1;
+        // Files no index entry names are not ours to delete.
+        QTest::newRow("not json") << QByteArray("{not json") << 0 << QStringList{u"a.png"_qs, u"b.png"_qs};
+        QTest::newRow("not an array") << QByteArray("{}") << 0 << QStringList{u"a.png"_qs, u"b.png"_qs};
+        // What was decoded is still moved; the bad entry's file is named all the same.
+        QTest::newRow("entry without url") << ("[" + valid + R"(, {"_id": 2, "relativePath": "b.png", "validTill": 1, "touched": 1}])") << 1 << QStringList{};
+        QTest::newRow("touched as text") << ("[" + valid + R"(, {"_id": 2, "url": "u", "relativePath": "b.png", "validTill": 1, "touched": "x"}])") << 1 << QStringList{};
     }
     void testUnreadableIndexIsReportedAndRemoved()
     {
         QFETCH(QByteArray, index);
         QFETCH(int, rows);
+        QFETCH(QStringList, filesLeft);
         writeIndex(index);
         writeOldFile(QStringLiteral("a.png"), "a");
         writeOldFile(QStringLiteral("b.png"), "b");
@@ -185,7 +188,8 @@ private Q_SLOTS:
             "^Thrown when reading the file containing cache info\\. The cached files cannot be used by the cache manager anymore\\. : ")));
         migrate();
         QCOMPARE(FileCacheFixture::rowCount(), rows);
-        QVERIFY(oldCacheGone());
+        QVERIFY(!QFile::exists(JsonCacheInfoRepository::defaultPath()));
+        QCOMPARE(QDir(oldFolder()).entryList(QDir::Files), filesLeft);
     }
 
     void testElementsThatAreNotObjectsAreSkipped()

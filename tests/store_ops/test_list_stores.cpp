@@ -107,14 +107,14 @@ private Q_SLOTS:
         QTest::newRow("not organised") << Filter{.category = QString(), .includeZeroTag = true} << TagFilterMode::MatchOneOf
                                        << start + "favouriteType > -1 AND categories = '' AND tags = ''" << QVariantList{};
         QTest::newRow("one category") << Filter{.category = QStringLiteral("c-1")} << TagFilterMode::MatchOneOf
-                                      << start + "favouriteType > -1 AND categories LIKE ? " << QVariantList{"%c-1%"};
+                                      << start + "favouriteType > -1 AND categories LIKE ? ESCAPE '\\' " << QVariantList{"%c-1%"};
         QTest::newRow("one of two tags and untagged")
             << Filter{.category = QStringLiteral("c-1"), .tags = QStringList{"t-1", "t-2"}, .includeZeroTag = true}
             << TagFilterMode::MatchOneOf
-            << start + "favouriteType > -1 AND categories LIKE ? AND (tags = '' OR tags LIKE ? OR tags LIKE ?)"
+            << start + "favouriteType > -1 AND categories LIKE ? ESCAPE '\\' AND (tags = '' OR tags LIKE ? ESCAPE '\\' OR tags LIKE ? ESCAPE '\\')"
             << QVariantList{"%c-1%", "%t-1%", "%t-2%"};
         QTest::newRow("all of two tags") << Filter{.tags = QStringList{"t-1", "t-2"}} << TagFilterMode::MatchAll
-                                         << start + "favouriteType > -1  AND (tags LIKE ? AND tags LIKE ?)"
+                                         << start + "favouriteType > -1  AND (tags LIKE ? ESCAPE '\\' AND tags LIKE ? ESCAPE '\\')"
                                          << QVariantList{"%t-1%", "%t-2%"};
         QTest::newRow("untagged only") << Filter{.tags = QStringList{}, .includeZeroTag = true} << TagFilterMode::MatchOneOf
                                        << start + "favouriteType > -1  AND tags = ''" << QVariantList{};

@@ -125,6 +125,10 @@ void TestHttpServer::answer(QTcpSocket *socket, const TestHttpRequest &request, 
     int status = route.status;
     if (route.forbidWithReferer && request.hasHeader("referer"))
         status = 403;
+    if (route.behaviour == Behaviour::Stream || route.behaviour == Behaviour::Trickle) {
+        stream(socket, request.path, route);
+        return;
+    }
     const bool stall = route.behaviour == Behaviour::Stall;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
     if (!route.contentType.isEmpty())
@@ -141,4 +145,51 @@ void TestHttpServer::answer(QTcpSocket *socket, const TestHttpRequest &request, 
     }
     socket->write(route.body);
     socket->disconnectFromHost();
+}
+
+void TestHttpServer::stream(QTcpSocket *socket, const QByteArray &path, const Route &route)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\n";
+    if (!route.contentType.isEmpty())
+        head += "Content-Type: " + route.contentType + "\r\n";
+    if (route.announceLength)
+        head += "Content-Length: " + QByteArray::number(route.streamBytes) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+    m_streamed[path] = 0;
+
+    // Each step sends the next piece; a step ends the answer once everything is out.
+    const QPointer<QTcpSocket> guarded(socket);
+    const auto sendNext = [this, guarded, path, route](qint64 pieceBytes) {
+        if (!guarded || guarded->state() != QAbstractSocket::ConnectedState)
+            return false;
+        qint64 &sent = m_streamed[path];
+        QByteArray piece;
+        while (piece.size() < pieceBytes && sent + piece.size() < route.streamBytes)
+            piece += route.body;
+        piece.truncate(qMin<qint64>(piece.size(), route.streamBytes - sent));
+        guarded->write(piece);
+        sent += piece.size();
+        if (sent >= route.streamBytes) {
+            guarded->disconnectFromHost();
+            return false;
+        }
+        return true;
+    };
+    if (route.behaviour == Behaviour::Trickle) {
+        auto *timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [timer, sendNext, bytes = route.body.size()] {
+            if (!sendNext(bytes))
+                timer->stop();
+        });
+        timer->start(route.trickleMs);
+        return;
+    }
+    // Refilled as the client reads, so a client that stops reading stops the stream.
+    constexpr qint64 kPiece = 256 * 1024;
+    connect(socket, &QTcpSocket::bytesWritten, socket, [guarded, sendNext] {
+        if (guarded && guarded->bytesToWrite() < kPiece)
+            sendNext(kPiece);
+    });
+    sendNext(kPiece);
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -33,6 +34,8 @@ public:
         Answer,
         Hold,  // keeps the request until release()
         Stall, // sends the headers and half the body, then nothing
+        Stream,  // repeats body until streamBytes are sent, as fast as the client takes them
+        Trickle, // sends body once every trickleMs, streamBytes in all
     };
     struct Route {
         int status = 200;
@@ -41,6 +44,9 @@ public:
         Behaviour behaviour = Behaviour::Answer;
         bool forbidWithReferer = false; // 403 while the request carries a Referer
         QByteArray location = {};       // sent as the Location header when set
+        qint64 streamBytes = 0;         // Stream and Trickle: the whole length
+        bool announceLength = true;     // Stream and Trickle: send Content-Length
+        int trickleMs = 200;
     };
 
     bool start(int portCount = 1);
@@ -55,6 +61,8 @@ public:
     // Held requests in arrival order.
     QList<QByteArray> heldPaths() const;
     void release(const QByteArray &path);
+    // Body bytes a Stream or Trickle route has handed to the network so far.
+    qint64 streamedBytes(const QByteArray &path) const { return m_streamed.value(path); }
 
 Q_SIGNALS:
     void requestReceived(const QByteArray &path);
@@ -64,9 +72,11 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void handle(QTcpSocket *socket, const TestHttpRequest &request);
     void answer(QTcpSocket *socket, const TestHttpRequest &request, const Route &route);
+    void stream(QTcpSocket *socket, const QByteArray &path, const Route &route);
 
     std::vector<std::unique_ptr<QTcpServer>> m_servers;
     QHash<QByteArray, Route> m_routes;
+    QHash<QByteArray, qint64> m_streamed;
     QList<TestHttpRequest> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     struct Held {

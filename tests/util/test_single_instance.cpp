@@ -17,7 +17,7 @@ int runChild(const QString &mode, const QString &name, const QString &link, int 
     QCoreApplication app(argc, argv);
     SingleInstance instance(name);
     if (mode == QStringLiteral("--forward"))
-        return instance.forwardToRunningInstance(link) ? 1 : 0;
+        return instance.forwardToRunningInstance(link) == SingleInstance::Handover::Delivered ? 1 : 0;
     if (!instance.listen())
         return 3;
     std::printf("listening\n");
@@ -72,7 +72,7 @@ private Q_SLOTS:
     void testNoRunningInstanceMeansNoForwarding()
     {
         SingleInstance lonely(serverName("nobody"));
-        QVERIFY(!lonely.forwardToRunningInstance(QStringLiteral("pelto://x"), 500));
+        QCOMPARE(lonely.forwardToRunningInstance(QStringLiteral("pelto://x"), 500), SingleInstance::Handover::NoInstance);
     }
 
     void testSocketOfCrashedInstanceIsTakenOver()

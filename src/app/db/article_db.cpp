@@ -384,9 +384,9 @@ qint64 ArticleDB::updateSummary(qint64 id, const QString &summary, qint64 time)
 }
 
 qint64 ArticleDB::updateCategoriesTags(const std::optional<QStringList> &categories, qint64 id, qint64 time,
-                                       const std::optional<QStringList> &tags)
+                                       const std::optional<QStringList> &tags, Database *txn)
 {
-    Database &db = SessionDb::handle();
+    Database &db = SessionDb::dbOr(txn);
     RowMap values;
     if (categories) {
         values.insert(QStringLiteral("categories"), stringFromArray(*categories));

@@ -82,7 +82,7 @@ qint64 updateCustomTitle(const std::optional<QString> &customTitle, qint64 id, q
 qint64 updateSummary(qint64 id, const QString &summary, qint64 time);
 // Also changes a soft-deleted row.
 qint64 updateCategoriesTags(const std::optional<QStringList> &categories, qint64 id, qint64 time,
-                            const std::optional<QStringList> &tags = std::nullopt);
+                            const std::optional<QStringList> &tags = std::nullopt, Database *txn = nullptr);
 
 struct FavouriteLists {
     std::optional<QStringList> categories = std::nullopt;

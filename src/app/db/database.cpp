@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
 
@@ -19,6 +21,16 @@ auto namingTheFile(const QString &path, F &&open)
         throw DbError(e.code(), e.message(), path);
     }
 }
+
+// The files hold the user's reading history: theirs alone. Done before the journal is set up,
+// since SQLite gives the -wal and -shm files the mode of the database file.
+void restrictToOwner(const QString &path)
+{
+    if (path.isEmpty() || path == u":memory:" || path.startsWith(u"file:"))
+        return;
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        ::chmod(QFile::encodeName(path + suffix).constData(), S_IRUSR | S_IWUSR);
+}
 } // namespace
 
 sqlite3 *Database::openHandle(const QString &path)
@@ -31,6 +43,7 @@ sqlite3 *Database::openHandle(const QString &path)
         sqlite3_close(db);
         throw DbError(rc, message + QStringLiteral(": ") + path, path);
     }
+    restrictToOwner(path);
     return db;
 }
 

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include <sqlite3.h>
+
 // Every failure of the database layer: SQLite's result code and message, and the file when
 // the failure was in opening one.
 class DbError : public std::runtime_error, public UserFacingError
@@ -15,6 +17,8 @@ public:
         : std::runtime_error(message.toStdString()), m_code(code), m_message(message), m_path(path) {}
 
     int code() const { return m_code; }
+    // The disk (or the file-size limit) left no room for the write.
+    bool isDiskFull() const { return (m_code & 0xff) == SQLITE_FULL; }
     const QString &message() const { return m_message; }
     const QString &path() const { return m_path; }
     QString userText() const override;

@@ -86,12 +86,32 @@ Namespace toNamespace(GumboNamespaceEnum ns)
     return Namespace::Html;
 }
 
+bool isTagNameEnd(char c)
+{
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ' || c == '/' || c == '>';
+}
+
+// The name as it stands in the source: gumbo's original text of a start tag may begin with
+// a tag it ignored, as in "</><f>", so the name is the one after the first "<" and a letter.
+GumboStringPiece writtenTagName(const GumboStringPiece &original)
+{
+    for (size_t i = 0; i + 1 < original.length; ++i) {
+        const char next = original.data[i + 1];
+        if (original.data[i] != '<' || !((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')))
+            continue;
+        size_t end = i + 1;
+        while (end < original.length && !isTagNameEnd(original.data[end]))
+            ++end;
+        return GumboStringPiece{original.data + i + 1, end - i - 1};
+    }
+    return GumboStringPiece{nullptr, 0};
+}
+
 // Known tags come from gumbo's table; unknown ones (our "plmark") only exist in the source
 // text, so the name is cut from there and lower-cased as the tokenizer would.
 QString tagNameOf(const GumboElement &element)
 {
-    GumboStringPiece original = element.original_tag;
-    gumbo_tag_from_original_text(&original);
+    GumboStringPiece original = writtenTagName(element.original_tag);
     if (element.tag_namespace == GUMBO_NAMESPACE_SVG && original.length > 0) {
         if (const char *adjusted = gumbo_normalize_svg_tagname(&original))
             return QString::fromLatin1(adjusted);

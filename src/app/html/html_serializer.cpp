@@ -119,6 +119,129 @@ void appendDoctype(const Doctype &doctype, QString &out)
     out.append(u'>');
 }
 
+// Where the script tokenizer stands after a script's text; only those states matter that
+// decide whether a following "</script>" ends it.
+enum class ScriptState {
+    Data, DataLessThan, EscapeStart, EscapeStartDash,
+    Escaped, EscapedDash, EscapedDashDash, EscapedLessThan, DoubleEscapeStart,
+    DoubleEscaped, DoubleEscapedDash, DoubleEscapedDashDash, DoubleEscapedLessThan, DoubleEscapeEnd,
+};
+
+bool isAsciiAlpha(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool endsTagName(char16_t c)
+{
+    return c == u'\t' || c == u'\n' || c == u'\f' || c == u' ' || c == u'/' || c == u'>';
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// After "<!--<script " a script is double-escaped: "</script>" no longer ends it, and the
+// tokenizer runs to the end of the document.
+bool endsDoubleEscaped(QStringView text)
+{
+    using S = ScriptState;
+    S state = S::Data;
+    QString name;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        switch (state) {
+        case S::Data: state = c == u'<' ? S::DataLessThan : S::Data; break;
+        case S::DataLessThan:
+            if (c == u'!')
+                state = S::EscapeStart;
+            else
+                state = c == u'<' ? S::DataLessThan : S::Data;
+            break;
+        case S::EscapeStart: state = c == u'-' ? S::EscapeStartDash : (c == u'<' ? S::DataLessThan : S::Data); break;
+        case S::EscapeStartDash: state = c == u'-' ? S::EscapedDashDash : (c == u'<' ? S::DataLessThan : S::Data); break;
+        case S::Escaped:
+        case S::EscapedDash:
+            state = c == u'-' ? (state == S::Escaped ? S::EscapedDash : S::EscapedDashDash) : c == u'<' ? S::EscapedLessThan : S::Escaped;
+            break;
+        case S::EscapedDashDash:
+            state = c == u'-' ? S::EscapedDashDash : c == u'<' ? S::EscapedLessThan : c == u'>' ? S::Data : S::Escaped;
+            break;
+        case S::EscapedLessThan:
+            if (isAsciiAlpha(c)) {
+                name = QChar(asciiLower(c));
+                state = S::DoubleEscapeStart;
+            } else {
+                state = c == u'<' ? S::EscapedLessThan : S::Escaped;
+            }
+            break;
+        case S::DoubleEscapeStart:
+            if (endsTagName(c))
+                state = name == u"script" ? S::DoubleEscaped : S::Escaped;
+            else if (isAsciiAlpha(c))
+                name.append(QChar(asciiLower(c)));
+            else
+                state = c == u'<' ? S::EscapedLessThan : (c == u'-' ? S::EscapedDash : S::Escaped);
+            break;
+        case S::DoubleEscaped:
+        case S::DoubleEscapedDash:
+            state = c == u'-' ? (state == S::DoubleEscaped ? S::DoubleEscapedDash : S::DoubleEscapedDashDash)
+                  : c == u'<' ? S::DoubleEscapedLessThan
+                              : S::DoubleEscaped;
+            break;
+        case S::DoubleEscapedDashDash:
+            state = c == u'-' ? S::DoubleEscapedDashDash : c == u'<' ? S::DoubleEscapedLessThan : c == u'>' ? S::Data : S::DoubleEscaped;
+            break;
+        case S::DoubleEscapedLessThan:
+            if (c == u'/') {
+                name.clear();
+                state = S::DoubleEscapeEnd;
+            } else {
+                state = c == u'-' ? S::DoubleEscapedDash : c == u'<' ? S::DoubleEscapedLessThan : S::DoubleEscaped;
+            }
+            break;
+        case S::DoubleEscapeEnd:
+            if (endsTagName(c))
+                state = name == u"script" ? S::Escaped : S::DoubleEscaped;
+            else if (isAsciiAlpha(c))
+                name.append(QChar(asciiLower(c)));
+            else
+                state = c == u'<' ? S::DoubleEscapedLessThan : (c == u'-' ? S::DoubleEscapedDash : S::DoubleEscaped);
+            break;
+        }
+    }
+    return state >= S::DoubleEscaped;
+}
+
+QString textOf(const Element &element)
+{
+    QString text;
+    for (const Node *child = element.firstChild(); child; child = child->nextSibling()) {
+        if (const Text *t = child->asText())
+            text.append(t->data());
+    }
+    return text;
+}
+
+// An element whose content runs to the end of the document: no end tag can be written after
+// it that the next parse would not read as more of its text. Written without one, and with
+// nothing after it, so that the next parse builds the same tree.
+bool swallowsRest(const Element &element)
+{
+    if (element.ns() != Namespace::Html)
+        return false;
+    if (element.tagName() == u"plaintext")
+        return true;
+    return element.tagName() == u"script" && endsDoubleEscaped(textOf(element));
+}
+
+void appendSwallowingElement(const Element &element, QString &out)
+{
+    appendStartTag(element, out);
+    out.append(textOf(element));
+}
+
 // Writes a node without its children; true when its children and end tag follow.
 bool appendOpening(const Node &node, QString &out)
 {
@@ -175,7 +298,10 @@ bool isVoidElement(const Element &element)
     return element.ns() == Namespace::Html && kVoidElements.contains(element.tagName());
 }
 
-void serializeChildren(const Node &root, QString &out)
+namespace {
+
+// True when it stopped at an element that swallows the rest of the document.
+bool serializeChildrenUntilSwallowed(const Node &root, QString &out)
 {
     if (const Document *document = root.asDocument(); document && document->doctype())
         appendDoctype(*document->doctype(), out);
@@ -183,6 +309,10 @@ void serializeChildren(const Node &root, QString &out)
     // Walks the tree by its links instead of recursing, so depth costs no stack.
     const Node *node = root.firstChild();
     while (node) {
+        if (const Element *element = node->asElement(); element && swallowsRest(*element)) {
+            appendSwallowingElement(*element, out);
+            return true;
+        }
         if (appendOpening(*node, out) && node->firstChild()) {
             node = node->firstChild();
             continue;
@@ -192,11 +322,19 @@ void serializeChildren(const Node &root, QString &out)
         while (!node->nextSibling()) {
             node = node->parent();
             if (node == &root)
-                return;
+                return false;
             appendEndTag(*node->asElement(), out);
         }
         node = node->nextSibling();
     }
+    return false;
+}
+
+} // namespace
+
+void serializeChildren(const Node &root, QString &out)
+{
+    serializeChildrenUntilSwallowed(root, out);
 }
 
 void serializeNode(const Node &node, QString &out)
@@ -205,10 +343,12 @@ void serializeNode(const Node &node, QString &out)
         serializeChildren(node, out);
         return;
     }
-    if (appendOpening(node, out)) {
-        serializeChildren(node, out);
-        appendEndTag(*node.asElement(), out);
+    if (const Element *element = node.asElement(); element && swallowsRest(*element)) {
+        appendSwallowingElement(*element, out);
+        return;
     }
+    if (appendOpening(node, out) && !serializeChildrenUntilSwallowed(node, out))
+        appendEndTag(*node.asElement(), out);
 }
 
 } // namespace Html

@@ -10,8 +10,13 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
+#include <QtConcurrent>
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
+
+#include <memory>
 
 namespace {
 
@@ -19,6 +24,12 @@ ArticleExtractor::Implementation &implementation()
 {
     static ArticleExtractor::Implementation current;
     return current;
+}
+
+int &timeLimitMs()
+{
+    static int ms = ArticleExtractor::kTimeoutMs;
+    return ms;
 }
 
 ExtractedArticle failure(const QUrl &uri, const QString &error)
@@ -41,20 +52,91 @@ bool isHtmlReply(const QNetworkReply &reply)
     return type.isEmpty() || type.contains(u"html");
 }
 
+bool isRedirect(const QNetworkReply &reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 300 && status < 400;
+}
+
+ExtractedArticle articleFromBytes(const QString &finalUrl, const QByteArray &bytes)
+{
+    return ArticleExtractor::articleFromHtml(finalUrl, QString::fromUtf8(bytes));
+}
+
+enum class Refusal { None, NotHtml, TooLarge, TimedOut };
+
+struct PageBody {
+    Refusal refusal = Refusal::None;
+    QByteArray bytes;
+};
+
+// Reads the body as it arrives and stops the transfer as soon as the headers or the size
+// tell that the page will not be kept, or when the whole time is up.
+QCoro::Task<PageBody> readPage(QNetworkReply *reply)
+{
+    const auto body = std::make_shared<PageBody>();
+    const auto refuse = [reply, body](Refusal why) {
+        if (body->refusal != Refusal::None)
+            return;
+        body->refusal = why;
+        body->bytes.clear();
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
+        if (isRedirect(*reply))
+            return;
+        if (!isHtmlReply(*reply))
+            refuse(Refusal::NotHtml);
+        else if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > ArticleExtractor::kMaxPageBytes)
+            refuse(Refusal::TooLarge);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, refuse] {
+        if (body->refusal != Refusal::None)
+            return;
+        body->bytes += reply->readAll();
+        if (body->bytes.size() > ArticleExtractor::kMaxPageBytes)
+            refuse(Refusal::TooLarge);
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, [refuse] { refuse(Refusal::TimedOut); });
+    deadline.start(timeLimitMs());
+    if (!reply->isFinished())
+        co_await qCoro(reply).waitForFinished();
+    if (body->refusal == Refusal::None) {
+        body->bytes += reply->readAll();
+        if (body->bytes.size() > ArticleExtractor::kMaxPageBytes)
+            refuse(Refusal::TooLarge);
+    }
+    co_return std::move(*body);
+}
+
 QCoro::Task<ExtractedArticle> fetchOverHttp(const QUrl &uri)
 {
     static QNetworkAccessManager *network = new QNetworkAccessManager();
     QNetworkRequest request(uri);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(ArticleExtractor::kTimeoutMs);
-    std::unique_ptr<QNetworkReply> reply(co_await network->get(request));
+    request.setTransferTimeout(timeLimitMs());
+    std::unique_ptr<QNetworkReply> reply(network->get(request));
+    const PageBody body = co_await readPage(reply.get());
+    switch (body.refusal) {
+    case Refusal::NotHtml:
+        co_return failure(uri, QStringLiteral("此链接不是网页"));
+    case Refusal::TooLarge:
+        co_return failure(uri, ArticleExtractor::longArticleMessage());
+    case Refusal::TimedOut:
+        co_return failure(uri, ArticleExtractor::timedOutMessage());
+    case Refusal::None:
+        break;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         Logger::d(QStringLiteral("Loading ") + uri.toString() + QStringLiteral(" failed: ") + reply->errorString());
         co_return failure(uri, QStringLiteral("网页加载失败：") + networkErrorText(*reply));
     }
-    if (!isHtmlReply(*reply))
-        co_return failure(uri, QStringLiteral("此链接不是网页"));
-    co_return ArticleExtractor::articleFromHtml(reply->url().toString(), QString::fromUtf8(reply->readAll()));
+    // A large page takes a while to parse: the window goes on meanwhile. Named, not a
+    // temporary: GCC 12 destroys temporaries of a co_await expression twice.
+    QFuture<ExtractedArticle> parsing = QtConcurrent::run(&articleFromBytes, reply->url().toString(), body.bytes);
+    co_return co_await parsing;
 }
 
 } // namespace
@@ -71,6 +153,22 @@ QCoro::Task<ExtractedArticle> ArticleExtractor::fromUri(const QUrl &uri)
     co_return co_await fetchOverHttp(uri);
 }
 
+QString ArticleExtractor::longArticleMessage()
+{
+    return QStringLiteral("非常抱歉，由于系统有一些存储限制，在我们兼容这些问题之前，为了避免保存之后造成无法使用 APP，"
+                          "暂时不支持保存超长文章（注：此问题与手机存储容量无关）");
+}
+
+QString ArticleExtractor::timedOutMessage()
+{
+    return QStringLiteral("任务已超时");
+}
+
+void ArticleExtractor::setTimeLimitMs(int ms)
+{
+    timeLimitMs() = ms > 0 ? ms : kTimeoutMs;
+}
+
 ExtractedArticle ArticleExtractor::articleFromHtml(const QString &finalUrl, const QString &html)
 {
     const auto document = Html::parse(html);
@@ -80,6 +178,10 @@ ExtractedArticle ArticleExtractor::articleFromHtml(const QString &finalUrl, cons
     if (text.isEmpty()) {
         Logger::d(QStringLiteral("No article text in ") + finalUrl);
         article.error = QStringLiteral("网页没有正文内容");
+    } else if (content.toUtf8().size() > kMaxContentBytes) {
+        article.content.clear();
+        article.contentText.clear();
+        article.error = longArticleMessage();
     }
     return article;
 }

@@ -3,6 +3,7 @@
 #include "util/clock.h"
 #include "util/logger.h"
 #include "util/pinyin.h"
+#include "util/text_utils.h"
 #include "util/toast.h"
 #include "util/url_utils.h"
 #include "util/user_error_text.h"
@@ -41,7 +42,7 @@ HashSetNotifier<QString> &ArticleLinkRoad::silentExtractingLinks()
 bool ArticleLinkRoad::matchesPeltoScheme(const QString &text)
 {
     static const QRegularExpression scheme(QStringLiteral("^pelto://"), QRegularExpression::CaseInsensitiveOption);
-    return scheme.match(text).hasMatch();
+    return scheme.match(replaceLoneSurrogates(text)).hasMatch();
 }
 
 QString ArticleLinkRoad::makeOpenByPeltoSchemeLink(const QString &text)

@@ -123,31 +123,37 @@ QCoro::Task<int> ArticleOperatorMarking::unmarkByIDs(QList<qint64> ids, qint64 t
 
 QCoro::Task<bool> ArticleOperatorMarking::updateCategoriesTagsByID(qint64 id, CategoriesTagsUpdate update)
 {
-    const std::optional<Article> article = ArticleDB::getOneBy({.id = id});
-    if (!article)
-        co_return false;
-    const qint64 now = Clock::nowMs();
-    if (ArticleDB::updateCategoriesTags(update.categories, id, now, update.tags) == 0)
-        co_return false;
-    const ArticleUpdater updater = [categories = update.categories, tags = update.tags, now](Article &a) {
-        if (categories) {
-            a.categories = *categories;
-            a.categoryUpdatedAt = now;
+    // The article and the category count change in one commit: a crash between two commits
+    // would leave the count wrong for good.
+    AfterCommit after;
+    const bool changed = SessionDb::transaction([&](Database &txn) {
+        const std::optional<Article> article = ArticleDB::getOneBy({.id = id});
+        if (!article)
+            return false;
+        const qint64 now = Clock::nowMs();
+        if (ArticleDB::updateCategoriesTags(update.categories, id, now, update.tags, &txn) == 0)
+            return false;
+        const ArticleUpdater updater = [categories = update.categories, tags = update.tags, now](Article &a) {
+            if (categories) {
+                a.categories = *categories;
+                a.categoryUpdatedAt = now;
+            }
+            if (tags) {
+                a.tags = *tags;
+                a.tagsUpdatedAt = now;
+            }
+        };
+        propagateAfterCommit(after, *article, updater);
+        if (update.categories && update.updateCountCategoryUUID && update.isAddCategory && countedInCategories(*article)) {
+            // Only a real join or leave moves the count, so that a repeated toggle cannot drift it.
+            const QString &uuid = *update.updateCountCategoryUUID;
+            const bool wasIn = article->categories.contains(uuid);
+            const bool isIn = update.categories->contains(uuid);
+            if (wasIn != isIn && isIn == *update.isAddCategory)
+                CategoryProvider::instance()->increaseCount(uuid, isIn ? 1 : -1, txn, after);
         }
-        if (tags) {
-            a.tags = *tags;
-            a.tagsUpdatedAt = now;
-        }
-    };
-    co_await ArticleStateManager::updateStoreState(id, ReaderArticleUpdateEvent::commonEvent(updater), true, updater);
-    ListMetadataManager::updateCountUseUpdater(*article, updater);
-    if (update.categories && update.updateCountCategoryUUID && update.isAddCategory && countedInCategories(*article)) {
-        // Only a real join or leave moves the count, so that a repeated toggle cannot drift it.
-        const QString &uuid = *update.updateCountCategoryUUID;
-        const bool wasIn = article->categories.contains(uuid);
-        const bool isIn = update.categories->contains(uuid);
-        if (wasIn != isIn && isIn == *update.isAddCategory)
-            CategoryProvider::instance()->increaseCount(uuid, isIn ? 1 : -1);
-    }
-    co_return true;
+        return true;
+    });
+    co_await after.run();
+    co_return changed;
 }

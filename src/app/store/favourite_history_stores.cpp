@@ -1,14 +1,16 @@
 #include "store/favourite_history_stores.h"
 
+#include "db/statement.h"
 #include "db/tag_db.h"
 
 namespace {
 
 const QString kLiveNotRecycled = QStringLiteral("deletedAt IS NULL AND recycleState = 0");
 
+// Lists are matched with LIKE: a "%" or "_" in a uuid must not match other lists.
 QString likeContaining(const QString &uuid)
 {
-    return u'%' + uuid + u'%';
+    return u'%' + Statement::escapeLike(uuid) + u'%';
 }
 
 ArticleStore::Config configFor(QString listKey, const FavouriteHistoryList::Filter &filter,
@@ -32,7 +34,7 @@ FavouriteHistoryList::Condition FavouriteHistoryList::buildCondition(const Filte
     if (filter.category && filter.category->isEmpty()) {
         categoryPart = QStringLiteral("AND categories = ''");
     } else if (filter.category) {
-        categoryPart = QStringLiteral("AND categories LIKE ?");
+        categoryPart = QStringLiteral("AND categories LIKE ? ESCAPE '\\'");
         c.whereArgs.append(likeContaining(*filter.category));
     }
     QString tagPart;
@@ -41,7 +43,7 @@ FavouriteHistoryList::Condition FavouriteHistoryList::buildCondition(const Filte
         if (filter.includeZeroTag)
             terms.append(QStringLiteral("tags = ''"));
         for (const QString &uuid : *filter.tags) {
-            terms.append(QStringLiteral("tags LIKE ?"));
+            terms.append(QStringLiteral("tags LIKE ? ESCAPE '\\'"));
             c.whereArgs.append(likeContaining(uuid));
         }
         const QString op = mode == TagFilterMode::MatchAll ? QStringLiteral(" AND ") : QStringLiteral(" OR ");

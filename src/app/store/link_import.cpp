@@ -1,26 +1,35 @@
 #include "store/link_import.h"
 
+#include "db/db_error.h"
 #include "store/article_operator.h"
 #include "store/article_store.h"
 #include "util/clock.h"
 #include "util/logger.h"
+#include "util/save_to_file.h"
+#include "util/user_error_text.h"
+#include "util/text_utils.h"
 #include "util/toast.h"
+#include "util/unicode_space.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <QCoroTimer>
+
+#include <chrono>
 #include <exception>
 
 bool LinkImport::isImportableLine(const QString &trimmedLine)
 {
     static const QRegularExpression pattern(QStringLiteral("^https?://[0-9a-zA-Z]"));
-    return pattern.match(trimmedLine).hasMatch();
+    return pattern.match(replaceLoneSurrogates(trimmedLine)).hasMatch();
 }
 
 QStringList LinkImport::splitLines(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    return text.split(breaks);
+    return replaceLoneSurrogates(text).split(breaks);
 }
 
 LinkImport::Steps LinkImport::Steps::live()
@@ -38,7 +47,8 @@ QString LinkImport::Outcome::message() const
     case Kind::EmptyText: return QStringLiteral("请输入页面链接。一行一条链接");
     case Kind::NoLinks: return QStringLiteral("没有有效的链接");
     case Kind::Imported: return counts;
-    case Kind::Failed: return QStringLiteral("导入出错，已停止。") + counts;
+    case Kind::Failed:
+        return QStringLiteral("导入出错，已停止") + (reason.isEmpty() ? QString() : u'：' + reason) + u'。' + counts;
     }
     return {};
 }
@@ -75,9 +85,24 @@ QCoro::Task<LinkImport::Outcome> LinkImport::Importer::importLines(QString text)
         co_return outcome;
     // Copied, so a run goes on with the same operations even when its importer is gone.
     const Steps steps = m_steps;
+    const QPointer<Importer> self(this);
+    const QStringList lines = splitLines(text);
+    const int total = int(lines.size());
+    int done = 0;
+    QElapsedTimer sincePause;
+    sincePause.start();
     try {
-        for (const QString &rawLine : splitLines(text)) {
-            const QString line = rawLine.trimmed();
+        for (const QString &rawLine : lines) {
+            if (sincePause.elapsed() >= kWorkBetweenPausesMs) {
+                if (self)
+                    Q_EMIT self->progressed(done, total);
+                // Thousands of links take seconds: the window must not freeze meanwhile.
+                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+                sincePause.restart();
+            }
+            ++done;
+            // Trimmed as the app trims, so a byte-order mark in front is no obstacle.
+            const QString line = trimUnicodeWhiteSpace(rawLine).toString();
             if (!isImportableLine(line))
                 continue;
             Article article = steps.fromLink(line);
@@ -94,9 +119,13 @@ QCoro::Task<LinkImport::Outcome> LinkImport::Importer::importLines(QString text)
         // What was saved before the failing line stays saved; the counts say how far it got.
         outcome.kind = Outcome::Kind::Failed;
         outcome.error = QString::fromUtf8(e.what());
+        if (const auto *dbError = dynamic_cast<const DbError *>(&e); dbError && dbError->isDiskFull())
+            outcome.reason = diskFullText();
         Logger::d(QStringLiteral("ImportFromLinkPage: ") + outcome.error);
         co_return outcome;
     }
     outcome.kind = outcome.created + outcome.existing > 0 ? Outcome::Kind::Imported : Outcome::Kind::NoLinks;
+    if (self)
+        Q_EMIT self->progressed(done, total);
     co_return outcome;
 }

@@ -19,7 +19,7 @@ inline const QString kPlaceholderTitle = QStringLiteral("[链接导入，待离�
 // A trimmed line is imported when it starts with "http://" or "https://" in lower case,
 // followed at once by an ASCII letter or digit.
 bool isImportableLine(const QString &trimmedLine);
-// Lines split at "\r\n", "\r" or "\n".
+// Lines split at "\r\n", "\r" or "\n"; a lone half of a surrogate pair becomes U+FFFD.
 QStringList splitLines(const QString &text);
 
 // The two article operations an import needs; tests hand in their own.
@@ -43,6 +43,8 @@ struct Outcome
     int created = 0;
     int existing = 0;
     QString error;
+    // What the user is told of the failure; empty when there are no words for it.
+    QString reason;
 
     // The toast text of the outcome ("新导入 1 条，已存在 2 条" and the others).
     QString message() const;
@@ -57,9 +59,16 @@ class Importer : public QObject
 public:
     explicit Importer(Steps steps = Steps::live(), QObject *parent = nullptr);
 
+    // The longest stretch of work between two pauses in which the window paints and takes input.
+    static constexpr int kWorkBetweenPausesMs = 50;
+
     bool isRunning() const { return m_running; }
     // Works through the lines strictly one after the other; none when another run is going.
     QCoro::Task<std::optional<Outcome>> run(QString text);
+
+Q_SIGNALS:
+    // At every pause and at the end: lines dealt with so far, of all lines.
+    void progressed(int done, int total);
 
 private:
     QCoro::Task<Outcome> importLines(QString text);

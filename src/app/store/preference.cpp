@@ -2,11 +2,13 @@
 
 #include "util/app_paths.h"
 #include "util/logger.h"
+#include "util/toast.h"
 
 #include <QDir>
 #include <QRandomGenerator>
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 const QString Preference::kDistinctID = QStringLiteral("distinctID");
@@ -39,6 +41,14 @@ bool isUnprefixedKey(const QString &key)
 {
     return key == Preference::kDistinctID;
 }
+
+// The user learns that a change will not outlive this run; it stays in memory meanwhile.
+bool reportWrite(const PreferenceFile &file, bool written)
+{
+    if (!written)
+        showToastError(QStringLiteral("设置未能保存：") + file.lastError());
+    return written;
+}
 } // namespace
 
 bool Preference::init()
@@ -47,7 +57,7 @@ bool Preference::init()
     state().file = std::make_unique<PreferenceFile>(path);
     if (state().file->contains(kDistinctID))
         return false;
-    state().file->set(kDistinctID, randomString());
+    reportWrite(*state().file, state().file->set(kDistinctID, randomString()));
     return true;
 }
 
@@ -84,19 +94,27 @@ QVariant Preference::get(const QString &key)
 bool Preference::write(const QString &key, PrefValue value)
 {
     PreferenceFile *file = store();
-    return file && file->set(withPrefix(key), std::move(value));
+    return file && reportWrite(*file, file->set(withPrefix(key), std::move(value)));
 }
 
 bool Preference::setBool(const QString &key, bool value) { return write(key, value); }
 bool Preference::setInt(const QString &key, qint64 value) { return write(key, value); }
-bool Preference::setDouble(const QString &key, double value) { return write(key, value); }
+bool Preference::setDouble(const QString &key, double value)
+{
+    // JSON has no infinity or NaN: such a value would be gone after the next start.
+    if (!std::isfinite(value)) {
+        Logger::d(QStringLiteral("Preference refused a value that is not a finite number: ") + key);
+        return false;
+    }
+    return write(key, value);
+}
 bool Preference::setString(const QString &key, const QString &value) { return write(key, value); }
 bool Preference::setStringList(const QString &key, const QStringList &value) { return write(key, value); }
 
 bool Preference::remove(const QString &key)
 {
     PreferenceFile *file = store();
-    return file && file->remove(withPrefix(key));
+    return file && reportWrite(*file, file->remove(withPrefix(key)));
 }
 
 QString Preference::withPrefix(const QString &key)
@@ -141,7 +159,7 @@ bool Preference::copyDefaultTo(const QString &accountId)
             file->set(withPrefix(accountId, key), *value);
     }
     file->set(withPrefix(accountId, kMigrated), true);
-    return file->endBatch();
+    return reportWrite(*file, file->endBatch());
 }
 
 bool Preference::fixesLoginedUserPreferences(const QString &accountId)

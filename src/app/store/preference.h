@@ -22,7 +22,9 @@ public:
     static const QString kMigrated;
 
     // Opens (or re-reads) the store in the data folder. True on the first start of an
-    // installation, i.e. when no distinctID was stored yet.
+    // installation, i.e. when no distinctID was stored yet. Throws PreferenceFileError when
+    // the file is there but cannot be read, so that it is neither overwritten nor taken for
+    // a first start.
     static bool init();
     static bool isInitialized();
 
@@ -35,6 +37,8 @@ public:
     // Untyped: an invalid QVariant when absent.
     static QVariant get(const QString &key);
 
+    // False, with an error toast, when the change could not be written; it holds in memory
+    // until a later write succeeds. A double that is not finite is refused.
     static bool setBool(const QString &key, bool value);
     static bool setInt(const QString &key, qint64 value);
     static bool setDouble(const QString &key, double value);

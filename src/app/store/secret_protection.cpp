@@ -2,11 +2,11 @@
 
 #include "util/app_paths.h"
 #include "util/logger.h"
+#include "util/save_to_file.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -58,8 +58,7 @@ std::optional<QByteArray> readKeyFile(const QString &path)
     return key;
 }
 
-// The permissions are narrowed before the key is written, so the key is never readable by
-// others, not even for a moment.
+// The key file is the user's alone (saveToFile narrows it before the key is written).
 std::optional<QByteArray> createKeyFile(const QString &path)
 {
     const QByteArray key = randomBytes(kKeySize);
@@ -70,15 +69,8 @@ std::optional<QByteArray> createKeyFile(const QString &path)
         QFile::remove(aside);
         QFile::rename(path, aside);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        Logger::d(QStringLiteral("Secret key file not writable: ") + path);
-        return std::nullopt;
-    }
-    file.write(key);
-    if (!file.commit()) {
-        Logger::d(QStringLiteral("Secret key file not writable: ") + path);
+    if (const std::optional<QString> error = saveToFile(path, key)) {
+        Logger::d(QStringLiteral("Secret key file not writable: ") + path + QStringLiteral(": ") + *error);
         return std::nullopt;
     }
     return key;

@@ -1,6 +1,7 @@
 #include "util/app_paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace {
@@ -24,6 +25,9 @@ QString getWindowsAppDataPath()
         : s.overrideRoot;
     if (!s.checked) {
         QDir().mkpath(path);
+        // Reading history, clipboard links and credentials live here: the user's alone, also
+        // when an earlier build made the folder readable by others.
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         s.checked = true;
     }
     return path;

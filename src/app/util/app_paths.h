@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The per-user application data folder. The first call creates it when it is missing.
+// The per-user application data folder. The first call creates it when it is missing and
+// makes it the user's alone (0700).
 QString getWindowsAppDataPath();
 
 namespace AppPaths {

@@ -1,6 +1,7 @@
 #include "util/font_downloader.h"
 
 #include "util/logger.h"
+#include "util/save_to_file.h"
 #include "util/service_hosts.h"
 #include "util/user_error_text.h"
 #include "util/zip_reader.h"
@@ -11,7 +12,6 @@
 #include <QFontDatabase>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <QCoroNetworkReply>
@@ -138,9 +138,9 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
 {
     QNetworkRequest request(ServiceHosts::url(ServiceHosts::Host::FileHost, kArchivePath));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QSaveFile out(archiveFile);
-    if (!out.open(QIODevice::WriteOnly))
-        co_return Outcome{FetchError::FileSystem, logged(out.errorString(), fileErrorText(out))};
+    FileSaver out(archiveFile);
+    if (!out.open())
+        co_return Outcome{FetchError::FileSystem, out.errorString()};
 
     QPointer<QNetworkReply> reply = m_network->get(request);
     FetchError timedOut = FetchError::None;
@@ -159,8 +159,12 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
         requestSent = true;
         phase.start(m_timeouts.receiveMs);
     });
+    bool writeFailed = false;
     connect(reply, &QNetworkReply::readyRead, this, [&] {
-        out.write(reply->readAll());
+        if (!out.write(reply->readAll()) && !writeFailed) {
+            writeFailed = true;
+            reply->abort();
+        }
     });
     connect(reply, &QNetworkReply::downloadProgress, this, [this, &reply](qint64 received, qint64 total) {
         // The bytes of an error page are no part of the archive.
@@ -176,6 +180,8 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
     reply->disconnect(this);
     reply->deleteLater();
 
+    if (writeFailed)
+        co_return Outcome{FetchError::FileSystem, out.errorString()};
     if (timedOut != FetchError::None)
         co_return Outcome{timedOut, {}};
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -183,9 +189,8 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
         co_return Outcome{FetchError::BadStatus, {}};
     if (reply->error() != QNetworkReply::NoError)
         co_return Outcome{FetchError::Network, logged(reply->errorString(), networkErrorText(*reply))};
-    out.write(reply->readAll());
-    if (!out.commit())
-        co_return Outcome{FetchError::FileSystem, logged(out.errorString(), fileErrorText(out))};
+    if (!out.write(reply->readAll()) || !out.commit())
+        co_return Outcome{FetchError::FileSystem, out.errorString()};
     co_return Outcome{};
 }
 
@@ -224,8 +229,7 @@ QCoro::Task<> FontDownloader::downloadFont()
     Q_EMIT changed();
     const ZipUnpackResult unpacked = unpackZipFiles(archiveFile, folder, kFontFiles);
     if (unpacked.error == ZipUnpackResult::Error::FileSystem) {
-        const QString shown = logged(unpacked.message, fileErrorText(unpacked.fileError));
-        fail(FontDownloadState::FileSystemError, QStringLiteral("删除临时字体文件出错：") + shown);
+        fail(FontDownloadState::FileSystemError, QStringLiteral("删除临时字体文件出错：") + unpacked.message);
         co_return;
     }
     if (unpacked.error == ZipUnpackResult::Error::Archive) {

@@ -29,6 +29,8 @@ bool appendLine(LogSink &s, const QByteArray &line)
         s.file.setFileName(s.path);
         if (!s.file.open(QIODevice::WriteOnly | QIODevice::Append))
             return false;
+        // It holds the links the user read: theirs alone.
+        s.file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     const bool ok = s.file.write(line) == line.size() && s.file.flush();
     if (!ok)

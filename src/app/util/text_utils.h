@@ -15,3 +15,7 @@ qint64 stringLengthByte(const QString &text);
 // At most 70 UTF-16 units (never half a surrogate pair), controls, "*" and "?" dropped,
 // path and reserved characters and "." turned into "_". May be empty.
 QString safeFilename(const QString &text);
+
+// Every half of a surrogate pair that stands alone becomes U+FFFD: one such unit makes a
+// regular expression match nothing at all, anywhere in the text.
+QString replaceLoneSurrogates(const QString &text);

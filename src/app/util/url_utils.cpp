@@ -1,5 +1,7 @@
 #include "util/url_utils.h"
 
+#include "util/text_utils.h"
+
 const QRegularExpression &urlRegExp()
 {
     // Unicode properties so that \s also stops at ideographic and other non-ASCII spaces.
@@ -10,7 +12,7 @@ const QRegularExpression &urlRegExp()
 
 std::optional<QString> parseURLFromString(const QString &text)
 {
-    const QRegularExpressionMatch m = urlRegExp().match(text);
+    const QRegularExpressionMatch m = urlRegExp().match(replaceLoneSurrogates(text));
     if (!m.hasMatch() || m.capturedLength() == 0)
         return std::nullopt;
     return m.captured();

@@ -92,6 +92,11 @@ QString networkErrorText(const QNetworkReply &reply)
     return networkErrorText(reply.error(), reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
 }
 
+QString diskFullText()
+{
+    return QStringLiteral("磁盘空间不足");
+}
+
 QString fileErrorText(QFileDevice::FileError error, const QString &path)
 {
     switch (error) {
@@ -99,7 +104,7 @@ QString fileErrorText(QFileDevice::FileError error, const QString &path)
         return {};
     // Qt reports a write that found the disk full (ENOSPC) as a resource error.
     case QFileDevice::ResourceError:
-        return QStringLiteral("磁盘空间不足");
+        return diskFullText();
     case QFileDevice::PermissionsError:
         return QStringLiteral("没有权限访问文件");
     case QFileDevice::OpenError:
@@ -129,7 +134,7 @@ QString sqliteErrorText(int resultCode)
     case SQLITE_OK:
         return {};
     case SQLITE_FULL:
-        return QStringLiteral("磁盘空间不足");
+        return diskFullText();
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:

@@ -11,6 +11,9 @@
 // Short Chinese texts for the failures users meet, to follow a message's own prefix
 // ("网页加载失败：" + text). The system's raw text is for the log, never for the screen.
 
+// The words for a write that found no room, wherever it failed.
+QString diskFullText();
+
 // An HTTP status of 400 or more names the failure; without one the transport error does.
 QString networkErrorText(QNetworkReply::NetworkError error, int httpStatus = 0);
 QString networkErrorText(const QNetworkReply &reply);

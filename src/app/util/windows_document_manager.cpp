@@ -2,15 +2,13 @@
 
 #include "store/settings_provider.h"
 #include "util/clock.h"
-#include "util/logger.h"
-#include "util/user_error_text.h"
+#include "util/save_to_file.h"
 #include "util/text_utils.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -62,13 +60,9 @@ std::optional<QString> saveExportedFile(const QByteArray &bytes, ExportFileKind 
     if (!folder)
         return std::nullopt;
     const QString path = freePath(QDir(*folder), name + QLatin1Char('_') + WindowsDocumentManager::datestamp(), extension);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Logger::d(QStringLiteral("Writing ") + path + QStringLiteral(" failed: ") + file.errorString());
-        // A short write without an error set is the disk or the size limit running out.
-        const QString why = file.error() != QFileDevice::NoError ? fileErrorText(file) : fileErrorText(QFileDevice::WriteError);
-        throw ExportFileError(QStringLiteral("写入导出文件失败：") + why);
-    }
+    // Exports are for other programs to open as well.
+    if (const std::optional<QString> error = saveToFile(path, bytes, FileAccess::Shared))
+        throw ExportFileError(QStringLiteral("写入导出文件失败：") + *error);
     return path;
 }
 } // namespace

@@ -1,8 +1,9 @@
 #include "util/zip_reader.h"
 
+#include "util/save_to_file.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -21,13 +22,6 @@ ZipUnpackResult failure(ZipUnpackResult::Error error, const QString &message)
     ZipUnpackResult r;
     r.error = error;
     r.message = message;
-    return r;
-}
-
-ZipUnpackResult fileFailure(const QFileDevice &file)
-{
-    ZipUnpackResult r = failure(ZipUnpackResult::Error::FileSystem, file.errorString());
-    r.fileError = file.error();
     return r;
 }
 
@@ -75,9 +69,9 @@ ZipUnpackResult unpackZipFiles(const QString &archivePath, const QString &folder
         std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive.get(), index, 0));
         if (!entry)
             return failure(ZipUnpackResult::Error::Archive, QString::fromUtf8(zip_strerror(archive.get())));
-        QSaveFile out(target.filePath(name));
-        if (!out.open(QIODevice::WriteOnly))
-            return fileFailure(out);
+        FileSaver out(target.filePath(name));
+        if (!out.open())
+            return failure(ZipUnpackResult::Error::FileSystem, out.errorString());
         char buffer[64 * 1024];
         zip_int64_t n = 0;
         qint64 unpacked = 0;
@@ -85,13 +79,13 @@ ZipUnpackResult unpackZipFiles(const QString &archivePath, const QString &folder
             unpacked += n;
             if (unpacked > maxEntryBytes)
                 return failure(ZipUnpackResult::Error::Archive, QStringLiteral("archive entry too large: ") + name);
-            if (out.write(buffer, n) != n)
-                return fileFailure(out);
+            if (!out.write(QByteArrayView(buffer, n)))
+                return failure(ZipUnpackResult::Error::FileSystem, out.errorString());
         }
         if (n < 0)
             return failure(ZipUnpackResult::Error::Archive, QString::fromUtf8(zip_file_strerror(entry.get())));
         if (!out.commit())
-            return fileFailure(out);
+            return failure(ZipUnpackResult::Error::FileSystem, out.errorString());
         result.written.append(name);
     }
     return result;

@@ -12,7 +12,6 @@ struct ZipUnpackResult {
     enum class Error { None, Archive, FileSystem };
     Error error = Error::None;
     QString message; // the raw text, for the log
-    QFileDevice::FileError fileError = QFileDevice::NoError; // with Error::FileSystem
     QStringList written;
 };
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kFieldMargin = 12;
 constexpr int kButtonGap = 18;
+const QString kImportLabel = QStringLiteral("批量导入");
 
 const QString kIntroduction = QStringLiteral(
     "如果您有多条链接，批量导入链接可以避免频繁切换 APP 来回逐条导入；\n导入后，仍需要逐条打开提取原文，然后标题自动更新；\n已存在的链接会被忽略；");
@@ -68,7 +69,10 @@ ImportFromLinkPage::ImportFromLinkPage(QWidget *parent) : QWidget(parent), m_imp
     PrimaryButton::Options buttonOptions;
     buttonOptions.fullWidth = true;
     buttonOptions.onPressed = [this] { import(); };
-    m_button = new PrimaryButton(QStringLiteral("批量导入"), buttonOptions);
+    m_button = new PrimaryButton(kImportLabel, buttonOptions);
+    connect(m_importer, &LinkImport::Importer::progressed, this, [this](int done, int total) {
+        m_button->setText(done < total ? QStringLiteral("正在导入 %1/%2").arg(done).arg(total) : kImportLabel);
+    });
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

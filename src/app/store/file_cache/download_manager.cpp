@@ -3,9 +3,9 @@
 #include "model/uuid_generator.h"
 #include "store/file_cache/async_event.h"
 #include "store/file_cache/file_cache_errors.h"
+#include "util/save_to_file.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <exception>
 
@@ -60,15 +60,12 @@ QCoro::Task<QString> DownloadManager::startTask(const FetchTask &task)
     }
 
     const QString path = QDir(QDir::tempPath()).filePath(uuidGenerator() + u'.' + response.fileExtension());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    FileSaver file(path);
+    if (!file.open())
         throw FileSystemException(QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()));
-    try {
-        co_await response.writeBodyTo(file);
-    } catch (...) {
-        file.remove();
-        throw;
-    }
-    file.close();
+    // A failed write or download drops the file: the saver is not committed.
+    co_await response.writeBodyTo(file.device());
+    if (!file.commit())
+        throw FileSystemException(QStringLiteral("Writing the download failed: ") + file.errorString());
     co_return path;
 }

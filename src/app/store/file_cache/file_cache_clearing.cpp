@@ -6,17 +6,30 @@
 #include "store/settings_provider.h"
 
 #include <QFile>
+#include <QtNumeric>
 
 #include <QCoroTimer>
 
 #include <cstdio>
 #include <exception>
+#include <limits>
 
 namespace {
 
 qint64 cacheLimitInMB()
 {
     return SettingsProvider::instance()->storageCacheLimitionInMB();
+}
+
+// A limit too large to count in bytes is as good as none; wrapping it would clear everything.
+qint64 limitInBytes(qint64 megabytes)
+{
+    if (megabytes < 0)
+        return -1;
+    qint64 bytes = 0;
+    if (qMulOverflow(megabytes, FileCacheStore::kBytesPerMB, &bytes))
+        return std::numeric_limits<qint64>::max();
+    return bytes;
 }
 
 void removeVaultFile(const CacheFile &file)
@@ -61,7 +74,7 @@ void FileCacheStore::runCheck()
     const qint64 limitInMB = cacheLimitInMB();
     std::printf("ClearCacheTask: storageCacheLimitionInMB %lld\n", static_cast<long long>(limitInMB));
     std::fflush(stdout);
-    const qint64 limitBytes = limitInMB * kBytesPerMB;
+    const qint64 limitBytes = limitInBytes(limitInMB);
     if (limitBytes < 0)
         return;
     CacheFileStats stats;

@@ -6,9 +6,9 @@
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_errors.h"
 #include "store/file_cache/json_cache_info_repository.h"
+#include "util/save_to_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <QCoroTimer>
 
@@ -21,7 +21,7 @@ QString extensionOf(const QString &relativePath)
     return dot < 0 ? QString() : relativePath.sliced(dot + 1);
 }
 
-CacheFile cacheFileFor(const CacheObject &entry, const QString &oldFile)
+CacheFile cacheFileFor(const CacheObject &entry, const QFile &oldFile)
 {
     const QString uuid = uuidGenerator();
     const QString ext = extensionOf(entry.relativePath);
@@ -29,7 +29,7 @@ CacheFile cacheFileFor(const CacheObject &entry, const QString &oldFile)
     file.uuid = uuid;
     file.originalURL = entry.url;
     file.localPath = uuid + u'.' + ext;
-    file.size = QFileInfo(oldFile).size();
+    file.size = oldFile.size();
     file.kind = FileKinds::fromExt(ext);
     file.ext = ext;
     file.createdAt = file.touchedAt = entry.touched;
@@ -40,18 +40,17 @@ enum class MoveResult { Moved, Skipped, DatabaseClosed };
 
 // Copies the old file into the vault and records it; the old file goes only once its row
 // is saved, and a copy that got no row is deleted again.
-MoveResult moveEntry(JsonCacheInfoRepository &repo, const CacheObject &entry, const QString &oldFile)
+MoveResult moveEntry(JsonCacheInfoRepository &repo, const CacheObject &entry, const IOFileSystem &oldFiles, QFile &oldFile)
 {
     CacheFile file = cacheFileFor(entry, oldFile);
     const QString target = FileCacheStore::cacheFilePath(file.localPath, true);
     bool copied = false;
     try {
-        QFile::remove(target);
-        if (!QFile::copy(oldFile, target))
-            throw FileSystemException(QStringLiteral("Cannot copy %1 to %2").arg(oldFile, target));
+        if (const std::optional<QString> error = copyToFile(oldFile, target))
+            throw FileSystemException(QStringLiteral("Cannot copy %1 to %2: %3").arg(entry.relativePath, target, *error));
         copied = true;
         CacheFileDB::create(file);
-        QFile::remove(oldFile);
+        oldFiles.deleteFile(entry.relativePath);
         repo.deleteById(entry.id);
         return MoveResult::Moved;
     } catch (const std::exception &e) {
@@ -70,10 +69,10 @@ MoveResult moveEntry(JsonCacheInfoRepository &repo, const CacheObject &entry, co
 QCoro::Task<bool> moveOldFiles(JsonCacheInfoRepository &repo, const IOFileSystem &oldFiles)
 {
     for (const CacheObject &entry : repo.getAllObjects()) {
-        const std::optional<QString> oldFile = oldFiles.getFile(entry.relativePath);
-        if (!oldFile || !QFileInfo::exists(*oldFile))
+        const std::unique_ptr<QFile> oldFile = oldFiles.openFile(entry.relativePath);
+        if (!oldFile)
             continue;
-        if (moveEntry(repo, entry, *oldFile) == MoveResult::DatabaseClosed)
+        if (moveEntry(repo, entry, oldFiles, *oldFile) == MoveResult::DatabaseClosed)
             co_return false;
         // Image requests and the window go on while a large cache moves.
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -96,6 +95,7 @@ QCoro::Task<> FileCacheStore::migrateCacheData()
     setUpgradingCacheData(true);
 
     const IOFileSystem oldFiles(IOFileSystem::defaultFolder());
+    const QStringList named = repo.relativePaths();
     bool completed = false;
     try {
         completed = co_await moveOldFiles(repo, oldFiles);
@@ -106,7 +106,7 @@ QCoro::Task<> FileCacheStore::migrateCacheData()
     // An interrupted move keeps the entries still listed, and their files, for the next start.
     if (completed) {
         repo.deleteDataFile();
-        oldFiles.deleteCacheDir();
+        oldFiles.deleteCacheDir(named);
         Logger::d(QStringLiteral("Old cache data has been deleted."));
     }
     setUpgradingCacheData(false);

@@ -7,6 +7,7 @@
 #include "store/file_cache/file_cache_errors.h"
 #include "util/app_paths.h"
 #include "util/clock.h"
+#include "util/save_to_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,10 @@ namespace {
 // Copies rather than renames: the temporary folder is often on another volume.
 void moveDownloadedFile(const QString &temporary, const QString &target)
 {
-    QFile::remove(target);
-    const bool copied = QFile::copy(temporary, target);
+    const std::optional<QString> error = copyFile(temporary, target);
     QFile::remove(temporary);
-    if (!copied)
-        throw FileSystemException(QStringLiteral("Cannot copy the download to ") + target);
+    if (error)
+        throw FileSystemException(QStringLiteral("Cannot copy the download to %1: %2").arg(target, *error));
 }
 
 // A vault entry for a download: the file moves in under a fresh name, the row is not yet stored.

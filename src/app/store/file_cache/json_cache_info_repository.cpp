@@ -2,16 +2,24 @@
 
 #include "store/file_cache/file_cache_errors.h"
 #include "util/app_paths.h"
+#include "util/logger.h"
+#include "util/save_to_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,36 +113,80 @@ bool JsonCacheInfoRepository::open()
     m_byKey.clear();
     m_idOrder.clear();
     m_rawById.clear();
+    m_relativePaths.clear();
     if (!exists())
         return true;
     try {
         QFile file(m_path);
         if (!file.open(QIODevice::ReadOnly))
             throw FileSystemException(file.errorString());
+        const QByteArray bytes = file.readAll();
         QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-        if (parseError.error != QJsonParseError::NoError)
-            throw std::runtime_error(parseError.errorString().toStdString());
-        if (!document.isArray())
+        QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+        if (parseError.error != QJsonParseError::NoError) {
+            reportUnreadable(std::runtime_error(parseError.errorString().toStdString()));
+            // The whole entries before the cut of an index written half-way are still good.
+            document = QJsonDocument(salvageCutArray(bytes, parseError.offset));
+        } else if (!document.isArray()) {
             throw std::runtime_error("cache info is not a JSON array");
-        for (const QJsonValue &element : document.array()) {
-            if (!element.isObject())
-                continue;
-            const QJsonObject raw = element.toObject();
-            const CacheObject object = CacheObject::fromMap(raw);
-            if (!m_byKey.contains(object.key))
-                m_keyOrder.append(object.key);
-            m_byKey.insert(object.key, object);
-            if (!m_rawById.contains(object.id))
-                m_idOrder.append(object.id);
-            m_rawById.insert(object.id, raw);
         }
+        addEntries(document.array());
     } catch (const std::exception &e) {
-        reportInfo(QStringLiteral("Thrown when reading the file containing cache info. The cached files cannot be used by "
-                                  "the cache manager anymore."),
-                   e);
+        reportUnreadable(e);
     }
     return true;
+}
+
+void JsonCacheInfoRepository::addEntries(const QJsonArray &entries)
+{
+    for (const QJsonValue &element : entries) {
+        if (!element.isObject())
+            continue;
+        const QJsonObject raw = element.toObject();
+        if (const QJsonValue name = raw.value(QStringLiteral("relativePath")); name.isString())
+            m_relativePaths.append(name.toString());
+        CacheObject object;
+        try {
+            object = CacheObject::fromMap(raw);
+        } catch (const std::exception &e) {
+            // One bad entry costs that image only.
+            reportUnreadable(e);
+            continue;
+        }
+        if (!m_byKey.contains(object.key))
+            m_keyOrder.append(object.key);
+        m_byKey.insert(object.key, object);
+        if (!m_rawById.contains(object.id))
+            m_idOrder.append(object.id);
+        m_rawById.insert(object.id, raw);
+    }
+}
+
+void JsonCacheInfoRepository::reportUnreadable(const std::exception &error)
+{
+    reportInfo(QStringLiteral("Thrown when reading the file containing cache info. The cached files cannot be used by "
+                              "the cache manager anymore."),
+               error);
+}
+
+QJsonArray JsonCacheInfoRepository::salvageCutArray(const QByteArray &bytes, qsizetype cutAt)
+{
+    constexpr int kAttempts = 16;
+    qsizetype end = std::min(cutAt, bytes.size());
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        end = bytes.lastIndexOf('}', end - 1);
+        if (end < 0)
+            break;
+        const QJsonDocument candidate = QJsonDocument::fromJson(bytes.left(end + 1) + ']');
+        if (candidate.isArray())
+            return candidate.array();
+    }
+    return {};
+}
+
+QStringList JsonCacheInfoRepository::relativePaths() const
+{
+    return m_relativePaths;
 }
 
 QList<CacheObject> JsonCacheInfoRepository::getAllObjects() const
@@ -179,11 +231,9 @@ void JsonCacheInfoRepository::save()
     QJsonArray array;
     for (qint64 id : std::as_const(m_idOrder))
         array.append(m_rawById.value(id));
-    QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
-        file.commit();
-    }
+    // A failed write keeps the index as it was: it still lists every entry it listed before.
+    if (const std::optional<QString> error = saveToFile(m_path, QJsonDocument(array).toJson(QJsonDocument::Compact)))
+        Logger::d(QStringLiteral("Old cache index not saved: ") + *error);
 }
 
 QString IOFileSystem::defaultFolder()
@@ -191,20 +241,85 @@ QString IOFileSystem::defaultFolder()
     return QDir(QDir::tempPath()).filePath(QStringLiteral("libCachedImageData"));
 }
 
-std::optional<QString> IOFileSystem::getFile(const QString &relativePath) const
+namespace {
+
+// The index is outside input: its names must stay inside the old folder.
+bool isPlainName(const QString &relativePath)
 {
-    // The index is outside input: its names must stay inside the old folder.
     static const QString kSeparators = QStringLiteral("/\\:");
-    const bool leaves = relativePath.isEmpty() || relativePath == u"." || relativePath == u".."
-        || std::any_of(relativePath.cbegin(), relativePath.cend(), [](QChar c) { return kSeparators.contains(c); });
-    if (leaves)
-        return std::nullopt;
-    return QDir(m_folder).filePath(relativePath);
+    return !relativePath.isEmpty() && relativePath != u"." && relativePath != u".."
+        && std::none_of(relativePath.cbegin(), relativePath.cend(), [](QChar c) { return kSeparators.contains(c); });
 }
 
-void IOFileSystem::deleteCacheDir() const
+bool isOwnRegularFile(const struct stat &info)
 {
-    QDir folder(m_folder);
-    if (folder.exists())
-        folder.removeRecursively();
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+} // namespace
+
+IOFileSystem::IOFileSystem(QString folder) : m_folder(std::move(folder))
+{
+    const QByteArray path = QFile::encodeName(m_folder);
+    // O_NOFOLLOW: a link planted under the name is refused, not followed to its target.
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            Logger::d(QStringLiteral("Old image folder refused (%1): %2").arg(QString::fromLocal8Bit(std::strerror(errno)), m_folder));
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid()) {
+        Logger::d(QStringLiteral("Old image folder refused (owned by another user): ") + m_folder);
+        ::close(fd);
+        return;
+    }
+    m_folderFd = fd;
+}
+
+IOFileSystem::~IOFileSystem()
+{
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
+}
+
+std::unique_ptr<QFile> IOFileSystem::openFile(const QString &relativePath) const
+{
+    if (!isUsable() || !isPlainName(relativePath))
+        return nullptr;
+    const int fd = ::openat(m_folderFd, QFile::encodeName(relativePath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !isOwnRegularFile(info)) {
+        ::close(fd);
+        return nullptr;
+    }
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
+}
+
+bool IOFileSystem::deleteFile(const QString &relativePath) const
+{
+    if (!isUsable() || !isPlainName(relativePath))
+        return false;
+    const QByteArray name = QFile::encodeName(relativePath);
+    struct stat info {};
+    if (::fstatat(m_folderFd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !isOwnRegularFile(info))
+        return false;
+    return ::unlinkat(m_folderFd, name.constData(), 0) == 0;
+}
+
+void IOFileSystem::deleteCacheDir(const QStringList &relativePaths) const
+{
+    if (!isUsable())
+        return;
+    for (const QString &name : relativePaths)
+        deleteFile(name);
+    // Fails, as it should, while anything the index did not name is left in it.
+    ::rmdir(QFile::encodeName(m_folder).constData());
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QFile>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QTimer>
 
+#include <exception>
+#include <memory>
 #include <optional>
 
 // Reader of the index that the old image cache kept in the data folder. Only the move into
@@ -42,6 +46,9 @@ public:
     bool open();
     // One entry per key, in the order the keys first appeared.
     QList<CacheObject> getAllObjects() const;
+    // The file names the index held when it was read, also those of entries that could not
+    // be decoded.
+    QStringList relativePaths() const;
     // 1 when an entry with that id was removed, else 0. The index is saved a little later.
     int deleteById(qint64 id);
     // Saves the entries still listed at once.
@@ -49,6 +56,9 @@ public:
     void deleteDataFile();
 
 private:
+    void addEntries(const QJsonArray &entries);
+    static void reportUnreadable(const std::exception &error);
+    static QJsonArray salvageCutArray(const QByteArray &bytes, qsizetype cutAt);
     void save();
 
     QString m_path;
@@ -56,22 +66,35 @@ private:
     QHash<QString, CacheObject> m_byKey;
     QList<qint64> m_idOrder;
     QHash<qint64, QJsonObject> m_rawById;
+    QStringList m_relativePaths;
     QTimer m_saveTimer;
 };
 
-// The folder of the old image files, in the system's temporary folder.
+// The folder of the old image files, in the temporary folder that every local user shares:
+// another user may have put a link, or a folder of their own, under its name. Only a real
+// folder of this user is used, and in it only regular files of this user, by name.
 class IOFileSystem
 {
 public:
     // libCachedImageData in the temporary folder.
     static QString defaultFolder();
 
-    explicit IOFileSystem(QString folder) : m_folder(std::move(folder)) {}
+    // Opens the folder; one that is refused is logged and then left alone.
+    explicit IOFileSystem(QString folder);
+    ~IOFileSystem();
+    IOFileSystem(const IOFileSystem &) = delete;
+    IOFileSystem &operator=(const IOFileSystem &) = delete;
 
-    // None for a name that would leave the folder (a separator, "." or "..").
-    std::optional<QString> getFile(const QString &relativePath) const;
-    void deleteCacheDir() const;
+    bool isUsable() const { return m_folderFd >= 0; }
+    // The file opened for reading; none for a name that would leave the folder (a separator,
+    // "." or ".."), a link, or anything but a regular file of this user.
+    std::unique_ptr<QFile> openFile(const QString &relativePath) const;
+    // Deletes the file when it is one openFile would open.
+    bool deleteFile(const QString &relativePath) const;
+    // Deletes the named files, then the folder when nothing else is left in it.
+    void deleteCacheDir(const QStringList &relativePaths) const;
 
 private:
     QString m_folder;
+    int m_folderFd = -1;
 };
