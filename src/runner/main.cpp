@@ -1,9 +1,9 @@
 #include "window_placement.h"
 
-#include "app_entry.h"
-#include "root_window.h"
-#include "util/deep_link_client.h"
-#include "util/single_instance.h"
+#include "shell/app_entry.h"
+#include "shell/root_window.h"
+#include "store/startup/deep_link_client.h"
+#include "store/startup/single_instance.h"
 
 #include <QApplication>
 #include <QScreen>

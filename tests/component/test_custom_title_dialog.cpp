@@ -1,15 +1,15 @@
-#include "component/bottom_sheet_dialog.h"
-#include "component/custom_title_dialog.h"
-#include "component/route.h"
-#include "component/switch_button.h"
-#include "component/text_button.h"
+#include "ui/overlays/bottom_sheet_dialog.h"
+#include "pages/dialogs/custom_title_dialog.h"
+#include "ui/navigation/route.h"
+#include "ui/controls/switch_button.h"
+#include "ui/controls/text_button.h"
 #include "db/article_db.h"
 #include "db/session_database.h"
 #include "model/uuid_generator.h"
-#include "store/unmodifiable_article.h"
+#include "store/lists/unmodifiable_article.h"
 #include "ui_fixture.h"
-#include "util/toast.h"
-#include "util/ui_ready.h"
+#include "notices/toast.h"
+#include "notices/ui_ready.h"
 
 #include <QPlainTextEdit>
 

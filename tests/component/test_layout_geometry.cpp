@@ -1,4 +1,4 @@
-#include "component/layout_geometry.h"
+#include "ui/theme/layout_geometry.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
-#include "component/pelto_page_route.h"
-#include "component/route.h"
-#include "component/text_button.h"
-#include "component/toast_card.h"
-#include "component/ui_handover.h"
+#include "ui/navigation/pelto_page_route.h"
+#include "ui/navigation/route.h"
+#include "ui/controls/text_button.h"
+#include "ui/overlays/toast_card.h"
+#include "ui/overlays/ui_handover.h"
 #include "manual_animation_driver.h"
 #include "ui_fixture.h"
-#include "util/toast.h"
-#include "util/ui_ready.h"
+#include "notices/toast.h"
+#include "notices/ui_ready.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "component/navigator.h"
-#include "store/preference.h"
+#include "ui/navigation/navigator.h"
+#include "prefs/preference.h"
 #include "support/test_env.h"
-#include "util/ui_version.h"
+#include "ui/theme/ui_version.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

@@ -1,10 +1,10 @@
 #include "await_task.h"
 #include "db/fix_uuid_duplicates.h"
 #include "db/session_database.h"
-#include "db/session_participants.h"
+#include "session/session_participants.h"
 #include "db/sync_state.h"
 #include "model/uuid_generator.h"
-#include "store/preference.h"
+#include "prefs/preference.h"
 #include "support/test_env.h"
 #include "util/logger.h"
 

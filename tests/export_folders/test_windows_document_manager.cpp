@@ -1,7 +1,7 @@
-#include "store/preference.h"
-#include "store/settings_provider.h"
+#include "prefs/preference.h"
+#include "prefs/settings_provider.h"
 #include "support/test_env.h"
-#include "util/windows_document_manager.h"
+#include "export/windows_document_manager.h"
 
 #include <QDateTime>
 #include <QDir>

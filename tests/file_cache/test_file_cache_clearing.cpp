@@ -1,10 +1,10 @@
 #include "db/session_database.h"
-#include "db/session_participants.h"
+#include "session/session_participants.h"
 #include "file_cache_fixture.h"
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_store.h"
-#include "store/preference.h"
-#include "store/settings_provider.h"
+#include "prefs/preference.h"
+#include "prefs/settings_provider.h"
 
 #include <QEventLoop>
 #include <QRegularExpression>

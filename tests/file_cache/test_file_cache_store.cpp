@@ -1,4 +1,4 @@
-#include "db/db_error.h"
+#include "sql/db_error.h"
 #include "db/session_database.h"
 #include "file_cache_fixture.h"
 #include "store/file_cache/cache_file_db.h"

@@ -1,8 +1,8 @@
 #include "model/article.h"
 #include "model/record_decode.h"
 #include "row_helpers.h"
-#include "store/no_reader_origin.h"
-#include "store/preference.h"
+#include "prefs/no_reader_origin.h"
+#include "prefs/preference.h"
 #include "support/test_env.h"
 #include "util/pinyin.h"
 

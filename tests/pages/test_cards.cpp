@@ -1,10 +1,10 @@
-#include "component/app_theme.h"
-#include "component/article_list_item_card.h"
-#include "component/blob_shape.h"
-#include "component/favourite_item_card.h"
-#include "component/fitted_text.h"
-#include "component/icon_font.h"
-#include "component/rolling_counter.h"
+#include "ui/theme/app_theme.h"
+#include "pages/cards/article_list_item_card.h"
+#include "pages/cards/blob_shape.h"
+#include "pages/cards/favourite_item_card.h"
+#include "pages/cards/fitted_text.h"
+#include "ui/theme/icon_font.h"
+#include "ui/controls/rolling_counter.h"
 #include "component/ui_fixture.h"
 
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 #include "db/await_task.h"
-#include "store/link_import.h"
+#include "store/link_road/link_import.h"
 #include "store_ops/ops_fixture.h"
 
 #include <QCoroTimer>

@@ -1,9 +1,9 @@
-#include "db/database.h"
-#include "db/db_error.h"
+#include "sql/database.h"
+#include "sql/db_error.h"
 #include "db/session_database.h"
-#include "db/session_participants.h"
-#include "store/message_tip.h"
-#include "store/message_tip_store.h"
+#include "session/session_participants.h"
+#include "db/message_tip.h"
+#include "store/providers/message_tip_store.h"
 #include "support/test_env.h"
 
 #include <QSignalSpy>

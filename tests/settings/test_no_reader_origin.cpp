@@ -1,5 +1,5 @@
-#include "store/no_reader_origin.h"
-#include "store/preference.h"
+#include "prefs/no_reader_origin.h"
+#include "prefs/preference.h"
 #include "support/test_env.h"
 #include "util/logger.h"
 

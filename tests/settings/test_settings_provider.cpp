@@ -1,7 +1,7 @@
-#include "db/session_participants.h"
-#include "store/preference.h"
-#include "store/secret_protection.h"
-#include "store/settings_provider.h"
+#include "session/session_participants.h"
+#include "prefs/preference.h"
+#include "prefs/secret_protection.h"
+#include "prefs/settings_provider.h"
 #include "support/test_env.h"
 #include "util/logger.h"
 

@@ -1,5 +1,5 @@
-#include "store/preference.h"
-#include "store/theme_mode_provider.h"
+#include "prefs/preference.h"
+#include "prefs/theme_mode_provider.h"
 #include "support/test_env.h"
 
 #include <QGuiApplication>

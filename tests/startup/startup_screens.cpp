@@ -2,16 +2,16 @@
 // look at. Not a test; run it with QT_QPA_PLATFORM=offscreen.
 
 #include "support/screen_capture.h"
-#include "application_root.h"
-#include "component/app_theme.h"
-#include "component/navigator.h"
-#include "component/ui_handover.h"
-#include "db/store.h"
-#include "privacy_dialog.h"
-#include "store/preference.h"
+#include "shell/application_root.h"
+#include "ui/theme/app_theme.h"
+#include "ui/navigation/navigator.h"
+#include "ui/overlays/ui_handover.h"
+#include "session/store.h"
+#include "shell/privacy_dialog.h"
+#include "prefs/preference.h"
 #include "util/app_paths.h"
-#include "util/ui_version.h"
-#include "windows_requirement.h"
+#include "ui/theme/ui_version.h"
+#include "shell/windows_requirement.h"
 
 #include <QApplication>
 #include <QDir>

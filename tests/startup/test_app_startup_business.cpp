@@ -1,14 +1,14 @@
 #include "db/clipboard_history_db.h"
 #include "db/session_database.h"
-#include "db/store.h"
-#include "store/app_startup_business.h"
-#include "store/open_article_from_clipboard.h"
-#include "store/preference.h"
-#include "store/settings_provider.h"
+#include "session/store.h"
+#include "store/startup/app_startup_business.h"
+#include "store/link_road/open_article_from_clipboard.h"
+#include "prefs/preference.h"
+#include "prefs/settings_provider.h"
 #include "support/test_env.h"
-#include "util/deep_link_client.h"
-#include "util/toast.h"
-#include "util/ui_ready.h"
+#include "store/startup/deep_link_client.h"
+#include "notices/toast.h"
+#include "notices/ui_ready.h"
 
 #include <QCoroTimer>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "app_theme_follower.h"
-#include "component/app_theme.h"
-#include "store/preference.h"
-#include "store/settings_provider.h"
-#include "store/theme_mode_provider.h"
+#include "shell/app_theme_follower.h"
+#include "ui/theme/app_theme.h"
+#include "prefs/preference.h"
+#include "prefs/settings_provider.h"
+#include "prefs/theme_mode_provider.h"
 #include "support/test_env.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "store/article_link_road.h"
+#include "store/link_road/article_link_road.h"
 #include "support/test_env.h"
-#include "util/toast.h"
-#include "util/ui_ready.h"
+#include "notices/toast.h"
+#include "notices/ui_ready.h"
 
 #include <QCoroSignal>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "support/test_env.h"
 #include "support/test_http_server.h"
-#include "util/font_downloader.h"
-#include "util/service_hosts.h"
+#include "store/startup/font_downloader.h"
+#include "prefs/service_hosts.h"
 #include "util/zip_reader.h"
 
 #include <QDir>

@@ -1,14 +1,14 @@
-#include "app_entry.h"
-#include "application_root.h"
+#include "shell/app_entry.h"
+#include "shell/application_root.h"
 #include "db/mark_note_db.h"
 #include "db/session_database.h"
-#include "db/session_participants.h"
-#include "store/app_state_controller.h"
-#include "store/article_extractor.h"
-#include "store/article_store.h"
-#include "store/read_history_stores.h"
+#include "session/session_participants.h"
+#include "store/lists/app_state_controller.h"
+#include "store/link_road/article_extractor.h"
+#include "store/lists/article_store.h"
+#include "store/lists/read_history_stores.h"
 #include "support/test_env.h"
-#include "util/font_downloader.h"
+#include "store/startup/font_downloader.h"
 
 #include <QDir>
 #include <QFile>

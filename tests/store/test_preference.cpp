@@ -1,4 +1,4 @@
-#include "store/preference.h"
+#include "prefs/preference.h"
 #include "support/test_env.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "ops_fixture.h"
 
-#include "db/db_error.h"
-#include "store/article_operator.h"
-#include "store/read_history_stores.h"
-#include "store/recycled_article_store.h"
+#include "sql/db_error.h"
+#include "store/ops/article_operator.h"
+#include "store/lists/read_history_stores.h"
+#include "store/lists/recycled_article_store.h"
 #include "util/clock.h"
 #include "util/pinyin.h"
 

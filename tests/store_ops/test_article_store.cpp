@@ -1,6 +1,6 @@
 #include "ops_fixture.h"
 
-#include "db/db_error.h"
+#include "sql/db_error.h"
 
 #include <QSignalSpy>
 #include <QTest>

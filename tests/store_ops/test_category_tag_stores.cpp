@@ -1,8 +1,8 @@
 #include "ops_fixture.h"
 
 #include "db/search_history_db.h"
-#include "store/read_history_stores.h"
-#include "store/search_history_provider.h"
+#include "store/lists/read_history_stores.h"
+#include "store/providers/search_history_provider.h"
 
 #include <QSignalSpy>
 #include <QTest>

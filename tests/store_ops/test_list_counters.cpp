@@ -1,7 +1,7 @@
 #include "ops_fixture.h"
 
-#include "store/article_operator.h"
-#include "store/unmodifiable_article.h"
+#include "store/ops/article_operator.h"
+#include "store/lists/unmodifiable_article.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "ops_fixture.h"
 
-#include "store/favourite_history_stores.h"
-#include "store/read_history_stores.h"
-#include "store/store_list_id.h"
+#include "store/lists/favourite_history_stores.h"
+#include "store/lists/read_history_stores.h"
+#include "store/lists/store_list_id.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 #include "ops_fixture.h"
 
 #include "db/mark_note_db.h"
-#include "store/article_operator.h"
-#include "store/favourite_history_stores.h"
-#include "store/read_history_stores.h"
-#include "store/recycled_article_store.h"
-#include "store/with_mark_note_store.h"
+#include "store/ops/article_operator.h"
+#include "store/lists/favourite_history_stores.h"
+#include "store/lists/read_history_stores.h"
+#include "store/lists/recycled_article_store.h"
+#include "store/lists/with_mark_note_store.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

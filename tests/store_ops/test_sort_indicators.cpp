@@ -1,6 +1,6 @@
-#include "store/preference.h"
-#include "store/settings_provider.h"
-#include "store/sort_tables.h"
+#include "prefs/preference.h"
+#include "prefs/settings_provider.h"
+#include "store/lists/sort_tables.h"
 #include "support/test_env.h"
 
 #include <QTest>

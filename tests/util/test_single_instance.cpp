@@ -1,5 +1,5 @@
-#include "util/deep_link_client.h"
-#include "util/single_instance.h"
+#include "store/startup/deep_link_client.h"
+#include "store/startup/single_instance.h"
 
 #include <QCoreApplication>
 #include <QProcess>

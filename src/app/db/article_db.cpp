@@ -1,9 +1,9 @@
 #include "db/article_db.h"
 
-#include "db/in_clause.h"
+#include "sql/in_clause.h"
 #include "db/session_database.h"
-#include "db/sql_write.h"
-#include "db/statement.h"
+#include "sql/sql_write.h"
+#include "sql/statement.h"
 #include "db/sync_state.h"
 #include "model/record_decode.h"
 #include "util/clock.h"

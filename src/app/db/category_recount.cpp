@@ -1,7 +1,7 @@
 #include "db/category_recount.h"
 
 #include "db/category_db.h"
-#include "db/database.h"
+#include "sql/database.h"
 #include "db/session_database.h"
 #include "model/article.h"
 #include "util/logger.h"

@@ -1,11 +1,11 @@
 #include "db/fix_uuid_duplicates.h"
 
 #include "db/session_database.h"
-#include "db/session_participants.h"
-#include "db/sql_write.h"
+#include "session/session_participants.h"
+#include "sql/sql_write.h"
 #include "db/sync_state.h"
 #include "model/uuid_generator.h"
-#include "store/preference.h"
+#include "prefs/preference.h"
 #include "util/clock.h"
 
 #include <QUuid>

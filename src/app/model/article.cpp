@@ -1,7 +1,7 @@
 #include "model/article.h"
 
 #include "model/record_decode.h"
-#include "store/no_reader_origin.h"
+#include "prefs/no_reader_origin.h"
 #include "util/search_text.h"
 #include "util/pinyin.h"
 

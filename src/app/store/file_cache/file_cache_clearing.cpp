@@ -1,9 +1,9 @@
 #include "store/file_cache/file_cache_store.h"
 
-#include "db/session_participants.h"
+#include "session/session_participants.h"
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_errors.h"
-#include "store/settings_provider.h"
+#include "prefs/settings_provider.h"
 
 #include <QFile>
 

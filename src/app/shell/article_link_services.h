@@ -1,0 +1,20 @@
+#pragma once
+
+#include "store/link_road/article_link_road.h"
+#include "store/lists/unmodifiable_article.h"
+
+#include <functional>
+
+class QWidget;
+
+// The new-link road on the real stores: the current list store, the article operations, the
+// extractor and the mark notes. Dialogs open over `context`, the main layout's screen.
+ArticleLinkRoadServices makeArticleLinkRoadServices(QWidget *context);
+
+// Opens an article: its stored content in the reader, otherwise its page in the browser
+// after closing every screen above the main layout.
+void openArticle(const Article &article, QWidget *context);
+
+// The reader installs how it opens an article. Until one is installed, articles open in the
+// browser.
+void setNativeReaderOpener(std::function<void(const UnmodifiableArticle &)> opener);

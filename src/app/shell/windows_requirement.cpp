@@ -1,0 +1,167 @@
+#include "shell/windows_requirement.h"
+
+#include "store/startup/font_downloader.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+QLabel *textLabel(const QString &text, int pixelSize, bool bold, const QColor &color = Qt::black)
+{
+    auto *label = new QLabel(text);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QWidget *divider()
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 36, 0, 36);
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+    layout->addWidget(line);
+    return box;
+}
+} // namespace
+
+// 24 px high, corners of 6, grey track, black fill, the state's text centred in white.
+class FontProgressBar : public QWidget
+{
+public:
+    FontProgressBar() { setFixedHeight(24); }
+    void set(int percent, const QString &label)
+    {
+        m_percent = std::clamp(percent, 0, 100);
+        m_label = label;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath track;
+        track.addRoundedRect(rect(), 6, 6);
+        p.fillPath(track, QColor(0xbd, 0xbd, 0xbd));
+        p.save();
+        p.setClipPath(track);
+        p.fillRect(QRectF(0, 0, width() * m_percent / 100.0, height()), Qt::black);
+        p.restore();
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter, m_label);
+    }
+
+private:
+    int m_percent = 0;
+    QString m_label;
+};
+
+// A ticked, unchangeable checkbox before a heading, black once the font is in.
+class TickedCheckLabel : public QWidget
+{
+public:
+    explicit TickedCheckLabel(const QString &text)
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        m_box = new QLabel;
+        m_box->setFixedSize(22, 22); // 1.1 × the usual 20
+        m_text = textLabel(text, 24, true);
+        row->addWidget(m_box);
+        row->addSpacing(8);
+        row->addWidget(m_text, 1);
+        setDone(false);
+    }
+    void setDone(bool done)
+    {
+        const QColor color = done ? Qt::black : QColor(0x9e, 0x9e, 0x9e);
+        QPixmap pixmap(m_box->size() * devicePixelRatioF());
+        pixmap.setDevicePixelRatio(devicePixelRatioF());
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(color);
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(1, 1, 20, 20), 3, 3);
+        p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(5.5, 11), QPointF(9.5, 15), QPointF(16.5, 7)}));
+        p.end();
+        m_box->setPixmap(pixmap);
+        QPalette palette = m_text->palette();
+        palette.setColor(QPalette::WindowText, color);
+        m_text->setPalette(palette);
+    }
+
+private:
+    QLabel *m_box;
+    QLabel *m_text;
+};
+
+WindowsRequirement::WindowsRequirement(QNetworkAccessManager *network, QWidget *parent)
+    : QWidget(parent)
+    , m_downloader(new FontDownloader(network ? network : new QNetworkAccessManager(this), this))
+{
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(64, 52, 64, 52);
+    column->setSpacing(0);
+    column->addWidget(textLabel(QStringLiteral("正在下载字体文件"), 36, true));
+    column->addWidget(divider());
+
+    m_heading = new TickedCheckLabel(QStringLiteral("下载应用字体"));
+    column->addWidget(m_heading);
+    column->addSpacing(8);
+    column->addWidget(textLabel(QStringLiteral("字体文件仅在首次安装使用时下载一次。"), 15, false, QColor(0x75, 0x75, 0x75)));
+    column->addSpacing(16);
+    m_bar = new FontProgressBar;
+    column->addWidget(m_bar);
+    m_message = textLabel(QString(), 15, false, QColor(0xd3, 0x2f, 0x2f));
+    column->addSpacing(8);
+    column->addWidget(m_message);
+
+    column->addWidget(divider());
+    column->addWidget(textLabel(QStringLiteral("当下载完成之后，请重启本客户端。"), 36, true));
+    column->addStretch(1);
+
+    connect(m_downloader, &FontDownloader::changed, this, &WindowsRequirement::refresh);
+    refresh();
+}
+
+void WindowsRequirement::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // After the first frame, as the screen offers no control to start it.
+    QTimer::singleShot(0, this, [this] { m_downloader->downloadFont(); });
+}
+
+void WindowsRequirement::refresh()
+{
+    m_heading->setDone(m_downloader->state() == FontDownloadState::Downloaded);
+    m_bar->set(m_downloader->progress(), m_downloader->progressLabel());
+    m_message->setText(m_downloader->message());
+    m_message->setVisible(!m_downloader->message().isEmpty());
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "store/link_road/article_link_road.h"
+
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <functional>
+
+// Turns a web page into an article. The headless-browser extractor installs itself here; until
+// then pages are fetched over HTTP and their body is kept as the article. Never fails: a
+// failure is a text for the user in `error`, and it answers within 120 s.
+namespace ArticleExtractor {
+
+using Implementation = std::function<QCoro::Task<ExtractedArticle>(const QUrl &uri)>;
+
+inline constexpr int kTimeoutMs = 120'000;
+
+void setImplementation(Implementation implementation);
+QCoro::Task<ExtractedArticle> fromUri(const QUrl &uri);
+
+// The article of an HTML page: its title, its body without scripts and styles, and the body's
+// plain text. A page without a body gives the error "网页没有正文内容".
+ExtractedArticle articleFromHtml(const QString &finalUrl, const QString &html);
+
+} // namespace ArticleExtractor

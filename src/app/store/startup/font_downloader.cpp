@@ -1,0 +1,217 @@
+#include "store/startup/font_downloader.h"
+
+#include "util/logger.h"
+#include "prefs/service_hosts.h"
+#include "util/zip_reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <QCoroNetworkReply>
+#include <QCoroTimer>
+
+const QString FontDownloader::kFamily = QStringLiteral("SourceHanSerifCN");
+const QStringList FontDownloader::kFontFiles = {QStringLiteral("SourceHanSerifCN-Light.ttf"),
+                                                QStringLiteral("SourceHanSerifCN-Regular.ttf"),
+                                                QStringLiteral("SourceHanSerifCN-Bold.ttf")};
+const QString FontDownloader::kArchiveName = QStringLiteral("app_default_font.zip");
+const QString FontDownloader::kArchivePath = QStringLiteral("/download/app_default_font.zip");
+
+namespace {
+QString &fontDirValue()
+{
+    static QString dir;
+    return dir;
+}
+
+// A GET sends no body, so there is no separate send phase to time out.
+enum class FetchError { None, ConnectTimeout, ReceiveTimeout, BadStatus, Network, FileSystem };
+
+// The files may name their family differently; the application asks for kFamily only.
+void aliasLoadedFamilies(const QStringList &families)
+{
+    if (families.isEmpty())
+        return;
+    QString chosen = families.first();
+    for (const QString &family : families) {
+        if (family.contains(QStringLiteral("SC")) || family.contains(QStringLiteral("CN")))
+            chosen = family;
+    }
+    if (chosen != FontDownloader::kFamily)
+        QFont::insertSubstitution(FontDownloader::kFamily, chosen);
+}
+} // namespace
+
+struct FontDownloader::Outcome {
+    FetchError error = FetchError::None;
+    QString detail;
+};
+
+void FontDownloader::initSetFontDir(const QString &dataFolder)
+{
+    fontDirValue() = QDir(dataFolder).filePath(QStringLiteral("app_fonts"));
+}
+
+QString FontDownloader::fontDir()
+{
+    return fontDirValue();
+}
+
+bool FontDownloader::tryLoadLocalAppFont()
+{
+    const QDir dir(fontDir());
+    if (!dir.exists()) {
+        QDir().mkpath(dir.path());
+        return false;
+    }
+    for (const QString &name : kFontFiles) {
+        if (!QFile::exists(dir.filePath(name)))
+            return false;
+    }
+    QStringList families;
+    for (const QString &name : kFontFiles) {
+        const int id = QFontDatabase::addApplicationFont(dir.filePath(name));
+        if (id < 0) {
+            Logger::d(QStringLiteral("Font file could not be loaded: ") + name);
+            return false;
+        }
+        families += QFontDatabase::applicationFontFamilies(id);
+    }
+    aliasLoadedFamilies(families);
+    return true;
+}
+
+FontDownloader::FontDownloader(QNetworkAccessManager *network, QObject *parent) : QObject(parent), m_network(network) {}
+
+QString FontDownloader::progressLabel() const
+{
+    switch (m_state) {
+    case FontDownloadState::Downloading:
+        return QStringLiteral("正在下载 %1%").arg(m_progress);
+    case FontDownloadState::DownloadError:
+        return QStringLiteral("下载字体出错 %1% (%2 秒后重试)").arg(m_progress).arg(m_retryPauseSeconds);
+    default:
+        return QStringLiteral("已下载");
+    }
+}
+
+void FontDownloader::setState(FontDownloadState state)
+{
+    m_state = state;
+    Q_EMIT changed();
+}
+
+void FontDownloader::fail(FontDownloadState state, const QString &message)
+{
+    m_message = message;
+    setState(state);
+}
+
+QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString &archiveFile)
+{
+    QNetworkRequest request(ServiceHosts::url(ServiceHosts::Host::FileHost, kArchivePath));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QSaveFile out(archiveFile);
+    if (!out.open(QIODevice::WriteOnly))
+        co_return Outcome{FetchError::FileSystem, out.errorString()};
+
+    QPointer<QNetworkReply> reply = m_network->get(request);
+    FetchError timedOut = FetchError::None;
+    bool requestSent = false;
+    QTimer phase;
+    phase.setSingleShot(true);
+    const auto expire = [&](FetchError why) {
+        timedOut = why;
+        if (reply)
+            reply->abort();
+    };
+    // Until the request is out, the wait is the connection's; after it, the answer's.
+    connect(&phase, &QTimer::timeout, this, [&] { expire(requestSent ? FetchError::ReceiveTimeout : FetchError::ConnectTimeout); });
+    phase.start(m_timeouts.connectMs);
+    connect(reply, &QNetworkReply::requestSent, this, [&] {
+        requestSent = true;
+        phase.start(m_timeouts.receiveMs);
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [&] {
+        out.write(reply->readAll());
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (total > 0) {
+            m_progress = int(received * 100 / total);
+            Q_EMIT changed();
+        }
+    });
+    co_await qCoro(reply.data()).waitForFinished();
+    phase.stop();
+    reply->disconnect(this);
+    reply->deleteLater();
+
+    if (timedOut != FetchError::None)
+        co_return Outcome{timedOut, {}};
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() >= 400)
+        co_return Outcome{FetchError::BadStatus, {}};
+    if (reply->error() != QNetworkReply::NoError)
+        co_return Outcome{FetchError::Network, reply->errorString()};
+    out.write(reply->readAll());
+    if (!out.commit())
+        co_return Outcome{FetchError::FileSystem, out.errorString()};
+    co_return Outcome{};
+}
+
+QCoro::Task<> FontDownloader::downloadFont()
+{
+    QPointer<FontDownloader> self(this);
+    ++m_attempts;
+    setState(FontDownloadState::Downloading);
+    const QString folder = fontDir();
+    QDir().mkpath(folder);
+    const QString archiveFile = QDir(folder).filePath(kArchiveName);
+
+    const Outcome fetched = co_await fetchArchive(archiveFile);
+    if (!self)
+        co_return;
+    switch (fetched.error) {
+    case FetchError::None:
+        break;
+    case FetchError::FileSystem:
+        fail(FontDownloadState::FileSystemError, QStringLiteral("删除临时字体文件出错：") + fetched.detail);
+        co_return;
+    default: {
+        const QString message = fetched.error == FetchError::ConnectTimeout ? QStringLiteral("连接服务器超时")
+            : fetched.error == FetchError::ReceiveTimeout                   ? QStringLiteral("下载文件超时")
+            : fetched.error == FetchError::BadStatus                        ? QStringLiteral("服务器出错了")
+                                                                            : QString(QStringLiteral("下载文件出错(") + fetched.detail + QLatin1Char(')'));
+        m_retryPauseSeconds += 3;
+        fail(FontDownloadState::DownloadError, message);
+        const int delayMs = (m_retryPauseSeconds / 3) * m_timeouts.retryStepMs;
+        QTimer::singleShot(delayMs, this, [this] { downloadFont(); });
+        co_return;
+    }
+    }
+
+    m_progress = 100; // also when the host did not tell the size
+    Q_EMIT changed();
+    const ZipUnpackResult unpacked = unpackZipFiles(archiveFile, folder, kFontFiles);
+    if (unpacked.error == ZipUnpackResult::Error::FileSystem) {
+        fail(FontDownloadState::FileSystemError, QStringLiteral("删除临时字体文件出错：") + unpacked.message);
+        co_return;
+    }
+    if (unpacked.error == ZipUnpackResult::Error::Archive) {
+        fail(FontDownloadState::UnknowError, QStringLiteral("未知错误：") + unpacked.message);
+        co_return;
+    }
+    for (const QString &name : kFontFiles) {
+        if (!unpacked.written.contains(name)) {
+            fail(FontDownloadState::UnknowError, QStringLiteral("未知错误：字体包中缺少 ") + name);
+            co_return;
+        }
+    }
+    setState(FontDownloadState::Downloaded);
+}
