@@ -1,4 +1,4 @@
-#include "await_task.h"
+#include "support/await_task.h"
 #include "db/fix_uuid_duplicates.h"
 #include "db/session_database.h"
 #include "session/session_participants.h"
