@@ -1,4 +1,5 @@
 #include "prefs/no_reader_origin.h"
+#include "model/article.h"
 #include "prefs/preference.h"
 #include "support/test_env.h"
 #include "util/logger.h"
@@ -109,6 +110,17 @@ private Q_SLOTS:
         for (const Origin &o : list)
             hosts << o.host;
         QCOMPARE(hosts, (QStringList{QStringLiteral("a.com"), QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.com")}));
+    }
+
+    void testWebModeSitesOpenAsWebPages()
+    {
+        Article a;
+        a.link = QStringLiteral("https://example.org/a");
+        a.parsedContent = QStringLiteral("<p>body</p>");
+        a.favouriteType = 0;
+        QCOMPARE(origins()->readerModeOf(a), ReaderMode::kReader);
+        origins()->add(QStringLiteral("https://example.org/other/page"));
+        QCOMPARE(origins()->readerModeOf(a), ReaderMode::kWebPage);
     }
 
     void testRemove()

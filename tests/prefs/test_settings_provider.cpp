@@ -1,3 +1,4 @@
+#include "session/core_participants.h"
 #include "session/session_participants.h"
 #include "prefs/preference.h"
 #include "prefs/secret_protection.h"
@@ -657,7 +658,7 @@ private Q_SLOTS:
 
     void testReloadsWithTheSession()
     {
-        SettingsProvider::registerSessionParticipant();
+        CoreParticipants::registerSettings();
         const std::pair<SessionPhase, qint64> steps[] = {{SessionPhase::Open, 1}, {SessionPhase::Login, 2}, {SessionPhase::Logout, 1}};
         for (const auto &[phase, mode] : steps) {
             Preference::setInt(QStringLiteral("checkClipboardOnAppStartup"), mode); // behind the store's back

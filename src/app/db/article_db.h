@@ -17,6 +17,9 @@ class Database;
 // where and orderBy texts are the program's own SQL; values come in only as arguments.
 namespace ArticleDB {
 
+using ArticleListText::arrayStringFromString;
+using ArticleListText::stringFromArray;
+
 // The 30 columns an article of a list view is read with; summary and contextText are cut to
 // their first 99 characters in SQL.
 const QStringList &_columnForListView();

@@ -1,5 +1,6 @@
 #include "prefs/no_reader_origin.h"
 
+#include "model/article.h"
 #include "prefs/preference.h"
 #include "util/logger.h"
 
@@ -68,6 +69,11 @@ bool NoReaderOrigin::contains(const QString &link) const
 {
     const std::optional<Origin> origin = Origin::fromLink(link);
     return origin && m_origins.contains(*origin);
+}
+
+ReaderMode NoReaderOrigin::readerModeOf(const Article &article) const
+{
+    return article.whichReaderMode(contains(article.link));
 }
 
 void NoReaderOrigin::add(const QString &link)

@@ -1,6 +1,5 @@
 #include "prefs/settings_provider.h"
 
-#include "session/session_participants.h"
 #include "prefs/preference.h"
 #include "prefs/secret_protection.h"
 #include "prefs/toolbar_menu_keys.h"
@@ -133,12 +132,6 @@ SettingsProvider *SettingsProvider::instance()
 {
     static SettingsProvider *store = new SettingsProvider();
     return store;
-}
-
-void SettingsProvider::registerSessionParticipant()
-{
-    const SessionHook reload = SessionHooks::sync([](const SessionContext &) { instance()->reload(); });
-    SessionParticipants::set(SessionSlot::Settings, SessionHooks{.open = reload, .login = reload, .logout = reload});
 }
 
 SettingsProvider::SettingsProvider()

@@ -42,9 +42,6 @@ public:
     static constexpr int kDefaultAnimationMs = 300;
 
     static SettingsProvider *instance();
-    // Reloads with the database session: after the account of a sign-in is set at start-up,
-    // after a sign-in and after a sign-out.
-    static void registerSessionParticipant();
     static void setWindowSizeSource(WindowSizeSource source);
 
     void reload();

@@ -3,7 +3,7 @@
 #include "shell/app_theme_follower.h"
 #include "shell/application_root.h"
 #include "sql/database.h"
-#include "db/fix_uuid_duplicates.h"
+#include "session/core_participants.h"
 #include "session/session_participants.h"
 #include "session/store.h"
 #include "store/lists/app_state_controller.h"
@@ -74,7 +74,7 @@ void AppEntry::checkAndRemoveOldDataDirectory(const QString &oldWebViewFolder)
 
 void AppEntry::registerSessionParticipants()
 {
-    SettingsProvider::registerSessionParticipant();
+    CoreParticipants::registerSettings();
     MessageTipStore::registerSessionParticipant();
     FileCacheStore::registerSessionParticipant();
     ArticleOperator::registerSessionParticipant();
@@ -83,7 +83,7 @@ void AppEntry::registerSessionParticipants()
     SearchHistoryProvider::registerSessionParticipant();
     AppStateController::registerSessionParticipant();
     ListMetadataManager::registerSessionParticipant();
-    FixUUIDDuplicates::registerSessionParticipant();
+    CoreParticipants::registerUuidRepair();
     SessionParticipants::set(SessionSlot::ResponsiveLayout, SessionHooks{.open = SessionHooks::sync([](const SessionContext &) {
                                                                               SettingsProvider::instance()->useResponsiveUI();
                                                                               resolveUIVersion();

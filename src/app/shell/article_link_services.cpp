@@ -3,6 +3,7 @@
 #include "ui/overlays/dialogs.h"
 #include "ui/navigation/navigator.h"
 #include "db/mark_note_db.h"
+#include "prefs/no_reader_origin.h"
 #include "store/lists/app_state_controller.h"
 #include "store/link_road/article_extractor.h"
 #include "store/ops/article_operator.h"
@@ -61,7 +62,7 @@ void setNativeReaderOpener(std::function<void(const UnmodifiableArticle &)> open
 
 void openArticle(const Article &article, QWidget *context)
 {
-    if (article.whichReaderMode() == ReaderMode::kReader && nativeReaderOpener()) {
+    if (NoReaderOrigin::instance()->readerModeOf(article) == ReaderMode::kReader && nativeReaderOpener()) {
         nativeReaderOpener()(UnmodifiableArticle(std::make_shared<const Article>(article)));
         return;
     }
