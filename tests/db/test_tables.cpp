@@ -263,7 +263,7 @@ private Q_SLOTS:
     {
         MarkNote m = newMark(QStringLiteral("a1"));
         MarkNoteDB::create(m);
-        SessionDb::transaction([&](Database &tx) { QCOMPARE(MarkNoteDB::updateHTMLText(m.uuid, QStringLiteral("<i>new</i>"), tx, 900), 1); });
+        SessionDb::transaction([&](Database &tx) { QCOMPARE(MarkNoteDB::updateHTMLText(m.uuid, QStringLiteral("<i>new</i>"), 900, &tx), 1); });
         QCOMPARE(markRow(m.uuid).toText(QStringLiteral("text")), QStringLiteral("<i>new</i>"));
         QCOMPARE(markRow(m.uuid).toInt(QStringLiteral("fNoteUpdatedAt")), 900);
     }

@@ -38,7 +38,7 @@ void ArticleStore::setWhere(QString where, QVariantList whereArgs)
 
 QCoro::Task<QList<Article>> ArticleStore::readRows(RowsQuery query)
 {
-    co_return ArticleDB::list(query.where, query.whereArgs, query.options);
+    co_return ArticleDB::list(query.where, query.whereArgs, query.options, query.txn);
 }
 
 void ArticleStore::prepareQuery(Database *)
@@ -99,7 +99,7 @@ QCoro::Task<> ArticleStore::reload(Database *txn)
     m_isLoading = true;
     RowsQuery query{m_where, m_whereArgs, {}};
     query.options.orderBy = sortIndicator().orderBy(descending());
-    query.options.txn = txn;
+    query.txn = txn;
     if (m_pageSize)
         query.options.limit = qMax(length(), *m_pageSize);
     QPointer<ArticleStore> self(this);

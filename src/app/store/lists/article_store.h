@@ -100,6 +100,7 @@ protected:
         QString where;
         QVariantList whereArgs;
         ArticleDB::ListOptions options;
+        Database *txn = nullptr;
     };
 
     explicit ArticleStore(Config config);

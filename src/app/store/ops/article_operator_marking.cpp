@@ -18,8 +18,7 @@ QList<Article> readArticles(const QList<qint64> &ids, const QString &condition, 
 {
     QList<Article> articles;
     for (const InClauseBatch &batch : inClauseBatches(toVariantList(ids)))
-        articles += ArticleDB::list(QStringLiteral("id IN (") + batch.clause + QStringLiteral(") AND ") + condition, batch.values,
-                                    {.txn = &txn});
+        articles += ArticleDB::list(QStringLiteral("id IN (") + batch.clause + QStringLiteral(") AND ") + condition, batch.values, {}, &txn);
     return articles;
 }
 
@@ -72,8 +71,8 @@ int bulkMarkArticle(const QList<Article> &articles, Database &txn, AfterCommit &
             applyCategoryChanges(*categoryChanges, categories, deltas);
         if (tagChanges)
             applyTagChanges(*tagChanges, tags);
-        const ArticleUpdater updater = ArticleDB::updateFavourite(*article.id, wasFavourited ? article.favouriteType : 0, now, &txn,
-                                                                  {categories, tags, wasFavourited});
+        const ArticleUpdater updater = ArticleDB::updateFavourite(*article.id, wasFavourited ? article.favouriteType : 0, now,
+                                                                  {categories, tags, wasFavourited}, &txn);
         if (updater)
             propagateAfterCommit(after, article, updater);
     }
@@ -84,7 +83,7 @@ int bulkMarkArticle(const QList<Article> &articles, Database &txn, AfterCommit &
 
 void unmark(const Article &article, qint64 time, Database &txn, AfterCommit &after)
 {
-    const ArticleUpdater updater = ArticleDB::updateFavourite(*article.id, -1, time, &txn);
+    const ArticleUpdater updater = ArticleDB::updateFavourite(*article.id, -1, time, {}, &txn);
     if (!updater)
         return;
     if (countedInCategories(article)) {

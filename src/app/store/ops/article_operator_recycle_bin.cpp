@@ -79,8 +79,8 @@ bool restoreOne(const Article &before, qint64 time, Database &txn, AfterCommit &
     if (restored.favouriteType >= 0) {
         if (dropVanishedCategoriesAndTags(restored)) {
             restored.categoryUpdatedAt = restored.tagsUpdatedAt = time;
-            ArticleDB::updateFavourite(*restored.id, restored.favouriteType, time, &txn,
-                                       {restored.categories, restored.tags, true});
+            ArticleDB::updateFavourite(*restored.id, restored.favouriteType, time,
+                                       {restored.categories, restored.tags, true}, &txn);
         }
         countFavouriteCategories(restored, categoryCounts);
     }
@@ -110,7 +110,7 @@ QCoro::Task<bool> ArticleOperatorRecycling::recycleByID(qint64 id, qint64 time)
 {
     AfterCommit after;
     const bool recycled = SessionDb::transaction([&](Database &txn) {
-        const std::optional<Article> article = ArticleDB::getOneBy({.id = id, .txn = &txn});
+        const std::optional<Article> article = ArticleDB::getOneBy({.id = id}, &txn);
         if (!article || article->recycleState == 1 || !recycleOne(*article, time, txn, after))
             return false;
         OrderedCounts counts;
