@@ -8,6 +8,7 @@
 #include "model/uuid_generator.h"
 #include "store/ops/after_commit.h"
 #include "store/lists/app_state_controller.h"
+#include "store/providers/label_removal.h"
 #include "util/color_utils.h"
 
 CategoryProvider *CategoryProvider::instance()
@@ -95,26 +96,13 @@ void CategoryProvider::update(const QString &uuid, const QString &name, const QC
 
 void CategoryProvider::remove(const QString &uuid)
 {
-    struct Outcome {
-        bool removed = false;
-        bool articlesChanged = false;
-    };
-    const Outcome outcome = SessionDb::transaction([&](Database &) {
-        Outcome o;
-        o.removed = CategoryDB::remove(uuid) > 0;
-        if (o.removed)
-            o.articlesChanged = ArticleDB::deleteCategory(uuid) > 0;
-        return o;
-    });
-    if (!outcome.removed)
-        return;
-    const qsizetype i = indexOf(uuid);
-    if (i >= 0) {
+    removeLabel(uuid, {&CategoryDB::remove, &ArticleDB::deleteCategory}, [this, &uuid] {
+        const qsizetype i = indexOf(uuid);
+        if (i < 0)
+            return;
         m_categories.removeAt(i);
         Q_EMIT changed();
-    }
-    if (outcome.articlesChanged)
-        AppStateController::instance()->reloadCurrentStore();
+    });
 }
 
 void CategoryProvider::reorder(int oldIndex, int newIndex)

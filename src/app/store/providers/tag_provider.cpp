@@ -6,6 +6,7 @@
 #include "db/tag_db.h"
 #include "model/uuid_generator.h"
 #include "store/lists/app_state_controller.h"
+#include "store/providers/label_removal.h"
 #include "store/lists/column_sort_indicator.h"
 #include "util/pinyin.h"
 
@@ -97,25 +98,12 @@ void TagProvider::update(const QString &uuid, const QString &name)
 
 void TagProvider::remove(const QString &uuid)
 {
-    struct Outcome {
-        bool removed = false;
-        bool articlesChanged = false;
-    };
-    const Outcome outcome = SessionDb::transaction([&](Database &) {
-        Outcome o;
-        o.removed = TagDB::remove(uuid) > 0;
-        if (o.removed)
-            o.articlesChanged = ArticleDB::deleteTag(uuid) > 0;
-        return o;
-    });
-    if (!outcome.removed)
-        return;
-    const auto it = m_indexByUuid.constFind(uuid);
-    if (it != m_indexByUuid.cend()) {
+    removeLabel(uuid, {&TagDB::remove, &ArticleDB::deleteTag}, [this, &uuid] {
+        const auto it = m_indexByUuid.constFind(uuid);
+        if (it == m_indexByUuid.cend())
+            return;
         m_tags.removeAt(*it);
         sortAndIndex();
         Q_EMIT changed();
-    }
-    if (outcome.articlesChanged)
-        AppStateController::instance()->reloadCurrentStore();
+    });
 }
