@@ -28,9 +28,7 @@ QWidget *consentBody()
     TextStyle style = currentTheme().text.bodyMedium;
     style.size = 16;
     label->setFont(currentTheme().font(style));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
+    setTextColor(label, style.color);
     QObject::connect(label, &QLabel::linkActivated, label, [](const QString &which) {
         const QString path = which == kUserPolicy ? QStringLiteral("/user_policy.html") : QStringLiteral("/privacy_policy.html");
         launchURL(ServiceHosts::url(ServiceHosts::Host::WebSite, path).toString());

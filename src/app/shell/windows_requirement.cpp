@@ -1,6 +1,7 @@
 #include "shell/windows_requirement.h"
 
 #include "store/startup/font_downloader.h"
+#include "ui/theme/app_theme.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -20,9 +21,7 @@ QLabel *textLabel(const QString &text, int pixelSize, bool bold, const QColor &c
     font.setBold(bold);
     label->setFont(font);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setTextColor(label, color);
     return label;
 }
 
@@ -103,9 +102,7 @@ public:
         p.drawPolyline(QPolygonF({QPointF(5.5, 11), QPointF(9.5, 15), QPointF(16.5, 7)}));
         p.end();
         m_box->setPixmap(pixmap);
-        QPalette palette = m_text->palette();
-        palette.setColor(QPalette::WindowText, color);
-        m_text->setPalette(palette);
+        setTextColor(m_text, color);
     }
 
 private:

@@ -51,9 +51,7 @@ QWidget *groupHeader(const QString &title)
     row->setContentsMargins(kHeaderPadding);
     auto *label = new QLabel(title);
     label->setFont(theme.font(theme.text.titleSmall.size, QFont::Bold));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme.scheme.onTertiaryContainer);
-    label->setPalette(palette);
+    setTextColor(label, theme.scheme.onTertiaryContainer);
     row->addWidget(label);
     return band;
 }

@@ -36,9 +36,7 @@ QLabel *selectableText(const QString &text, qreal size, int weight)
     label->setFont(font);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme.text.bodyMedium.color);
-    label->setPalette(palette);
+    setTextColor(label, theme.text.bodyMedium.color);
     return label;
 }
 

@@ -14,13 +14,6 @@ constexpr int kFieldSpacing = 12;
 constexpr int kLabelInset = 12;
 constexpr int kLabelGap = 4;
 constexpr int kHelpTopGap = 4;
-
-void setTextColor(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
 } // namespace
 
 OutlinedField::OutlinedField(QWidget *editor, const QString &label, const QString &helpLine, QWidget *parent)

@@ -35,9 +35,7 @@ void IntroduceCard::applyTheme()
 {
     const AppTheme &theme = currentTheme();
     m_label->setFont(theme.font(kTextSize));
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, withAlpha(theme.scheme.primary, kTextAlpha));
-    m_label->setPalette(palette);
+    setTextColor(m_label, withAlpha(theme.scheme.primary, kTextAlpha));
     update();
 }
 

@@ -23,13 +23,6 @@ constexpr int kPressAlpha = 24;
 constexpr int kCheckSize = 18;
 constexpr int kCheckTarget = 40;
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
 class DividerLine : public QWidget
 {
 public:

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QWidget;
+
 // One text style of the type scale; sizes are logical pixels.
 struct TextStyle
 {
@@ -123,3 +125,5 @@ inline const AppTheme &currentTheme()
 // A colour with its alpha replaced (0..255), as the Parts give "colour at alpha N".
 QColor withAlpha(const QColor &color, int alpha);
 QString cssColor(const QColor &color);
+// The colour a label (or any widget drawing its palette's text) writes in.
+void setTextColor(QWidget *widget, const QColor &color);
