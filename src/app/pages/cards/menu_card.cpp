@@ -18,7 +18,7 @@ constexpr int kPreferredWidth = 160;
 } // namespace
 
 MenuCard::MenuCard(const QString &title, qint64 count, bool selected, Actions actions, QWidget *parent)
-    : QWidget(parent), m_title(title), m_selected(selected), m_actions(std::move(actions)), m_counter(new RollingCounter(count, this))
+    : HoverAware<QWidget>(parent), m_title(title), m_selected(selected), m_actions(std::move(actions)), m_counter(new RollingCounter(count, this))
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -90,7 +90,7 @@ void MenuCard::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), backgroundColor());
     paintDecoration(painter);
     paintTitle(painter);
-    if (m_pressed || m_hovered)
+    if (m_pressed || isHovered())
         painter.fillRect(rect(), withAlpha(textColor(), m_pressed ? kPressAlpha : kHoverAlpha));
 }
 
@@ -133,18 +133,4 @@ void MenuCard::mouseReleaseEvent(QMouseEvent *event)
     if (!m_longPressed && rect().contains(event->position().toPoint()) && m_actions.onTap)
         m_actions.onTap();
     m_longPressed = false;
-}
-
-void MenuCard::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void MenuCard::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QWidget::leaveEvent(event);
 }

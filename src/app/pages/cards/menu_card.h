@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/hover_aware.h"
+
 #include <QColor>
 #include <QTimer>
 #include <QWidget>
@@ -13,7 +15,7 @@ class RollingCounter;
 // title that shrinks from 16 to 12 to fit two lines, a rolling count under it, a press
 // highlight inside the corners, taps and long presses. Subclasses colour it and draw what
 // lies behind the text.
-class MenuCard : public QWidget
+class MenuCard : public HoverAware<QWidget>
 {
     Q_OBJECT
 public:
@@ -56,8 +58,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     void paintTitle(QPainter &painter);
@@ -69,5 +69,4 @@ private:
     QTimer m_longPressTimer;
     bool m_pressed = false;
     bool m_longPressed = false;
-    bool m_hovered = false;
 };

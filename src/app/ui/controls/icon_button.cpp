@@ -9,7 +9,7 @@ namespace {
 constexpr int kButtonSize = 48;
 }
 
-IconButton::IconButton(char16_t icon, const QString &tooltip, QWidget *parent) : QAbstractButton(parent), m_icon(icon)
+IconButton::IconButton(char16_t icon, const QString &tooltip, QWidget *parent) : HoverButton(parent), m_icon(icon)
 {
     setToolTip(tooltip);
     setAccessibleName(tooltip);
@@ -46,7 +46,7 @@ void IconButton::paintEvent(QPaintEvent *)
     const QColor color = !isEnabled() ? theme.disabled : m_color.isValid() ? m_color : theme.icon;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (isEnabled() && (m_hovered || isDown())) {
+    if (isEnabled() && (isHovered() || isDown())) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(withAlpha(color, isDown() ? 31 : 20));
         const int d = qMin(width(), height()) - 8;
@@ -55,18 +55,4 @@ void IconButton::paintEvent(QPaintEvent *)
     painter.setPen(color);
     painter.setFont(IconFont::font(m_iconSize));
     painter.drawText(rect(), Qt::AlignCenter, IconFont::glyph(m_icon));
-}
-
-void IconButton::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void IconButton::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ui/controls/hover_aware.h"
+
 #include <QAbstractButton>
 #include <QColor>
 
 // A round 48-pixel button showing one glyph of the icon font.
-class IconButton : public QAbstractButton
+class IconButton : public HoverButton
 {
     Q_OBJECT
 public:
@@ -18,12 +20,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     char16_t m_icon;
     QColor m_color;
     int m_iconSize = 24;
-    bool m_hovered = false;
 };

@@ -13,7 +13,7 @@ constexpr int kLongPressMs = 500;
 } // namespace
 
 IconButtonWithText::IconButtonWithText(char16_t icon, const QString &caption, Options options, QWidget *parent)
-    : QAbstractButton(parent), m_icon(icon), m_options(std::move(options))
+    : HoverButton(parent), m_icon(icon), m_options(std::move(options))
 {
     setText(caption);
     m_longPressTimer.setSingleShot(true);
@@ -91,7 +91,7 @@ void IconButtonWithText::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor color = effectiveColor();
-    if (isEnabled() && (m_hovered || isDown())) {
+    if (isEnabled() && (isHovered() || isDown())) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(withAlpha(color, isDown() ? 31 : 20));
         painter.drawRoundedRect(QRectF(rect()), kInkRadius, kInkRadius);
@@ -127,18 +127,4 @@ void IconButtonWithText::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QAbstractButton::mouseReleaseEvent(event);
-}
-
-void IconButtonWithText::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void IconButtonWithText::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }

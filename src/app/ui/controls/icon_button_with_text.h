@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/hover_aware.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QMargins>
@@ -9,7 +11,7 @@
 
 // An icon with a small caption under it, both in one colour; the control of the reader toolbar,
 // the bulk-mode bars and the wide form of the side-panel toggle.
-class IconButtonWithText : public QAbstractButton
+class IconButtonWithText : public HoverButton
 {
     Q_OBJECT
 public:
@@ -37,8 +39,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     void refreshState();
@@ -48,5 +48,4 @@ private:
     Options m_options;
     QTimer m_longPressTimer;
     bool m_longPressed = false;
-    bool m_hovered = false;
 };

@@ -18,7 +18,7 @@ constexpr int kHoverAlpha = 20;
 } // namespace
 
 PrimaryButton::PrimaryButton(const QString &text, Options options, QWidget *parent)
-    : QAbstractButton(parent), m_options(std::move(options))
+    : HoverButton(parent), m_options(std::move(options))
 {
     setText(text);
     setSizePolicy(m_options.fullWidth ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -81,7 +81,7 @@ void PrimaryButton::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fillColor());
     painter.drawRoundedRect(box, radius, radius);
-    if (isEnabled() && (isDown() || m_hovered)) {
+    if (isEnabled() && (isDown() || isHovered())) {
         painter.setBrush(withAlpha(label, isDown() ? kPressAlpha : kHoverAlpha));
         painter.drawRoundedRect(box, radius, radius);
     }
@@ -101,18 +101,4 @@ void PrimaryButton::paintEvent(QPaintEvent *)
     }
     painter.setFont(font);
     painter.drawText(QRect(left, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
-}
-
-void PrimaryButton::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void PrimaryButton::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/hover_aware.h"
+
 #include <QAbstractButton>
 #include <QColor>
 
@@ -7,7 +9,7 @@
 
 // The filled button of forms and pages: primary fill with on-primary text unless told
 // otherwise; without a press action it is drawn faded and does nothing.
-class PrimaryButton : public QAbstractButton
+class PrimaryButton : public HoverButton
 {
     Q_OBJECT
 public:
@@ -31,12 +33,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QFont labelFont() const;
 
     Options m_options;
-    bool m_hovered = false;
 };

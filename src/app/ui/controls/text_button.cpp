@@ -10,7 +10,7 @@ constexpr int kMinHeight = 40;
 constexpr qreal kCornerRadius = 20;
 }
 
-TextButton::TextButton(const QString &text, QWidget *parent, Kind kind) : QAbstractButton(parent), m_kind(kind)
+TextButton::TextButton(const QString &text, QWidget *parent, Kind kind) : HoverButton(parent), m_kind(kind)
 {
     setText(text);
     setCursor(Qt::PointingHandCursor);
@@ -100,7 +100,7 @@ void TextButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QColor label = labelColor();
-    if (isEnabled() && (m_hovered || isDown())) {
+    if (isEnabled() && (isHovered() || isDown())) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(withAlpha(label, isDown() ? 31 : 20));
         painter.drawRoundedRect(box, kCornerRadius, kCornerRadius);
@@ -115,18 +115,4 @@ void TextButton::paintEvent(QPaintEvent *)
     const QFontMetrics fm(painter.font());
     const QRect textRect = rect().marginsRemoved(padding());
     painter.drawText(textRect, Qt::AlignCenter, fm.elidedText(text(), Qt::ElideRight, textRect.width()));
-}
-
-void TextButton::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void TextButton::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/hover_aware.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QMargins>
@@ -8,7 +10,7 @@
 
 // A flat button drawn from the theme's text-button style (or outlined-button style), with the
 // per-use overrides the dialogs need: label colour, size and weight, padding, outline colour.
-class TextButton : public QAbstractButton
+class TextButton : public HoverButton
 {
     Q_OBJECT
 public:
@@ -26,8 +28,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QFont labelFont() const;
@@ -40,5 +40,4 @@ private:
     std::optional<int> m_labelWeight;
     std::optional<QMargins> m_padding;
     QColor m_outlineColor;
-    bool m_hovered = false;
 };
