@@ -1,55 +1,8 @@
 #include "ui/overlays/bottom_menu.h"
 
-#include "ui/theme/app_theme.h"
 #include "ui/overlays/bottom_sheet_dialog.h"
-#include "ui/theme/icon_font.h"
-#include "ui/navigation/route.h"
 
-#include <QAbstractButton>
-#include <QPainter>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kLineHeight = 48;
-constexpr int kSidePadding = 16;
-constexpr int kCheckSize = 20;
-
-class MenuLine : public QAbstractButton
-{
-public:
-    MenuLine(const BottomMenuEntry &entry, QWidget *parent) : QAbstractButton(parent), m_selected(entry.selected)
-    {
-        setText(entry.label);
-        setCursor(Qt::PointingHandCursor);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAttribute(Qt::WA_Hover);
-    }
-
-    QSize sizeHint() const override { return QSize(200, kLineHeight); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const AppTheme &theme = currentTheme();
-        QPainter painter(this);
-        if (underMouse())
-            painter.fillRect(rect(), withAlpha(theme.listText, 12));
-        const QRect box = rect().adjusted(kSidePadding, 0, -kSidePadding, 0);
-        painter.setPen(theme.listText);
-        painter.setFont(theme.font(theme.text.bodyLarge));
-        painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text());
-        if (m_selected) {
-            painter.setFont(IconFont::font(kCheckSize));
-            painter.drawText(box, Qt::AlignVCenter | Qt::AlignRight, IconFont::glyph(Icons::kCheck));
-        }
-    }
-
-private:
-    bool m_selected;
-};
-
-} // namespace
 
 QCoro::Task<QVariant> showBottomMenu(QWidget *context, QList<BottomMenuEntry> entries)
 {
@@ -60,12 +13,7 @@ QCoro::Task<QVariant> showBottomMenu(QWidget *context, QList<BottomMenuEntry> en
         auto *column = new QVBoxLayout(list);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        for (const BottomMenuEntry &entry : entries) {
-            auto *line = new MenuLine(entry, list);
-            const QVariant value = entry.value;
-            QObject::connect(line, &QAbstractButton::clicked, line, [line, value] { popRoute(line, value); });
-            column->addWidget(line);
-        }
+        addMenuRows(column, entries);
         return list;
     };
     co_return co_await BottomSheetDialog::show(context, builder, options);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/overlays/menu_row.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -7,12 +9,7 @@
 
 class QWidget;
 
-struct BottomMenuEntry
-{
-    QString label;
-    QVariant value;
-    bool selected = false;
-};
+using BottomMenuEntry = MenuEntry;
 
 // A pick-one list in a sheet titled "朗读倍速" (its one use is the speech speed); completes with
 // the chosen entry's value, or an invalid one when the menu was dismissed.

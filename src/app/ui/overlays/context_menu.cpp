@@ -2,36 +2,21 @@
 
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/bottom_sheet_dialog.h"
+#include "ui/overlays/menu_row.h"
 #include "ui/navigation/route.h"
 #include "ui/theme/surface_effect.h"
 #include "ui/theme/widget_metrics.h"
 
-#include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
 constexpr int kCornerRadius = 8;
-
-class MenuPanel : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), currentTheme().scheme.surface);
-    }
-};
-
 } // namespace
 
 ContextMenu::ContextMenu(QWidget *content, QPoint position, QWidget *parent)
-    : QWidget(parent), m_content(content), m_panel(new MenuPanel(this)), m_position(position)
+    : QWidget(parent), m_content(content), m_panel(new MenuPanel([](const AppTheme &theme) { return theme.scheme.surface; }, this)), m_position(position)
 {
     auto *column = new QVBoxLayout(m_panel);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/overlays/menu_row.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -7,11 +9,7 @@
 
 class QWidget;
 
-struct PopupMenuEntry
-{
-    QString label;
-    QVariant value;
-};
+using PopupMenuEntry = MenuEntry;
 
 // A pop-up list of choices over its anchor (kept inside the window), 48 pixels a line, with
 // corners of radius 14. Completes with the chosen value, or an invalid one when a click beside
