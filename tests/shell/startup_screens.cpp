@@ -11,6 +11,7 @@
 #include "prefs/preference.h"
 #include "util/app_paths.h"
 #include "ui/theme/ui_version.h"
+#include "net/network.h"
 #include "shell/windows_requirement.h"
 
 #include <QApplication>
@@ -30,7 +31,8 @@ int main(int argc, char *argv[])
     Preference::setBool(QStringLiteral("animationDisabled"), true);
     resolveUIVersion();
 
-    WindowsRequirement fontScreen;
+    Network network;
+    WindowsRequirement fontScreen(&network);
     fontScreen.resize(1280, 720);
     fontScreen.show();
     save(&fontScreen, QStringLiteral("font-screen"));
@@ -52,7 +54,7 @@ int main(int argc, char *argv[])
     Store::setChannel(QStringLiteral("store")); // a channel that asks no privacy question over it
     for (bool dark : {false, true}) {
         AppThemeHub::instance().apply(dark ? buildDarkTheme(std::nullopt) : buildLightTheme(std::nullopt));
-        ApplicationRoot root(true);
+        ApplicationRoot root(true, &network);
         root.resize(1280, 720);
         root.show();
         settle();

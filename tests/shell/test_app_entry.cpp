@@ -130,7 +130,7 @@ private Q_SLOTS:
     {
         UiReady::instance().markReady();
         Store::setChannel(QStringLiteral("store")); // a channel that asks for no privacy consent on top
-        ApplicationRoot root(true);
+        ApplicationRoot root(true, AppEntry::network());
         root.resize(800, 600);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));

@@ -6,6 +6,7 @@
 #include "session/core_participants.h"
 #include "session/session_participants.h"
 #include "session/store.h"
+#include "net/network.h"
 #include "store/lists/app_state_controller.h"
 #include "store/ops/article_operator.h"
 #include "store/providers/category_provider.h"
@@ -22,6 +23,7 @@
 #include "util/logger.h"
 #include "shell/windows_requirement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QStandardPaths>
@@ -44,6 +46,12 @@ bool isEmptyFolder(const QDir &dir)
     return dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
 }
 } // namespace
+
+Network *AppEntry::network()
+{
+    static Network *client = new Network(QCoreApplication::instance());
+    return client;
+}
 
 QString AppEntry::browserCachePath()
 {
@@ -119,19 +127,20 @@ QCoro::Task<QWidget *> AppEntry::startup()
 
     if (!fontLoaded) {
         applyPlatformTheme();
-        co_return new WindowsRequirement();
+        co_return new WindowsRequirement(network());
     }
 
     try {
         prepareSqlite();
         Store::setChannel(QStringLiteral("home"));
         NativeChannel::init();
+        FileCacheStore::instance()->setNetwork(network());
         registerSessionParticipants();
         const bool loginRequired = co_await Store::open();
         if (!isUIVersionResolved())
             resolveUIVersion();
         followAppTheme();
-        co_return new ApplicationRoot(loginRequired);
+        co_return new ApplicationRoot(loginRequired, network());
     } catch (const std::exception &e) {
         // A damaged database or data folder: say so instead of ending without a window.
         co_return startupFailure(QString::fromUtf8(e.what()));

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 
+class Network;
 class QWidget;
 
 // The first code of the application that runs: prepares the log, the data folder, the
@@ -13,6 +14,10 @@ class QWidget;
 namespace AppEntry {
 
 QCoro::Task<QWidget *> startup();
+
+// The program's one HTTP client, made on first use and owned by the application object; the
+// screens and stores that fetch get it from here.
+Network *network();
 
 // Where the embedded browser keeps its cache: cache/cef in the data folder.
 QString browserCachePath();

@@ -49,7 +49,7 @@ QWidget *buildForcedLoginPage(QWidget *)
 
 } // namespace
 
-ApplicationRoot::ApplicationRoot(bool loginRequired, QWidget *parent)
+ApplicationRoot::ApplicationRoot(bool loginRequired, Network *network, QWidget *parent)
     : QWidget(parent), m_loginRequired(loginRequired), m_navigator(new Navigator(this)), m_mainScreen(buildMainScreen())
 {
     auto *layout = new QVBoxLayout(this);
@@ -57,7 +57,7 @@ ApplicationRoot::ApplicationRoot(bool loginRequired, QWidget *parent)
     layout->addWidget(m_navigator);
     m_navigator->setBasePage(m_mainScreen);
 
-    ArticleLinkRoadServices services = makeArticleLinkRoadServices(m_mainScreen);
+    ArticleLinkRoadServices services = makeArticleLinkRoadServices(m_mainScreen, network);
     m_road = std::make_unique<ArticleLinkRoad>(services);
     AppStartupBusiness::Ui ui{
         .afterFirstFrame = [this](std::function<void()> fn) { runAfterFirstFrame(m_mainScreen, std::move(fn)); },

@@ -8,6 +8,7 @@
 
 class AppStartupBusiness;
 class Navigator;
+class Network;
 
 // The root view once the database session is open: the window's page stack with the main
 // screen at its base, which runs the start-up business (links, clipboard, continuing to read,
@@ -16,7 +17,7 @@ class ApplicationRoot : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ApplicationRoot(bool loginRequired, QWidget *parent = nullptr);
+    ApplicationRoot(bool loginRequired, Network *network, QWidget *parent = nullptr);
     ~ApplicationRoot() override;
 
     bool loginRequired() const { return m_loginRequired; }

@@ -2,12 +2,8 @@
 
 #include "ui/overlays/dialogs.h"
 #include "ui/navigation/navigator.h"
-#include "db/mark_note_db.h"
 #include "prefs/no_reader_origin.h"
-#include "store/lists/app_state_controller.h"
-#include "store/link_road/article_extractor.h"
-#include "store/ops/article_operator.h"
-#include "store/lists/article_store.h"
+#include "store/link_road/link_road_services.h"
 #include "html/html_utils.h"
 #include "util/logger.h"
 
@@ -21,11 +17,6 @@ std::function<void(const UnmodifiableArticle &)> &nativeReaderOpener()
     return opener;
 }
 
-ArticleStore &currentListStore()
-{
-    return *AppStateController::instance()->articleStore();
-}
-
 void closeScreensAboveMainLayout(QWidget *context)
 {
     Navigator *navigator = context ? Navigator::rootOf(context) : nullptr;
@@ -33,24 +24,6 @@ void closeScreensAboveMainLayout(QWidget *context)
         return;
     while (navigator->topRoute())
         navigator->pop();
-}
-
-QCoro::Task<> createArticle(Article &article)
-{
-    article = co_await ArticleOperator::instance().createArticle(article);
-}
-
-QCoro::Task<> updateContent(const Article &article)
-{
-    ArticleContentUpdate update{.contentText = article.contextText, .title = article.title, .titlePinYin = article.titlePinYin};
-    co_await currentListStore().updateContent(*article.id, article.parsedContent.value_or(QString()),
-                                              article.lastFetchedAt, std::move(update));
-}
-
-QCoro::Task<> deleteMarkNotes(const QString &articleUuid)
-{
-    MarkNoteDB::deleteByArticleUUID(articleUuid);
-    co_return;
 }
 
 } // namespace
@@ -70,23 +43,16 @@ void openArticle(const Article &article, QWidget *context)
     launchURL(article.link, LaunchMode::ExternalApplication);
 }
 
-ArticleLinkRoadServices makeArticleLinkRoadServices(QWidget *context)
+ArticleLinkRoadServices makeArticleLinkRoadServices(QWidget *context, Network *network)
 {
     QPointer<QWidget> screen(context);
-    return ArticleLinkRoadServices{
-        .fromLink = &ArticleStore::fromLink,
-        .extract = &ArticleExtractor::fromUri,
-        .createArticle = &createArticle,
-        .updateContent = &updateContent,
-        .notifyOnlyUpdateUI = [] { currentListStore().notifyOnlyUpdateUI(); },
-        .deleteMarkNotesByArticleUUID = &deleteMarkNotes,
-        .openArticle = [screen](const Article &article) { openArticle(article, screen); },
-        .confirm = [screen](const QString &title, const QString &content, const QString &confirmText,
-                            const QString &cancelText) -> QCoro::Task<bool> {
+    return linkRoadServices(
+        network, [screen](const Article &article) { openArticle(article, screen); },
+        [screen](const QString &title, const QString &content, const QString &confirmText,
+                 const QString &cancelText) -> QCoro::Task<bool> {
             if (!screen)
                 co_return false;
             co_return co_await showConfirmDialog(screen, title,
                                                  ConfirmDialogOptions{.content = content, .confirmBtnTxt = confirmText, .cancelBtnTxt = cancelText});
-        },
-    };
+        });
 }

@@ -5,11 +5,12 @@
 
 #include <functional>
 
+class Network;
 class QWidget;
 
-// The new-link road on the real stores: the current list store, the article operations, the
-// extractor and the mark notes. Dialogs open over `context`, the main layout's screen.
-ArticleLinkRoadServices makeArticleLinkRoadServices(QWidget *context);
+// The new-link road on the real stores (linkRoadServices) with the screen's two services:
+// articles open and dialogs ask over `context`, the main layout's screen.
+ArticleLinkRoadServices makeArticleLinkRoadServices(QWidget *context, Network *network);
 
 // Opens an article: its stored content in the reader, otherwise its page in the browser
 // after closing every screen above the main layout.

@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
-#include <QNetworkAccessManager>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -110,9 +109,9 @@ private:
     QLabel *m_text;
 };
 
-WindowsRequirement::WindowsRequirement(QNetworkAccessManager *network, QWidget *parent)
+WindowsRequirement::WindowsRequirement(Network *network, QWidget *parent)
     : QWidget(parent)
-    , m_downloader(new FontDownloader(network ? network : new QNetworkAccessManager(this), this))
+    , m_downloader(new FontDownloader(network, this))
 {
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     setAutoFillBackground(true);

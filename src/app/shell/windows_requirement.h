@@ -4,15 +4,14 @@
 
 class FontDownloader;
 class QLabel;
-class QNetworkAccessManager;
+class Network;
 
 // The first-run screen: the whole window while the built-in font is being fetched.
 class WindowsRequirement : public QWidget
 {
     Q_OBJECT
 public:
-    // Without a network access manager of the caller's, the screen makes its own.
-    explicit WindowsRequirement(QNetworkAccessManager *network = nullptr, QWidget *parent = nullptr);
+    explicit WindowsRequirement(Network *network, QWidget *parent = nullptr);
     FontDownloader *downloader() const { return m_downloader; }
 
 protected:

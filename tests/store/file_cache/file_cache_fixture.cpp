@@ -17,11 +17,13 @@ FileCacheFixture::FileCacheFixture() : m_env(std::make_unique<TestEnv>())
     m_oldTmpDir = qgetenv("TMPDIR");
     qputenv("TMPDIR", m_tmp->path().toUtf8());
     SessionDb::initDatabase(m_env->filePath(QStringLiteral("pelto.db.db")));
+    FileCacheStore::instance()->setNetwork(&m_network);
 }
 
 FileCacheFixture::~FileCacheFixture()
 {
     FileCacheStore::instance()->stopTasks();
+    FileCacheStore::instance()->setNetwork(nullptr);
     ImageMemoryCache::instance().clear();
     SessionDb::close();
     qputenv("TMPDIR", m_oldTmpDir);

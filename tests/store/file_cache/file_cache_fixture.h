@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/network.h"
 #include "store/file_cache/cache_file.h"
 #include "support/test_env.h"
 
@@ -9,7 +10,8 @@
 
 #include <memory>
 
-// A fresh data folder with an open session database, and a temporary folder of its own.
+// A fresh data folder with an open session database, a temporary folder of its own and the
+// file cache fetching with a client of its own.
 class FileCacheFixture
 {
 public:
@@ -27,6 +29,7 @@ public:
                                    CacheFileUploadState state = CacheFileUploadState::State0);
 
 private:
+    Network m_network;
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<QTemporaryDir> m_tmp;
     QByteArray m_oldTmpDir;

@@ -1,3 +1,4 @@
+#include "net/network.h"
 #include "store/file_cache/content_type_converter.h"
 #include "store/file_cache/download_manager.h"
 #include "store/file_cache/file_cache_errors.h"
@@ -52,6 +53,7 @@ class TestDownloadManager : public QObject
 {
     Q_OBJECT
 private:
+    Network m_network;
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<QTemporaryDir> m_tmp;
     QByteArray m_oldTmpDir;
@@ -132,7 +134,7 @@ private Q_SLOTS:
         TestHttpServer server;
         QVERIFY(server.start());
         server.setRoute("/img", {status, contentType, "body-bytes"});
-        DownloadManager manager;
+        DownloadManager manager(m_network);
 
         const Outcome outcome = download(manager, server.url(QStringLiteral("/img")));
         QVERIFY2(outcome.file, qPrintable(outcome.otherFailure));
@@ -158,7 +160,7 @@ private Q_SLOTS:
         TestHttpServer server;
         QVERIFY(server.start());
         server.setRoute("/img", {status, "text/html", "<p>no</p>"});
-        DownloadManager manager;
+        DownloadManager manager(m_network);
 
         const Outcome outcome = download(manager, server.url(QStringLiteral("/img")));
         QCOMPARE(outcome.status, std::optional<int>(status));
@@ -178,7 +180,7 @@ private Q_SLOTS:
     void testUnfetchableAddressFails()
     {
         QFETCH(QString, url);
-        DownloadManager manager;
+        DownloadManager manager(m_network);
         const Outcome outcome = download(manager, url);
         QVERIFY(outcome.clientFailure);
         QVERIFY(temporaryFiles().isEmpty());
@@ -193,7 +195,7 @@ private Q_SLOTS:
             QVERIFY(server.start());
             closedPort = server.port();
         }
-        DownloadManager manager;
+        DownloadManager manager(m_network);
         const Outcome outcome = download(manager, QStringLiteral("http://127.0.0.1:%1/img").arg(closedPort));
         QVERIFY(outcome.clientFailure);
         QCOMPARE(manager.runningCount(), 0);
@@ -204,7 +206,7 @@ private Q_SLOTS:
         TestHttpServer server;
         QVERIFY(server.start());
         server.setRoute("/img", {});
-        DownloadManager manager;
+        DownloadManager manager(m_network);
         const HttpHeaders headers{{QStringLiteral("Referer"), QStringLiteral("https://example.org/a")},
                                   {QStringLiteral("User-Agent"), QStringLiteral("TestAgent/1")},
                                   {QStringLiteral("Accept"), QStringLiteral("image/*")}};
@@ -220,7 +222,7 @@ private Q_SLOTS:
         TestHttpServer server;
         // Three ports, so the client's own per-host connection cap never holds a request back.
         QVERIFY(server.start(3));
-        DownloadManager manager;
+        DownloadManager manager(m_network);
         std::vector<Outcome> outcomes(12);
         std::vector<QCoro::Task<>> tasks;
         QList<QByteArray> paths;
@@ -262,7 +264,7 @@ private Q_SLOTS:
     {
         TestHttpServer server;
         QVERIFY(server.start(2));
-        DownloadManager manager;
+        DownloadManager manager(m_network);
         manager.fileService().setTransferTimeout(std::chrono::milliseconds(150));
         std::vector<Outcome> stalled(10);
         std::vector<QCoro::Task<>> tasks;

@@ -6,6 +6,9 @@
 #include <QCoroSignal>
 #include <QTest>
 
+#include <iterator>
+#include <stdexcept>
+
 namespace {
 // Holds an extraction until the test opens it.
 class Gate : public QObject
@@ -26,9 +29,9 @@ struct Fakes {
     Gate gate;
     qint64 nextId = 100;
 
-    ArticleLinkRoadServices services()
+    ArticleLinkRoadServices::Members services()
     {
-        ArticleLinkRoadServices s;
+        ArticleLinkRoadServices::Members s;
         s.fromLink = [this](const QString &link) {
             calls << QStringLiteral("fromLink ") + link;
             for (const Article &a : std::as_const(saved)) {
@@ -67,6 +70,21 @@ struct Fakes {
         };
         return s;
     }
+};
+
+struct MemberClearer {
+    const char *name;
+    void (*clear)(ArticleLinkRoadServices::Members &members);
+};
+const MemberClearer kMemberClearers[] = {
+    {"fromLink", [](ArticleLinkRoadServices::Members &m) { m.fromLink = {}; }},
+    {"extract", [](ArticleLinkRoadServices::Members &m) { m.extract = {}; }},
+    {"createArticle", [](ArticleLinkRoadServices::Members &m) { m.createArticle = {}; }},
+    {"updateContent", [](ArticleLinkRoadServices::Members &m) { m.updateContent = {}; }},
+    {"notifyOnlyUpdateUI", [](ArticleLinkRoadServices::Members &m) { m.notifyOnlyUpdateUI = {}; }},
+    {"deleteMarkNotesByArticleUUID", [](ArticleLinkRoadServices::Members &m) { m.deleteMarkNotesByArticleUUID = {}; }},
+    {"openArticle", [](ArticleLinkRoadServices::Members &m) { m.openArticle = {}; }},
+    {"confirm", [](ArticleLinkRoadServices::Members &m) { m.confirm = {}; }},
 };
 
 Article savedArticle(qint64 id, const QString &link, bool withContent)
@@ -263,7 +281,7 @@ private Q_SLOTS:
     void testFailingSaveReachesTheUserAndFreesTheLink()
     {
         Fakes fakes;
-        ArticleLinkRoadServices services = fakes.services();
+        ArticleLinkRoadServices::Members services = fakes.services();
         services.createArticle = [](Article &) -> QCoro::Task<> {
             throw std::runtime_error("disk I/O error");
             co_return;
@@ -272,6 +290,26 @@ private Q_SLOTS:
         QCoro::waitFor(road.handleNewArticleLink(fromText(QStringLiteral("https://a.b/c"))));
         QCOMPARE(m_toasts, QStringList{QStringLiteral("保存文章失败：disk I/O error")});
         QCOMPARE(ArticleLinkRoad::silentExtractingLinks().length(), 0);
+    }
+
+    void testServicesRefuseAMissingMember_data()
+    {
+        QTest::addColumn<int>("member");
+        for (int i = 0; i < int(std::size(kMemberClearers)); ++i)
+            QTest::newRow(kMemberClearers[i].name) << i;
+    }
+    void testServicesRefuseAMissingMember()
+    {
+        QFETCH(int, member);
+        Fakes fakes;
+        ArticleLinkRoadServices::Members members = fakes.services();
+        kMemberClearers[member].clear(members);
+        try {
+            ArticleLinkRoadServices services(std::move(members));
+            QFAIL("a set without that member was taken");
+        } catch (const std::invalid_argument &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("ArticleLinkRoadServices without ") + QLatin1String(kMemberClearers[member].name));
+        }
     }
 
     void testMakeOpenByPeltoSchemeLink()

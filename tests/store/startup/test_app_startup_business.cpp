@@ -26,9 +26,9 @@ struct Harness {
     std::unique_ptr<ArticleLinkRoad> road;
     std::unique_ptr<AppStartupBusiness> business;
 
-    ArticleLinkRoadServices services()
+    ArticleLinkRoadServices::Members services()
     {
-        ArticleLinkRoadServices s;
+        ArticleLinkRoadServices::Members s;
         s.fromLink = [this](const QString &link) {
             if (stored && stored->link == link)
                 return *stored;

@@ -1,5 +1,7 @@
 #include "support/test_env.h"
 #include "support/test_http_server.h"
+#include "support/unanswered_port.h"
+#include "net/network.h"
 #include "store/startup/font_downloader.h"
 #include "prefs/service_hosts.h"
 #include "util/zip_reader.h"
@@ -10,17 +12,10 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -66,35 +61,6 @@ FontDownloader::Timeouts fastTimeouts()
     t.retryStepMs = 30;
     return t;
 }
-// A port on which connecting never completes: a listener that accepts nothing, its queue
-// filled, so the kernel drops further handshakes and the client keeps waiting.
-class UnansweredPort
-{
-public:
-    UnansweredPort()
-    {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(m_listener, 0) != 0
-            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
-        for (QTcpSocket &filler : m_fillers)
-            filler.connectToHost(QHostAddress::LocalHost, m_port);
-        for (QTcpSocket &filler : m_fillers)
-            filler.waitForConnected(200);
-    }
-    ~UnansweredPort() { ::close(m_listener); }
-    quint16 port() const { return m_port; }
-
-private:
-    int m_listener = -1;
-    quint16 m_port = 0;
-    QTcpSocket m_fillers[3];
-};
 } // namespace
 
 class TestFontDownloader : public QObject
@@ -102,7 +68,7 @@ class TestFontDownloader : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<TestEnv> m_env;
-    QNetworkAccessManager m_network;
+    Network m_network;
 
     QString fontFile(const QString &name) const { return QDir(FontDownloader::fontDir()).filePath(name); }
     // Serves the archive with that answer; the downloader fetches from it.

@@ -3,10 +3,10 @@
 #include "html/html_parser.h"
 #include "html/html_selector.h"
 #include "html/trim_useless_tag_and_attr.h"
+#include "net/network.h"
 #include "util/logger.h"
 #include "util/search_text.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -40,13 +40,10 @@ bool isHtmlReply(const QNetworkReply &reply)
     return type.isEmpty() || type.contains(u"html");
 }
 
-QCoro::Task<ExtractedArticle> fetchOverHttp(const QUrl &uri)
+QCoro::Task<ExtractedArticle> fetchOverHttp(Network *network, QUrl uri)
 {
-    static QNetworkAccessManager *network = new QNetworkAccessManager();
-    QNetworkRequest request(uri);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(ArticleExtractor::kTimeoutMs);
-    std::unique_ptr<QNetworkReply> reply(co_await network->get(request));
+    const std::chrono::milliseconds limit(ArticleExtractor::kTimeoutMs);
+    std::unique_ptr<QNetworkReply> reply(co_await network->get(QNetworkRequest(uri), {limit, limit}));
     if (reply->error() != QNetworkReply::NoError)
         co_return failure(uri, QStringLiteral("网页加载失败：") + reply->errorString());
     if (!isHtmlReply(*reply))
@@ -61,11 +58,11 @@ void ArticleExtractor::setImplementation(Implementation replacement)
     implementation() = std::move(replacement);
 }
 
-QCoro::Task<ExtractedArticle> ArticleExtractor::fromUri(const QUrl &uri)
+QCoro::Task<ExtractedArticle> ArticleExtractor::fromUri(Network *network, QUrl uri)
 {
     if (implementation())
         co_return co_await implementation()(uri);
-    co_return co_await fetchOverHttp(uri);
+    co_return co_await fetchOverHttp(network, uri);
 }
 
 ExtractedArticle ArticleExtractor::articleFromHtml(const QString &finalUrl, const QString &html)

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class Network;
+
 // Turns a web page into an article. The headless-browser extractor installs itself here; until
 // then pages are fetched over HTTP and their body is kept as the article. Never fails: a
 // failure is a text for the user in `error`, and it answers within 120 s.
@@ -18,7 +20,8 @@ using Implementation = std::function<QCoro::Task<ExtractedArticle>(const QUrl &u
 inline constexpr int kTimeoutMs = 120'000;
 
 void setImplementation(Implementation implementation);
-QCoro::Task<ExtractedArticle> fromUri(const QUrl &uri);
+// Fetches with the program's HTTP client.
+QCoro::Task<ExtractedArticle> fromUri(Network *network, QUrl uri);
 
 // The article of an HTML page: its title, its body without scripts and styles, and the body's
 // plain text. A page without a body gives the error "网页没有正文内容".

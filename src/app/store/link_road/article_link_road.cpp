@@ -8,6 +8,10 @@
 
 #include <QRegularExpression>
 
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 namespace {
 const QString kOpenPrefix = QStringLiteral("open/");
 constexpr qsizetype kSchemeLength = 8; // "pelto://"
@@ -30,6 +34,24 @@ bool isSaved(const Article &article)
     return article.id.has_value();
 }
 } // namespace
+
+ArticleLinkRoadServices::ArticleLinkRoadServices(Members members) : m_members(std::move(members))
+{
+    const std::pair<bool, const char *> checks[] = {
+        {bool(m_members.fromLink), "fromLink"},
+        {bool(m_members.extract), "extract"},
+        {bool(m_members.createArticle), "createArticle"},
+        {bool(m_members.updateContent), "updateContent"},
+        {bool(m_members.notifyOnlyUpdateUI), "notifyOnlyUpdateUI"},
+        {bool(m_members.deleteMarkNotesByArticleUUID), "deleteMarkNotesByArticleUUID"},
+        {bool(m_members.openArticle), "openArticle"},
+        {bool(m_members.confirm), "confirm"},
+    };
+    for (const auto &[set, name] : checks) {
+        if (!set)
+            throw std::invalid_argument(std::string("ArticleLinkRoadServices without ") + name);
+    }
+}
 
 HashSetNotifier<QString> &ArticleLinkRoad::silentExtractingLinks()
 {
@@ -69,7 +91,7 @@ ArticleLinkRoad::Lookup ArticleLinkRoad::lookUp(const Request &request) const
     if (!found || found->trimmed().isEmpty())
         return {};
     const QString link = found->trimmed();
-    Article article = m_services.fromLink(link);
+    Article article = m_services->fromLink(link);
     article.requestedLink = link;
     return {Found::Article, article};
 }
@@ -85,8 +107,8 @@ QCoro::Task<bool> ArticleLinkRoad::continuesWithExisting(const Request &request,
         const QString content = QStringLiteral("是否直接打开《") + article.effectiveTitle() + QStringLiteral("》？\n链接：") + article.link;
         const QString open = QStringLiteral("打开文章");
         const QString cancel = QStringLiteral("取消");
-        if (co_await m_services.confirm(title, content, open, cancel))
-            m_services.openArticle(article);
+        if (co_await m_services->confirm(title, content, open, cancel))
+            m_services->openArticle(article);
         co_return false;
     }
     case IfLinkExistThen::Open: {
@@ -94,7 +116,7 @@ QCoro::Task<bool> ArticleLinkRoad::continuesWithExisting(const Request &request,
         if (request.shouldOpenArticle)
             answer = co_await request.shouldOpenArticle(article);
         if (answer != false)
-            m_services.openArticle(article);
+            m_services->openArticle(article);
         co_return false;
     }
     case IfLinkExistThen::ReExctract:
@@ -143,7 +165,7 @@ QCoro::Task<> ArticleLinkRoad::extractAndStore(const Article &found, IfLinkExist
     ExtractingMark mark(article.link);
     try {
         const QUrl uri(article.link, QUrl::StrictMode);
-        const ExtractedArticle extracted = co_await m_services.extract(uri);
+        const ExtractedArticle extracted = co_await m_services->extract(uri);
         article.title = extracted.title;
         article.link = extracted.url.isEmpty() ? article.link : extracted.url;
         if (!extracted.error) {
@@ -164,7 +186,7 @@ QCoro::Task<> ArticleLinkRoad::extractAndStore(const Article &found, IfLinkExist
 QCoro::Task<> ArticleLinkRoad::store(Article &article, IfLinkExistThen mode)
 {
     if (!isSaved(article)) {
-        co_await m_services.createArticle(article);
+        co_await m_services->createArticle(article);
         if (article.extractError)
             showToastError(QStringLiteral("链接已保存，但提取文章内容失败：") + *article.extractError);
         else
@@ -172,14 +194,14 @@ QCoro::Task<> ArticleLinkRoad::store(Article &article, IfLinkExistThen mode)
         co_return;
     }
     if (article.extractError) {
-        m_services.notifyOnlyUpdateUI();
+        m_services->notifyOnlyUpdateUI();
         co_return;
     }
     if (article.editedAt && mode != IfLinkExistThen::ReExctract)
         co_return;
     article.titlePinYin = tryGetPinYin(article.effectiveTitle());
-    co_await m_services.updateContent(article);
+    co_await m_services->updateContent(article);
     showToastSucceed(QStringLiteral("文章离线内容已更新"));
     if (mode == IfLinkExistThen::ReExctract)
-        co_await m_services.deleteMarkNotesByArticleUUID(article.uuid);
+        co_await m_services->deleteMarkNotesByArticleUUID(article.uuid);
 }

@@ -23,22 +23,38 @@ struct ExtractedArticle {
     std::optional<QString> error;
 };
 
-// What the road needs of the rest of the application. The main layout fills it in; tests
-// give fakes.
-struct ArticleLinkRoadServices {
-    // The saved article with that link, else a new unsaved one holding only the link.
-    std::function<Article(const QString &link)> fromLink;
-    // Loads the page in a headless browser; never fails, answers within 120 s.
-    std::function<QCoro::Task<ExtractedArticle>(const QUrl &uri)> extract;
-    std::function<QCoro::Task<>(Article &article)> createArticle;
-    // Replaces the stored content of a saved article in the list shown now.
-    std::function<QCoro::Task<>(const Article &article)> updateContent;
-    // The list shown now rebuilds its screens.
-    std::function<void()> notifyOnlyUpdateUI;
-    std::function<QCoro::Task<>(const QString &articleUuid)> deleteMarkNotesByArticleUUID;
-    std::function<void(const Article &article)> openArticle;
+// What the road needs of the rest of the application, all of it: the core makes six over the
+// real stores (linkRoadServices), the screen hands over openArticle and confirm, tests give
+// fakes. The constructor refuses a set with a member missing, so nobody tests them again.
+class ArticleLinkRoadServices
+{
+public:
+    using OpenArticle = std::function<void(const Article &article)>;
     // A yes/no question to the user: title, content, confirm and cancel button texts.
-    std::function<QCoro::Task<bool>(const QString &, const QString &, const QString &, const QString &)> confirm;
+    using Confirm = std::function<QCoro::Task<bool>(const QString &, const QString &, const QString &, const QString &)>;
+
+    struct Members {
+        // The saved article with that link, else a new unsaved one holding only the link.
+        std::function<Article(const QString &link)> fromLink;
+        // Loads the page in a headless browser; never fails, answers within 120 s.
+        std::function<QCoro::Task<ExtractedArticle>(const QUrl &uri)> extract;
+        std::function<QCoro::Task<>(Article &article)> createArticle;
+        // Replaces the stored content of a saved article in the list shown now.
+        std::function<QCoro::Task<>(const Article &article)> updateContent;
+        // The list shown now rebuilds its screens.
+        std::function<void()> notifyOnlyUpdateUI;
+        std::function<QCoro::Task<>(const QString &articleUuid)> deleteMarkNotesByArticleUUID;
+        OpenArticle openArticle;
+        Confirm confirm;
+    };
+
+    // Throws std::invalid_argument naming the first member that is not set.
+    ArticleLinkRoadServices(Members members);
+
+    const Members *operator->() const { return &m_members; }
+
+private:
+    Members m_members;
 };
 
 // The one road on which a link becomes a saved, refreshed or opened article.

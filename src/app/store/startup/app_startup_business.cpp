@@ -97,7 +97,7 @@ QCoro::Task<> AppStartupBusiness::continueReading()
     if (!article)
         co_return;
     showToastInfo(QStringLiteral("继续上次的阅读"));
-    m_services.openArticle(*article);
+    m_services->openArticle(*article);
 }
 
 void AppStartupBusiness::didChangeAppLifecycleState(Qt::ApplicationState state)
@@ -138,7 +138,7 @@ QCoro::Task<std::optional<bool>> AppStartupBusiness::decideClipboardLink(const A
         const QString title = QStringLiteral("是否要打开剪贴板的地址？");
         const QString confirm = QStringLiteral("确定");
         const QString cancel = QStringLiteral("取消");
-        accepted = co_await m_services.confirm(title, link, confirm, cancel);
+        accepted = co_await m_services->confirm(title, link, confirm, cancel);
     }
     if (history) {
         Logger::d(QStringLiteral("更新剪贴板识别历史: ") + QString::number(ClipboardHistoryDB::update(*history)));

@@ -1,5 +1,6 @@
 #include "store/startup/font_downloader.h"
 
+#include "net/network.h"
 #include "util/logger.h"
 #include "prefs/service_hosts.h"
 #include "util/zip_reader.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QTimer>
@@ -87,7 +87,7 @@ bool FontDownloader::tryLoadLocalAppFont()
     return true;
 }
 
-FontDownloader::FontDownloader(QNetworkAccessManager *network, QObject *parent) : QObject(parent), m_network(network) {}
+FontDownloader::FontDownloader(Network *network, QObject *parent) : QObject(parent), m_network(network) {}
 
 QString FontDownloader::progressLabel() const
 {
@@ -115,29 +115,13 @@ void FontDownloader::fail(FontDownloadState state, const QString &message)
 
 QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString &archiveFile)
 {
-    QNetworkRequest request(ServiceHosts::url(ServiceHosts::Host::FileHost, kArchivePath));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    const QNetworkRequest request(ServiceHosts::url(ServiceHosts::Host::FileHost, kArchivePath));
     QSaveFile out(archiveFile);
     if (!out.open(QIODevice::WriteOnly))
         co_return Outcome{FetchError::FileSystem, out.errorString()};
 
-    QPointer<QNetworkReply> reply = m_network->get(request);
-    FetchError timedOut = FetchError::None;
-    bool requestSent = false;
-    QTimer phase;
-    phase.setSingleShot(true);
-    const auto expire = [&](FetchError why) {
-        timedOut = why;
-        if (reply)
-            reply->abort();
-    };
-    // Until the request is out, the wait is the connection's; after it, the answer's.
-    connect(&phase, &QTimer::timeout, this, [&] { expire(requestSent ? FetchError::ReceiveTimeout : FetchError::ConnectTimeout); });
-    phase.start(m_timeouts.connectMs);
-    connect(reply, &QNetworkReply::requestSent, this, [&] {
-        requestSent = true;
-        phase.start(m_timeouts.receiveMs);
-    });
+    const TransferTimeouts timeouts{std::chrono::milliseconds(m_timeouts.connectMs), std::chrono::milliseconds(m_timeouts.receiveMs)};
+    QPointer<QNetworkReply> reply = m_network->get(request, timeouts);
     connect(reply, &QNetworkReply::readyRead, this, [&] {
         out.write(reply->readAll());
     });
@@ -148,12 +132,17 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
         }
     });
     co_await qCoro(reply.data()).waitForFinished();
-    phase.stop();
     reply->disconnect(this);
     reply->deleteLater();
 
-    if (timedOut != FetchError::None)
-        co_return Outcome{timedOut, {}};
+    switch (transferTimedOut(reply)) {
+    case TransferTimedOut::Connect:
+        co_return Outcome{FetchError::ConnectTimeout, {}};
+    case TransferTimedOut::Receive:
+        co_return Outcome{FetchError::ReceiveTimeout, {}};
+    case TransferTimedOut::No:
+        break;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() >= 400)
         co_return Outcome{FetchError::BadStatus, {}};

@@ -7,7 +7,7 @@
 
 #include <QCoroTask>
 
-class QNetworkAccessManager;
+class Network;
 
 enum class FontDownloadState { Idle, Downloading, Downloaded, DownloadError, FileSystemError, UnknowError };
 
@@ -23,6 +23,7 @@ public:
     static const QString kArchiveName;
     static const QString kArchivePath; // on the file host
 
+    // The archive's transfer time-outs (TransferTimeouts) and the step of the retry pause.
     struct Timeouts {
         int connectMs = 45'000;
         int receiveMs = 600'000;
@@ -34,7 +35,7 @@ public:
     // True when all three files were found and registered with the font database.
     static bool tryLoadLocalAppFont();
 
-    explicit FontDownloader(QNetworkAccessManager *network, QObject *parent = nullptr);
+    explicit FontDownloader(Network *network, QObject *parent = nullptr);
     void setTimeouts(const Timeouts &timeouts) { m_timeouts = timeouts; }
 
     FontDownloadState state() const { return m_state; }
@@ -57,7 +58,7 @@ private:
     void fail(FontDownloadState state, const QString &message);
     void setState(FontDownloadState state);
 
-    QNetworkAccessManager *m_network;
+    Network *m_network;
     Timeouts m_timeouts;
     FontDownloadState m_state = FontDownloadState::Idle;
     QString m_message;
