@@ -1,7 +1,7 @@
 #include "prefs/preference.h"
-#include "prefs/settings_provider.h"
 #include "support/test_env.h"
 #include "export/windows_document_manager.h"
+#include "prefs/export_settings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -92,7 +92,7 @@ private Q_SLOTS:
     void testChosenFolderWinsAndIsNotCreatedWithoutAsking()
     {
         const QString chosen = QDir(m_home.path()).filePath(QStringLiteral("elsewhere/deep"));
-        SettingsProvider::instance()->setExportDirectory(chosen, ExportFileKind::article);
+        ExportSettings::directory(ExportFileKind::article).set(chosen);
         QCOMPARE(WindowsDocumentManager::getExportDirectory(ExportFileKind::article, false), std::optional<QString>(chosen));
         QVERIFY(!QDir(chosen).exists());
         QCOMPARE(WindowsDocumentManager::getExportDirectory(ExportFileKind::image, false),
@@ -136,7 +136,7 @@ private Q_SLOTS:
         const QString folder = QDir(m_home.path()).filePath(QStringLiteral("out"));
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
-        SettingsProvider::instance()->setExportDirectory(folder, ExportFileKind::article);
+        ExportSettings::directory(ExportFileKind::article).set(folder);
         const QFileDevice::Permissions writable = QFile::permissions(folder);
         if (readOnly) {
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));

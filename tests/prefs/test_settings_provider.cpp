@@ -5,6 +5,12 @@
 #include "prefs/settings_provider.h"
 #include "support/test_env.h"
 #include "util/logger.h"
+#include "prefs/app_settings.h"
+#include "prefs/export_settings.h"
+#include "prefs/list_settings.h"
+#include "prefs/new_article_settings.h"
+#include "prefs/reader_settings.h"
+#include "prefs/startup_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,87 +99,88 @@ private Q_SLOTS:
         auto setInt = [](const char *k, qint64 v) { return Setup([=] { Preference::setInt(key(k), v); }); };
         auto setText = [](const char *k, const char *v) { return Setup([=] { Preference::setString(key(k), key(v)); }); };
 
-        const Getter pinToolbar = [](SettingsProvider *s) { return s->pinReaderToolbar(); };
+        const Getter pinToolbar = [](SettingsProvider *) { return ReaderSettings::pinReaderToolbar.get(); };
         row("pinReaderToolBar default", nothing, pinToolbar, true);
         row("pinReaderToolBar stored", setBool("pinReaderToolBar", false), pinToolbar, false);
-        const Getter pinMarks = [](SettingsProvider *s) { return s->pinArticleMarkNoteListRightSide(); };
+        const Getter pinMarks = [](SettingsProvider *) { return ReaderSettings::pinArticleMarkNoteListRightSide.get(); };
         row("pinArticleMarkNoteListRightSide default", nothing, pinMarks, false);
         row("pinArticleMarkNoteListRightSide stored", setBool("pinArticleMarkNoteListRightSide", true), pinMarks, true);
-        const Getter animation = [](SettingsProvider *s) { return s->animationDisabled(); };
+        const Getter animation = [](SettingsProvider *) { return AppSettings::animationDisabled.get(); };
         row("animationDisabled default", nothing, animation, false);
         row("animationDisabled stored", setBool("animationDisabled", true), animation, true);
-        const Getter bold = [](SettingsProvider *s) { return s->boldList(); };
+        const Getter bold = [](SettingsProvider *) { return ListSettings::boldList.get(); };
         row("boldList default", nothing, bold, true);
         row("boldList stored", setBool("boldList", false), bold, false);
-        const Getter compact = [](SettingsProvider *s) { return s->compactList(); };
+        const Getter compact = [](SettingsProvider *) { return ListSettings::compactList.get(); };
         row("compactList default", nothing, compact, true);
         row("compactList stored", setBool("compactList", false), compact, false);
-        const Getter viewStyle = [](SettingsProvider *s) { return s->articleListViewStyle(); };
+        const Getter viewStyle = [](SettingsProvider *) { return ListSettings::articleListViewStyle.get(); };
         row("articleList.view.style default", nothing, viewStyle, QStringLiteral("list"));
         row("articleList.view.style stored", setText("articleList.view.style", "card"), viewStyle, QStringLiteral("card"));
-        const Getter split = [](SettingsProvider *s) { return s->splitUnreadInDefaultArticleList(); };
+        const Getter split = [](SettingsProvider *) { return ListSettings::splitUnreadInDefaultArticleList.get(); };
         row("articleList.default.splitUnread default", nothing, split, true);
         row("articleList.default.splitUnread stored", setBool("articleList.default.splitUnread", false), split, false);
-        const Getter defaultList = [](SettingsProvider *s) { return s->defaultList(); };
+        const Getter defaultList = [](SettingsProvider *) { return ListSettings::defaultList.get(); };
         row("defaultList default", nothing, defaultList, QString());
         row("defaultList stored", setText("defaultList", "category:1"), defaultList, QStringLiteral("category:1"));
-        const Getter sortOption = [](SettingsProvider *s) { return opt(s->getSortOptionForList(QStringLiteral("history"))); };
+        const Getter sortOption = [](SettingsProvider *) { return opt(ListSettings::sortOption(QStringLiteral("history")).stored()); };
         row("sort option default", nothing, sortOption, QVariant());
         row("sort option stored", setText("sort_option_history", "-lastReadAt"), sortOption, QStringLiteral("-lastReadAt"));
-        const Getter panelLists = [](SettingsProvider *s) { return s->panelBuiltInArticleExpanded(); };
+        const Getter panelLists = [](SettingsProvider *) { return ListSettings::panelBuiltInArticleExpanded.get(); };
         row("panel.builtInArticleList.expanded default", nothing, panelLists, true);
         row("panel.builtInArticleList.expanded stored", setBool("panel.builtInArticleList.expanded", false), panelLists, false);
-        const Getter panelCategories = [](SettingsProvider *s) { return s->panelCategoryExpanded(); };
+        const Getter panelCategories = [](SettingsProvider *) { return ListSettings::panelCategoryExpanded.get(); };
         row("panel.category.expanded default", nothing, panelCategories, true);
         row("panel.category.expanded stored", setBool("panel.category.expanded", false), panelCategories, false);
-        const Getter panelTags = [](SettingsProvider *s) { return s->panelTagExpanded(); };
+        const Getter panelTags = [](SettingsProvider *) { return ListSettings::panelTagExpanded.get(); };
         row("panel.tag.expanded default", nothing, panelTags, true);
         row("panel.tag.expanded stored", setBool("panel.tag.expanded", false), panelTags, false);
-        const Getter latestId = [](SettingsProvider *s) { return opt(s->latestReadArticleID()); };
+        const Getter latestId = [](SettingsProvider *) { return opt(StartupSettings::latestReadArticleID.stored()); };
         row("latestReadArticleID default", nothing, latestId, QVariant());
         row("latestReadArticleID stored", setInt("latestReadArticleID", 7), latestId, qint64(7));
-        const Getter latestProgress = [](SettingsProvider *s) { return s->latestReadArticleProgress(); };
+        const Getter latestProgress = [](SettingsProvider *) { return StartupSettings::latestReadArticleProgress.get(); };
         row("latestReadArticleProgress default", nothing, latestProgress, 0.0);
         row("latestReadArticleProgress stored", [] { Preference::setDouble(key("latestReadArticleProgress"), 0.5); },
             latestProgress, 0.5);
-        const Getter keepReading = [](SettingsProvider *s) { return s->latestReadArticleKeepReading(); };
+        const Getter keepReading = [](SettingsProvider *) { return StartupSettings::latestReadArticleKeepReading.get(); };
         row("latestReadArticleKeepReading default", nothing, keepReading, false);
         row("latestReadArticleKeepReading stored", setBool("latestReadArticleKeepReading", true), keepReading, true);
-        const Getter reopen = [](SettingsProvider *s) { return s->openLatestReadArticleAtStartup(); };
+        const Getter reopen = [](SettingsProvider *) { return StartupSettings::openLatestReadArticleAtStartup.get(); };
         row("openLatestReadArticleAtStartup default", nothing, reopen, false);
         row("openLatestReadArticleAtStartup stored", setBool("openLatestReadArticleAtStartup", true), reopen, true);
-        const Getter privacy = [](SettingsProvider *s) { return s->hasShowPrivacyDialog(); };
+        const Getter privacy = [](SettingsProvider *) { return StartupSettings::hasShowPrivacyDialog.get(); };
         row("hasShowPrivacyDialog default", nothing, privacy, false);
         row("hasShowPrivacyDialog stored", setBool("hasShowPrivacyDialog", true), privacy, true);
-        const Getter appFont = [](SettingsProvider *s) { return s->useAppFont(); };
+        const Getter appFont = [](SettingsProvider *) { return AppSettings::useAppFont.get(); };
         row("useAppFont default", nothing, appFont, true);
         row("useAppFont stored", setBool("useAppFont", false), appFont, false);
-        const Getter fontFamily = [](SettingsProvider *s) { return opt(s->appFontFamily()); };
+        const Getter fontFamily = [](SettingsProvider *) { return opt(AppSettings::appFontFamily()); };
         row("appFontFamily with the app font", nothing, fontFamily, QStringLiteral("SourceHanSerifCN"));
         row("appFontFamily without it is the system font", setBool("useAppFont", false), fontFamily, QVariant());
-        const Getter pdf = [](SettingsProvider *s) { return s->pdfExporter(); };
+        const Getter pdf = [](SettingsProvider *) { return ExportSettings::pdfExporter.get(); };
         row("exportOption.PDF.Exporter default", nothing, pdf, QString());
         row("exportOption.PDF.Exporter stored", setText("exportOption.PDF.Exporter", "custom"), pdf, QStringLiteral("custom"));
-        const Getter articleDir = [](SettingsProvider *s) { return opt(s->exportDirectory(ExportFileKind::article)); };
-        const Getter imageDir = [](SettingsProvider *s) { return opt(s->exportDirectory(ExportFileKind::image)); };
+        const Getter articleDir = [](SettingsProvider *) { return opt(ExportSettings::directory(ExportFileKind::article).stored()); };
+        const Getter imageDir = [](SettingsProvider *) { return opt(ExportSettings::directory(ExportFileKind::image).stored()); };
         row("exportDirectory default", nothing, articleDir, QVariant());
         row("exportDirectory stored", setText("exportDirectory", "/a"), articleDir, QStringLiteral("/a"));
         row("exportDirectory is not the image folder", setText("exportImageDirectory", "/i"), articleDir, QVariant());
         row("exportImageDirectory stored", setText("exportImageDirectory", "/i"), imageDir, QStringLiteral("/i"));
-        const Getter kind = [](SettingsProvider *s) { return int(s->newArticleKind()); };
+        const Getter kind = [](SettingsProvider *) { return int(NewArticleSettings::kind.get()); };
         row("newCreate.kind default", nothing, kind, int(ArticleKind::Unread));
         row("newCreate.kind 0", setInt("article.newCreate.kind", 0), kind, int(ArticleKind::Read));
         row("newCreate.kind 1", setInt("article.newCreate.kind", 1), kind, int(ArticleKind::Unread));
         row("newCreate.kind out of range", setInt("article.newCreate.kind", 3), kind, int(ArticleKind::Unread));
         row("newCreate.kind of another type", setBool("article.newCreate.kind", false), kind, int(ArticleKind::Unread));
-        const Getter favouriteType = [](SettingsProvider *s) { return s->newArticleFavouriteType(); };
+        const Getter favouriteType = [](SettingsProvider *) { return NewArticleSettings::favouriteType.get(); };
         row("favouriteType default", nothing, favouriteType, -1);
         row("favouriteType 0", setInt("article.newCreate.favouriteType", 0), favouriteType, 0);
         row("favouriteType 1", setInt("article.newCreate.favouriteType", 1), favouriteType, 1);
         row("favouriteType out of range", setInt("article.newCreate.favouriteType", 5), favouriteType, -1);
-        const Getter cacheLimit = [](SettingsProvider *s) { return s->storageCacheLimitionInMB(); };
+        const Getter cacheLimit = [](SettingsProvider *) { return AppSettings::storageCacheLimitionInMB.get(); };
         row("storage.cache.limition default", nothing, cacheLimit, qint64(-1));
         row("storage.cache.limition stored", setInt("storage.cache.limition", 2048), cacheLimit, qint64(2048));
+        row("storage.cache.limition of 0 or less reads as no limit", setInt("storage.cache.limition", 0), cacheLimit, qint64(-1));
         const Getter markdown = [](SettingsProvider *s) {
             const MarkdownConverterOptions o = s->markNoteMarkdownOptions();
             return QVariant(QStringList{o.templateText, o.templateEnabled ? key("on") : key("off"), o.delimiter});
@@ -555,32 +562,33 @@ private Q_SLOTS:
         auto row = [](const char *name, Action act, const char *k, QVariant stored, int n) {
             QTest::newRow(name) << act << key(k) << stored << n;
         };
-        row("boldList same as default", [](SettingsProvider *s) { s->setBoldList(true); }, "boldList", QVariant(), 0);
-        row("boldList changed", [](SettingsProvider *s) { s->setBoldList(false); }, "boldList", false, 1);
-        row("compactList same", [](SettingsProvider *s) { s->setCompactList(true); }, "compactList", QVariant(), 0);
-        row("compactList changed", [](SettingsProvider *s) { s->setCompactList(false); }, "compactList", false, 1);
-        row("view style same", [](SettingsProvider *s) { s->setArticleListViewStyle(key("list")); }, "articleList.view.style", QVariant(), 0);
-        row("view style changed", [](SettingsProvider *s) { s->setArticleListViewStyle(key("card")); }, "articleList.view.style", key("card"), 1);
-        row("split same", [](SettingsProvider *s) { s->setSplitUnreadInDefaultArticleList(true); }, "articleList.default.splitUnread", QVariant(), 0);
-        row("split changed", [](SettingsProvider *s) { s->setSplitUnreadInDefaultArticleList(false); }, "articleList.default.splitUnread", false, 1);
-        row("defaultList same", [](SettingsProvider *s) { s->setDefaultList(QString()); }, "defaultList", QVariant(), 0);
-        row("defaultList changed", [](SettingsProvider *s) { s->setDefaultList(key("tag:3")); }, "defaultList", key("tag:3"), 1);
-        row("pin marks", [](SettingsProvider *s) { s->setPinArticleMarkNoteListRightSide(false); }, "pinArticleMarkNoteListRightSide", false, 1);
-        row("toggle pin from absent", [](SettingsProvider *s) { s->togglePinReaderToolbar(); }, "pinReaderToolBar", false, 1);
-        row("animationDisabled", [](SettingsProvider *s) { s->setAnimationDisabled(true); }, "animationDisabled", true, 1);
-        row("reopen latest", [](SettingsProvider *s) { s->setOpenLatestReadArticleAtStartup(true); }, "openLatestReadArticleAtStartup", true, 1);
-        row("new kind read", [](SettingsProvider *s) { s->setNewArticleKind(ArticleKind::Read); }, "article.newCreate.kind", qint64(0), 1);
-        row("new kind unread", [](SettingsProvider *s) { s->setNewArticleKind(ArticleKind::Unread); }, "article.newCreate.kind", qint64(1), 1);
-        row("favourite type", [](SettingsProvider *s) { s->setNewArticleFavouriteType(0); }, "article.newCreate.favouriteType", qint64(0), 1);
-        row("cache limit 0 stores -1", [](SettingsProvider *s) { s->setStorageCacheLimitionInMB(0); }, "storage.cache.limition", qint64(-1), 1);
-        row("cache limit negative stores -1", [](SettingsProvider *s) { s->setStorageCacheLimitionInMB(-7); }, "storage.cache.limition", qint64(-1), 1);
-        row("cache limit kept", [](SettingsProvider *s) { s->setStorageCacheLimitionInMB(5120); }, "storage.cache.limition", qint64(5120), 1);
-        row("export folder", [](SettingsProvider *s) { s->setExportDirectory(key("/x"), ExportFileKind::image); }, "exportImageDirectory", key("/x"), 1);
+        row("boldList same as default", [](SettingsProvider *) { ListSettings::boldList.set(true); }, "boldList", QVariant(), 0);
+        row("boldList changed", [](SettingsProvider *) { ListSettings::boldList.set(false); }, "boldList", false, 1);
+        row("compactList same", [](SettingsProvider *) { ListSettings::compactList.set(true); }, "compactList", QVariant(), 0);
+        row("compactList changed", [](SettingsProvider *) { ListSettings::compactList.set(false); }, "compactList", false, 1);
+        row("view style same", [](SettingsProvider *) { ListSettings::articleListViewStyle.set(key("list")); }, "articleList.view.style", QVariant(), 0);
+        row("view style changed", [](SettingsProvider *) { ListSettings::articleListViewStyle.set(key("card")); }, "articleList.view.style", key("card"), 1);
+        row("split same", [](SettingsProvider *) { ListSettings::splitUnreadInDefaultArticleList.set(true); }, "articleList.default.splitUnread", QVariant(), 0);
+        row("split changed", [](SettingsProvider *) { ListSettings::splitUnreadInDefaultArticleList.set(false); }, "articleList.default.splitUnread", false, 1);
+        row("defaultList same", [](SettingsProvider *) { ListSettings::defaultList.set(QString()); }, "defaultList", QVariant(), 0);
+        row("defaultList changed", [](SettingsProvider *) { ListSettings::defaultList.set(key("tag:3")); }, "defaultList", key("tag:3"), 1);
+        row("pin marks", [](SettingsProvider *) { ReaderSettings::pinArticleMarkNoteListRightSide.set(false); }, "pinArticleMarkNoteListRightSide", false, 1);
+        row("toggle pin from absent", [](SettingsProvider *) { ReaderSettings::togglePinReaderToolbar(); }, "pinReaderToolBar", false, 1);
+        row("animationDisabled", [](SettingsProvider *) { AppSettings::animationDisabled.set(true); }, "animationDisabled", true, 1);
+        row("reopen latest", [](SettingsProvider *) { StartupSettings::openLatestReadArticleAtStartup.set(true); }, "openLatestReadArticleAtStartup", true, 1);
+        row("new kind read", [](SettingsProvider *) { NewArticleSettings::kind.set(ArticleKind::Read); }, "article.newCreate.kind", qint64(0), 1);
+        row("new kind unread", [](SettingsProvider *) { NewArticleSettings::kind.set(ArticleKind::Unread); }, "article.newCreate.kind", qint64(1), 1);
+        row("favourite type", [](SettingsProvider *) { NewArticleSettings::favouriteType.set(0); }, "article.newCreate.favouriteType", qint64(0), 1);
+        row("favourite type out of range stores -1", [](SettingsProvider *) { NewArticleSettings::favouriteType.set(5); }, "article.newCreate.favouriteType", qint64(-1), 1);
+        row("cache limit 0 stores -1", [](SettingsProvider *) { AppSettings::storageCacheLimitionInMB.set(0); }, "storage.cache.limition", qint64(-1), 1);
+        row("cache limit negative stores -1", [](SettingsProvider *) { AppSettings::storageCacheLimitionInMB.set(-7); }, "storage.cache.limition", qint64(-1), 1);
+        row("cache limit kept", [](SettingsProvider *) { AppSettings::storageCacheLimitionInMB.set(5120); }, "storage.cache.limition", qint64(5120), 1);
+        row("export folder", [](SettingsProvider *) { ExportSettings::directory(ExportFileKind::image).set(key("/x")); }, "exportImageDirectory", key("/x"), 1);
         row("tip dismissed", [](SettingsProvider *s) { s->setTipMessageDismissed(key("tip.a")); }, "dismissedTipMessages", QStringList{key("tip.a")}, 1);
-        row("responsive UI", [](SettingsProvider *s) { s->setUseResponsiveUI(false); }, "useResponsiveUI", false, 1);
-        row("sort option is silent", [](SettingsProvider *s) { s->setSortOptionForList(key("unread"), key("-createdAt")); }, "sort_option_unread", key("-createdAt"), 0);
-        row("privacy is silent", [](SettingsProvider *s) { s->markPrivacyDialogHasShow(); }, "hasShowPrivacyDialog", true, 0);
-        row("latest read is silent", [](SettingsProvider *s) { s->setLatestReadArticle(9, true, 0.25); }, "latestReadArticleID", qint64(9), 0);
+        row("responsive UI", [](SettingsProvider *) { AppSettings::useResponsiveUI.set(false); }, "useResponsiveUI", false, 1);
+        row("sort option is silent", [](SettingsProvider *) { ListSettings::sortOption(key("unread")).set(key("-createdAt")); }, "sort_option_unread", key("-createdAt"), 0);
+        row("privacy is silent", [](SettingsProvider *) { StartupSettings::hasShowPrivacyDialog.set(true); }, "hasShowPrivacyDialog", true, 0);
+        row("latest read is silent", [](SettingsProvider *) { StartupSettings::setLatestReadArticle(9, true, 0.25); }, "latestReadArticleID", qint64(9), 0);
     }
 
     void testSettersNotify()
@@ -597,10 +605,10 @@ private Q_SLOTS:
 
     void testLatestReadArticleWritesAllThree()
     {
-        settings()->setLatestReadArticle(12, true, 0.75);
-        QCOMPARE(settings()->latestReadArticleID(), std::optional<qint64>(12));
-        QCOMPARE(settings()->latestReadArticleKeepReading(), true);
-        QCOMPARE(settings()->latestReadArticleProgress(), 0.75);
+        StartupSettings::setLatestReadArticle(12, true, 0.75);
+        QCOMPARE(StartupSettings::latestReadArticleID.stored(), std::optional<qint64>(12));
+        QCOMPARE(StartupSettings::latestReadArticleKeepReading.get(), true);
+        QCOMPARE(StartupSettings::latestReadArticleProgress.get(), 0.75);
     }
 
     void testTipDismissal()
@@ -644,7 +652,7 @@ private Q_SLOTS:
     {
         QCOMPARE(settings()->animationDisabled_Cache(), false);
         QCOMPARE(settings()->animationDuration(), 300);
-        settings()->setAnimationDisabled(true);
+        AppSettings::animationDisabled.set(true);
         QCOMPARE(settings()->animationDuration(), 0);
         QCOMPARE(settings()->animationDuration(120), 0);
         QCOMPARE(settings()->animationDisabled_Cache(), false);
@@ -652,7 +660,7 @@ private Q_SLOTS:
         settings()->reload();
         QCOMPARE(settings()->animationDisabled_Cache(), false);
         Preference::changeAccount(QString(), false);
-        settings()->setAnimationDisabled(false);
+        AppSettings::animationDisabled.set(false);
         QCOMPARE(settings()->animationDuration(120), 120);
     }
 
@@ -672,30 +680,30 @@ private Q_SLOTS:
 
     void testSettingsSurviveARestartAndBelongToTheAccount()
     {
-        settings()->setBoldList(false);
+        ListSettings::boldList.set(false);
         settings()->setCheckClipboardOnAppStartup(2);
         settings()->setReaderToolBarOrderedMenuKeys({QStringLiteral("Listen")});
 
         Preference::changeAccount(QStringLiteral("42"), false);
         settings()->reload();
-        QCOMPARE(settings()->boldList(), true);
+        QCOMPARE(ListSettings::boldList.get(), true);
         QCOMPARE(settings()->checkClipboardOnAppStartup(), 0);
         QCOMPARE(settings()->readerToolBarOrderedMenuKeys(), allToolbarKeys());
         settings()->setCheckClipboardOnAppStartup(1);
-        settings()->setStorageCacheLimitionInMB(1024);
+        AppSettings::storageCacheLimitionInMB.set(1024);
 
         Preference::changeAccount(QString(), false);
         Preference::init(); // restart
         settings()->reload();
-        QCOMPARE(settings()->boldList(), false);
+        QCOMPARE(ListSettings::boldList.get(), false);
         QCOMPARE(settings()->checkClipboardOnAppStartup(), 2);
         QCOMPARE(settings()->readerToolBarOrderedMenuKeys().first(), QStringLiteral("Listen"));
-        QCOMPARE(settings()->storageCacheLimitionInMB(), qint64(-1));
+        QCOMPARE(AppSettings::storageCacheLimitionInMB.get(), qint64(-1));
 
         Preference::changeAccount(QStringLiteral("42"), false);
         settings()->reload();
         QCOMPARE(settings()->checkClipboardOnAppStartup(), 1);
-        QCOMPARE(settings()->storageCacheLimitionInMB(), qint64(1024));
+        QCOMPARE(AppSettings::storageCacheLimitionInMB.get(), qint64(1024));
         QCOMPARE(Preference::getInt(QStringLiteral("checkClipboardOnAppStartup")), std::optional<qint64>(1));
         QVERIFY(preferenceFile().contains("u:42.checkClipboardOnAppStartup"));
         Preference::changeAccount(QString(), false);

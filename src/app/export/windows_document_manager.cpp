@@ -1,8 +1,8 @@
 #include "export/windows_document_manager.h"
 
-#include "prefs/settings_provider.h"
 #include "util/clock.h"
 #include "util/text_utils.h"
+#include "prefs/export_settings.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -65,7 +65,7 @@ std::optional<QString> WindowsDocumentManager::defaultDocumentDirectoryPath(Expo
 
 std::optional<QString> WindowsDocumentManager::getExportDirectory(ExportFileKind kind, bool create)
 {
-    std::optional<QString> folder = SettingsProvider::instance()->exportDirectory(kind);
+    std::optional<QString> folder = ExportSettings::directory(kind).stored();
     if (!folder || folder->isEmpty())
         folder = defaultDocumentDirectoryPath(kind);
     if (!folder)

@@ -1,5 +1,7 @@
 #include "prefs/settings_provider.h"
 
+#include "prefs/app_settings.h"
+#include "prefs/export_settings.h"
 #include "prefs/preference.h"
 #include "prefs/secret_protection.h"
 #include "prefs/toolbar_menu_keys.h"
@@ -18,54 +20,11 @@ const QString checkClipboardOnAppStartup = QStringLiteral("checkClipboardOnAppSt
 const QString dismissedTipMessages = QStringLiteral("dismissedTipMessages");
 const QString exportOptionFlomo = QStringLiteral("exportOptionFlomo");
 const QString exportOptionNotion = QStringLiteral("exportOptionNotion");
-const QString inBoxApi = QStringLiteral("exportOptionInBoxNote.api");
-const QString inBoxIncludeTag = QStringLiteral("exportOptionInBoxNote.includeTag");
-const QString inBoxIncludeCategoryAsTag = QStringLiteral("exportOptionInBoxNote.includeCategoryAsTag");
-const QString markdownTemplate = QStringLiteral("export.marknote.md.tpl");
-const QString markdownTemplateEnabled = QStringLiteral("export.marknote.md.tplEnabled");
-const QString markdownDelimiter = QStringLiteral("export.marknote.md.delimiter");
-const QString pdfExporter = QStringLiteral("exportOption.PDF.Exporter");
-const QString exportDirectory = QStringLiteral("exportDirectory");
-const QString exportImageDirectory = QStringLiteral("exportImageDirectory");
 const QString readerToolBarOrderedMenuKeys = QStringLiteral("readerToolBarOrderedMenuKeys");
-const QString pinReaderToolBar = QStringLiteral("pinReaderToolBar");
-const QString pinArticleMarkNoteListRightSide = QStringLiteral("pinArticleMarkNoteListRightSide");
-const QString animationDisabled = QStringLiteral("animationDisabled");
-const QString boldList = QStringLiteral("boldList");
-const QString compactList = QStringLiteral("compactList");
-const QString articleListViewStyle = QStringLiteral("articleList.view.style");
-const QString splitUnread = QStringLiteral("articleList.default.splitUnread");
-const QString defaultList = QStringLiteral("defaultList");
-const QString sortOptionPrefix = QStringLiteral("sort_option_");
-const QString panelBuiltInArticleList = QStringLiteral("panel.builtInArticleList.expanded");
-const QString panelCategory = QStringLiteral("panel.category.expanded");
-const QString panelTag = QStringLiteral("panel.tag.expanded");
-const QString latestReadArticleID = QStringLiteral("latestReadArticleID");
-const QString latestReadArticleProgress = QStringLiteral("latestReadArticleProgress");
-const QString latestReadArticleKeepReading = QStringLiteral("latestReadArticleKeepReading");
-const QString openLatestReadArticleAtStartup = QStringLiteral("openLatestReadArticleAtStartup");
-const QString hasShowPrivacyDialog = QStringLiteral("hasShowPrivacyDialog");
-const QString useResponsiveUI = QStringLiteral("useResponsiveUI");
-const QString useAppFont = QStringLiteral("useAppFont");
-const QString newArticleKind = QStringLiteral("article.newCreate.kind");
-const QString newArticleFavouriteType = QStringLiteral("article.newCreate.favouriteType");
-const QString storageCacheLimition = QStringLiteral("storage.cache.limition");
 } // namespace Key
 
-const QString kAppFontFamily = QStringLiteral("SourceHanSerifCN");
-const QString kDefaultViewStyle = QStringLiteral("list");
 constexpr double kResponsiveMinShortSide = 700;
 const QSizeF kInitialWindowSize(1280, 720);
-
-bool boolOr(const QString &key, bool fallback)
-{
-    return Preference::getBool(key).value_or(fallback);
-}
-
-QString textOr(const QString &key, const QString &fallback = {})
-{
-    return Preference::getString(key).value_or(fallback);
-}
 
 int clipboardModeFrom(qint64 mode)
 {
@@ -92,11 +51,6 @@ SettingsProvider::WindowSizeSource &windowSizeSource()
 {
     static SettingsProvider::WindowSizeSource source;
     return source;
-}
-
-const QString &exportDirectoryKey(ExportFileKind kind)
-{
-    return kind == ExportFileKind::image ? Key::exportImageDirectory : Key::exportDirectory;
 }
 
 // Nothing is written when the credential could not be protected, so what was stored before
@@ -127,6 +81,11 @@ std::optional<T> loadOptions(const QString &key, DecodedOptions<T> (*decode)(con
     return decoded.options;
 }
 } // namespace
+
+void notifySettingsChanged()
+{
+    Q_EMIT SettingsProvider::instance()->changed();
+}
 
 SettingsProvider *SettingsProvider::instance()
 {
@@ -175,9 +134,9 @@ void SettingsProvider::loadClipboardMode()
 
 void SettingsProvider::protectClearInBoxAddress()
 {
-    const std::optional<QString> stored = Preference::getString(Key::inBoxApi);
+    const std::optional<QString> stored = ExportSettings::inBoxApi.stored();
     if (stored && !stored->isEmpty() && !SecretProtection::isProtected(*stored))
-        writeProtected(Key::inBoxApi, SecretProtection::protect(*stored));
+        writeProtected(ExportSettings::inBoxApi.key(), SecretProtection::protect(*stored));
 }
 
 // The stored order is cleaned in memory only; the preference changes through the setter.
@@ -253,56 +212,40 @@ void SettingsProvider::updateNotionAPIOptions(const NotionOptionsUpdate &update)
 FlomoStyleAPIOptions SettingsProvider::inBoxNoteOptions() const
 {
     FlomoStyleAPIOptions options;
-    options.url = SecretProtection::unprotect(textOr(Key::inBoxApi)).value_or(QString());
-    options.includeTag = boolOr(Key::inBoxIncludeTag, false);
-    options.includeCategoryAsTag = boolOr(Key::inBoxIncludeCategoryAsTag, false);
+    options.url = SecretProtection::unprotect(ExportSettings::inBoxApi.get()).value_or(QString());
+    options.includeTag = ExportSettings::inBoxIncludeTag.get();
+    options.includeCategoryAsTag = ExportSettings::inBoxIncludeCategoryAsTag.get();
     return options;
 }
 
 void SettingsProvider::updateInBoxNoteOptions(const WebHookOptionsUpdate &update)
 {
     if (update.url)
-        writeProtected(Key::inBoxApi, SecretProtection::protect(*update.url));
+        writeProtected(ExportSettings::inBoxApi.key(), SecretProtection::protect(*update.url));
     if (update.includeCategoryAsTag)
-        Preference::setBool(Key::inBoxIncludeCategoryAsTag, *update.includeCategoryAsTag);
+        ExportSettings::inBoxIncludeCategoryAsTag.set(*update.includeCategoryAsTag);
     if (update.includeTag)
-        Preference::setBool(Key::inBoxIncludeTag, *update.includeTag);
+        ExportSettings::inBoxIncludeTag.set(*update.includeTag);
     Q_EMIT changed();
 }
 
 MarkdownConverterOptions SettingsProvider::markNoteMarkdownOptions() const
 {
     MarkdownConverterOptions options;
-    options.templateText = textOr(Key::markdownTemplate);
-    options.templateEnabled = boolOr(Key::markdownTemplateEnabled, false);
-    options.delimiter = textOr(Key::markdownDelimiter);
+    options.templateText = ExportSettings::markdownTemplate.get();
+    options.templateEnabled = ExportSettings::markdownTemplateEnabled.get();
+    options.delimiter = ExportSettings::markdownDelimiter.get();
     return options;
 }
 
 void SettingsProvider::updateMarkNoteMarkdownOptions(const MarkdownOptionsUpdate &update)
 {
     if (update.templateText)
-        Preference::setString(Key::markdownTemplate, *update.templateText);
+        ExportSettings::markdownTemplate.set(*update.templateText);
     if (update.templateEnabled)
-        Preference::setBool(Key::markdownTemplateEnabled, *update.templateEnabled);
+        ExportSettings::markdownTemplateEnabled.set(*update.templateEnabled);
     if (update.delimiter)
-        Preference::setString(Key::markdownDelimiter, *update.delimiter);
-    Q_EMIT changed();
-}
-
-QString SettingsProvider::pdfExporter() const
-{
-    return textOr(Key::pdfExporter);
-}
-
-std::optional<QString> SettingsProvider::exportDirectory(ExportFileKind kind) const
-{
-    return Preference::getString(exportDirectoryKey(kind));
-}
-
-void SettingsProvider::setExportDirectory(const QString &path, ExportFileKind kind)
-{
-    Preference::setString(exportDirectoryKey(kind), path);
+        ExportSettings::markdownDelimiter.set(*update.delimiter);
     Q_EMIT changed();
 }
 
@@ -317,242 +260,24 @@ void SettingsProvider::setReaderToolBarOrderedMenuKeys(const QStringList &keys)
     Q_EMIT changed();
 }
 
-bool SettingsProvider::pinReaderToolbar() const
-{
-    return boolOr(Key::pinReaderToolBar, true);
-}
-
-void SettingsProvider::togglePinReaderToolbar()
-{
-    Preference::setBool(Key::pinReaderToolBar, !pinReaderToolbar());
-    Q_EMIT changed();
-}
-
-bool SettingsProvider::pinArticleMarkNoteListRightSide() const
-{
-    return boolOr(Key::pinArticleMarkNoteListRightSide, false);
-}
-
-void SettingsProvider::setPinArticleMarkNoteListRightSide(bool pinned)
-{
-    Preference::setBool(Key::pinArticleMarkNoteListRightSide, pinned);
-    Q_EMIT changed();
-}
-
-bool SettingsProvider::animationDisabled() const
-{
-    return boolOr(Key::animationDisabled, false);
-}
-
-void SettingsProvider::setAnimationDisabled(bool disabled)
-{
-    Preference::setBool(Key::animationDisabled, disabled);
-    Q_EMIT changed();
-}
-
 bool SettingsProvider::animationDisabled_Cache()
 {
     if (!m_animationDisabledCache)
-        m_animationDisabledCache = animationDisabled();
+        m_animationDisabledCache = AppSettings::animationDisabled.get();
     return *m_animationDisabledCache;
 }
 
 int SettingsProvider::animationDuration(int durationMs) const
 {
-    return animationDisabled() ? 0 : durationMs;
-}
-
-bool SettingsProvider::boldList() const
-{
-    return boolOr(Key::boldList, true);
-}
-
-void SettingsProvider::setBoldList(bool bold)
-{
-    if (bold == boldList())
-        return;
-    Preference::setBool(Key::boldList, bold);
-    Q_EMIT changed();
-}
-
-bool SettingsProvider::compactList() const
-{
-    return boolOr(Key::compactList, true);
-}
-
-void SettingsProvider::setCompactList(bool compact)
-{
-    if (compact == compactList())
-        return;
-    Preference::setBool(Key::compactList, compact);
-    Q_EMIT changed();
-}
-
-QString SettingsProvider::articleListViewStyle() const
-{
-    return textOr(Key::articleListViewStyle, kDefaultViewStyle);
-}
-
-void SettingsProvider::setArticleListViewStyle(const QString &style)
-{
-    if (style == articleListViewStyle())
-        return;
-    Preference::setString(Key::articleListViewStyle, style);
-    Q_EMIT changed();
-}
-
-bool SettingsProvider::splitUnreadInDefaultArticleList() const
-{
-    return boolOr(Key::splitUnread, true);
-}
-
-void SettingsProvider::setSplitUnreadInDefaultArticleList(bool split)
-{
-    if (split == splitUnreadInDefaultArticleList())
-        return;
-    Preference::setBool(Key::splitUnread, split);
-    Q_EMIT changed();
-}
-
-QString SettingsProvider::defaultList() const
-{
-    return textOr(Key::defaultList);
-}
-
-void SettingsProvider::setDefaultList(const QString &listId)
-{
-    if (listId == defaultList())
-        return;
-    Preference::setString(Key::defaultList, listId);
-    Q_EMIT changed();
-}
-
-std::optional<QString> SettingsProvider::getSortOptionForList(const QString &listId) const
-{
-    return Preference::getString(Key::sortOptionPrefix + listId);
-}
-
-void SettingsProvider::setSortOptionForList(const QString &listId, const QString &option)
-{
-    Preference::setString(Key::sortOptionPrefix + listId, option);
-}
-
-bool SettingsProvider::panelBuiltInArticleExpanded() const
-{
-    return boolOr(Key::panelBuiltInArticleList, true);
-}
-
-bool SettingsProvider::panelCategoryExpanded() const
-{
-    return boolOr(Key::panelCategory, true);
-}
-
-bool SettingsProvider::panelTagExpanded() const
-{
-    return boolOr(Key::panelTag, true);
-}
-
-void SettingsProvider::setLatestReadArticle(qint64 id, bool keepReading, double progress)
-{
-    Preference::setInt(Key::latestReadArticleID, id);
-    Preference::setDouble(Key::latestReadArticleProgress, progress);
-    Preference::setBool(Key::latestReadArticleKeepReading, keepReading);
-}
-
-std::optional<qint64> SettingsProvider::latestReadArticleID() const
-{
-    return Preference::getInt(Key::latestReadArticleID);
-}
-
-double SettingsProvider::latestReadArticleProgress() const
-{
-    return Preference::getDouble(Key::latestReadArticleProgress).value_or(0);
-}
-
-bool SettingsProvider::latestReadArticleKeepReading() const
-{
-    return boolOr(Key::latestReadArticleKeepReading, false);
-}
-
-bool SettingsProvider::openLatestReadArticleAtStartup() const
-{
-    return boolOr(Key::openLatestReadArticleAtStartup, false);
-}
-
-void SettingsProvider::setOpenLatestReadArticleAtStartup(bool open)
-{
-    Preference::setBool(Key::openLatestReadArticleAtStartup, open);
-    Q_EMIT changed();
-}
-
-bool SettingsProvider::hasShowPrivacyDialog() const
-{
-    return boolOr(Key::hasShowPrivacyDialog, false);
-}
-
-void SettingsProvider::markPrivacyDialogHasShow()
-{
-    Preference::setBool(Key::hasShowPrivacyDialog, true);
+    return AppSettings::animationDisabled.get() ? 0 : durationMs;
 }
 
 bool SettingsProvider::useResponsiveUI()
 {
-    if (const std::optional<bool> stored = Preference::getBool(Key::useResponsiveUI))
+    if (const std::optional<bool> stored = AppSettings::useResponsiveUI.stored())
         return *stored;
     const QSizeF size = windowSizeSource() ? windowSizeSource()() : mainWindowSize();
     const bool responsive = std::min(size.width(), size.height()) > kResponsiveMinShortSide;
-    setUseResponsiveUI(responsive);
+    AppSettings::useResponsiveUI.set(responsive);
     return responsive;
-}
-
-void SettingsProvider::setUseResponsiveUI(bool responsive)
-{
-    Preference::setBool(Key::useResponsiveUI, responsive);
-    Q_EMIT changed();
-}
-
-bool SettingsProvider::useAppFont() const
-{
-    return boolOr(Key::useAppFont, true);
-}
-
-std::optional<QString> SettingsProvider::appFontFamily() const
-{
-    if (useAppFont())
-        return kAppFontFamily;
-    return std::nullopt;
-}
-
-ArticleKind SettingsProvider::newArticleKind() const
-{
-    return Preference::getInt(Key::newArticleKind) == 0 ? ArticleKind::Read : ArticleKind::Unread;
-}
-
-void SettingsProvider::setNewArticleKind(ArticleKind kind)
-{
-    Preference::setInt(Key::newArticleKind, kind == ArticleKind::Read ? 0 : 1);
-    Q_EMIT changed();
-}
-
-int SettingsProvider::newArticleFavouriteType() const
-{
-    const qint64 stored = Preference::getInt(Key::newArticleFavouriteType).value_or(-1);
-    return stored == 0 || stored == 1 ? int(stored) : -1;
-}
-
-void SettingsProvider::setNewArticleFavouriteType(int favouriteType)
-{
-    Preference::setInt(Key::newArticleFavouriteType, favouriteType);
-    Q_EMIT changed();
-}
-
-qint64 SettingsProvider::storageCacheLimitionInMB() const
-{
-    return Preference::getInt(Key::storageCacheLimition).value_or(-1);
-}
-
-void SettingsProvider::setStorageCacheLimitionInMB(qint64 megabytes)
-{
-    Preference::setInt(Key::storageCacheLimition, megabytes > 0 ? megabytes : -1);
-    Q_EMIT changed();
 }

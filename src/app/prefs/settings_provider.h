@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/article_kind.h"
-#include "prefs/export_file_kind.h"
 #include "prefs/export_options.h"
 
 #include <QObject>
@@ -13,8 +11,10 @@
 #include <functional>
 #include <optional>
 
-// The application-wide settings. Every value belongs to the current account through the
-// preference prefix; getters read the preference store on each call so that they follow an
+// The application-wide settings and the one signal their listeners watch. Every value belongs
+// to the current account through the preference prefix. The plain settings are PrefSettings,
+// grouped by concern (ListSettings, ReaderSettings, StartupSettings, NewArticleSettings,
+// AppSettings, ExportSettings); they read the preference store on each call, so they follow an
 // account switch. Only values that need decoding or are read very often are held here, and
 // reload() re-reads them after every account change.
 class SettingsProvider : public QObject
@@ -63,69 +63,16 @@ public:
     MarkdownConverterOptions markNoteMarkdownOptions() const;
     void updateMarkNoteMarkdownOptions(const MarkdownOptionsUpdate &update);
 
-    QString pdfExporter() const;
-
-    std::optional<QString> exportDirectory(ExportFileKind kind) const;
-    void setExportDirectory(const QString &path, ExportFileKind kind);
-
     QStringList readerToolBarOrderedMenuKeys() const { return m_readerToolBarOrderedMenuKeys; }
     void setReaderToolBarOrderedMenuKeys(const QStringList &keys);
-    bool pinReaderToolbar() const;
-    void togglePinReaderToolbar();
 
-    bool pinArticleMarkNoteListRightSide() const;
-    void setPinArticleMarkNoteListRightSide(bool pinned);
-
-    bool animationDisabled() const;
-    void setAnimationDisabled(bool disabled);
-    // The value of the first read, kept for the life of the process.
+    // The value of the first read of AppSettings::animationDisabled, kept for the life of the
+    // process.
     bool animationDisabled_Cache();
     int animationDuration(int durationMs = kDefaultAnimationMs) const;
 
-    bool boldList() const;
-    void setBoldList(bool bold);
-    bool compactList() const;
-    void setCompactList(bool compact);
-    QString articleListViewStyle() const;
-    void setArticleListViewStyle(const QString &style);
-    bool splitUnreadInDefaultArticleList() const;
-    void setSplitUnreadInDefaultArticleList(bool split);
-    QString defaultList() const;
-    void setDefaultList(const QString &listId);
-
-    std::optional<QString> getSortOptionForList(const QString &listId) const;
-    void setSortOptionForList(const QString &listId, const QString &option);
-
-    bool panelBuiltInArticleExpanded() const;
-    bool panelCategoryExpanded() const;
-    bool panelTagExpanded() const;
-
-    void setLatestReadArticle(qint64 id, bool keepReading, double progress);
-    std::optional<qint64> latestReadArticleID() const;
-    double latestReadArticleProgress() const;
-    bool latestReadArticleKeepReading() const;
-    bool openLatestReadArticleAtStartup() const;
-    void setOpenLatestReadArticleAtStartup(bool open);
-
-    bool hasShowPrivacyDialog() const;
-    void markPrivacyDialogHasShow();
-
-    // Decided once, from the first window size, and kept.
+    // AppSettings::useResponsiveUI, decided once from the first window size and kept.
     bool useResponsiveUI();
-    void setUseResponsiveUI(bool responsive);
-
-    bool useAppFont() const;
-    // None means the system font.
-    std::optional<QString> appFontFamily() const;
-
-    ArticleKind newArticleKind() const;
-    void setNewArticleKind(ArticleKind kind);
-    int newArticleFavouriteType() const;
-    void setNewArticleFavouriteType(int favouriteType);
-
-    // -1: no limit.
-    qint64 storageCacheLimitionInMB() const;
-    void setStorageCacheLimitionInMB(qint64 megabytes);
 
 Q_SIGNALS:
     void changed();

@@ -1,8 +1,8 @@
 #include "shell/app_theme_follower.h"
 
 #include "ui/theme/app_theme.h"
-#include "prefs/settings_provider.h"
 #include "prefs/theme_mode_provider.h"
+#include "prefs/app_settings.h"
 
 #include <optional>
 
@@ -26,7 +26,7 @@ void applyTheme(const ThemeChoice &choice)
 
 void applyChosenTheme()
 {
-    applyTheme({ThemeModeProvider::instance()->isDarkMode(), SettingsProvider::instance()->appFontFamily()});
+    applyTheme({ThemeModeProvider::instance()->isDarkMode(), AppSettings::appFontFamily()});
 }
 
 } // namespace

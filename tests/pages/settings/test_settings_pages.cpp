@@ -22,6 +22,11 @@
 #include "notices/toast.h"
 #include "notices/ui_ready.h"
 #include "export/windows_document_manager.h"
+#include "prefs/app_settings.h"
+#include "prefs/export_settings.h"
+#include "prefs/list_settings.h"
+#include "prefs/new_article_settings.h"
+#include "prefs/startup_settings.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -123,13 +128,13 @@ private Q_SLOTS:
 
     void testFavouriteCheckboxStoresZeroOrMinusOne()
     {
-        SettingsProvider::instance()->setNewArticleFavouriteType(1);
+        NewArticleSettings::favouriteType.set(1);
         AppSettingMenuPage page;
         const QString title = QStringLiteral("新文章默认加入到「收藏」列表");
         QTRY_COMPARE(checkedTile(&page, title), std::optional<bool>(true));
         for (const int expected : {-1, 0, -1}) {
             tileTitled(&page, title)->tap();
-            QCOMPARE(SettingsProvider::instance()->newArticleFavouriteType(), expected);
+            QCOMPARE(NewArticleSettings::favouriteType.get(), expected);
             QTRY_COMPARE(checkedTile(&page, title), std::optional<bool>(expected != -1)); // the rebuilt row, once the old one is gone
         }
     }
@@ -141,18 +146,18 @@ private Q_SLOTS:
         using Ticked = std::optional<bool>;
         const QString readTitle = QStringLiteral("新文章默认为「已读」状态");
         const QString continueTitle = QStringLiteral("启动后继续上次的阅读");
-        const bool wasRead = SettingsProvider::instance()->newArticleKind() == ArticleKind::Read;
+        const bool wasRead = NewArticleSettings::kind.get() == ArticleKind::Read;
         QCOMPARE(checked(readTitle), Ticked(wasRead));
         QCOMPARE(checked(continueTitle), Ticked(false));
 
         tileTitled(&page, readTitle)->tap();
-        QTRY_COMPARE(SettingsProvider::instance()->newArticleKind(), wasRead ? ArticleKind::Unread : ArticleKind::Read);
+        QTRY_COMPARE(NewArticleSettings::kind.get(), wasRead ? ArticleKind::Unread : ArticleKind::Read);
         QTRY_COMPARE(checked(readTitle), Ticked(!wasRead));
 
-        SettingsProvider::instance()->setOpenLatestReadArticleAtStartup(true); // changed elsewhere
+        StartupSettings::openLatestReadArticleAtStartup.set(true); // changed elsewhere
         QTRY_COMPARE(checked(continueTitle), Ticked(true));
         tileTitled(&page, continueTitle)->tap();
-        QTRY_COMPARE(SettingsProvider::instance()->openLatestReadArticleAtStartup(), false);
+        QTRY_COMPARE(StartupSettings::openLatestReadArticleAtStartup.get(), false);
     }
 
     void testFolderRowsShowTheDefaultAndThenThePickedFolder()
@@ -170,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(!QDir(articles).exists()); // showing a folder does not create it
 
         const QString picked = m_ui->env.filePath(QStringLiteral("picked"));
-        SettingsProvider::instance()->setExportDirectory(picked, ExportFileKind::image);
+        ExportSettings::directory(ExportFileKind::image).set(picked);
         QTRY_COMPARE(shown(QStringLiteral("图片保存目录")), QDir::toNativeSeparators(picked));
         QCOMPARE(shown(QStringLiteral("文章导出目录")), articles);
     }
@@ -179,12 +184,12 @@ private Q_SLOTS:
     {
         openDatabase();
         AppStateController *state = AppStateController::instance();
-        SettingsProvider::instance()->setSplitUnreadInDefaultArticleList(false);
+        ListSettings::splitUnreadInDefaultArticleList.set(false);
         state->setArticleStore(DefaultArticleStore::noSplit(), QStringLiteral("全部"), ListIcon::Inbox);
         ArticleStore *before = state->articleStore();
 
         awaitTask(AppSettingMenuPage::setSplitUnread(true));
-        QVERIFY(SettingsProvider::instance()->splitUnreadInDefaultArticleList());
+        QVERIFY(ListSettings::splitUnreadInDefaultArticleList.get());
         QVERIFY(state->articleStore() != before);
         QVERIFY(dynamic_cast<DefaultArticleStore *>(state->articleStore()));
         QVERIFY(state->articleStore()->unreadStore());
@@ -192,7 +197,7 @@ private Q_SLOTS:
         state->setArticleStore(std::make_shared<ReadArticleStore>(), QStringLiteral("已读"), ListIcon::Read);
         before = state->articleStore();
         awaitTask(AppSettingMenuPage::setSplitUnread(false));
-        QVERIFY(!SettingsProvider::instance()->splitUnreadInDefaultArticleList());
+        QVERIFY(!ListSettings::splitUnreadInDefaultArticleList.get());
         QCOMPARE(state->articleStore(), before);
     }
 
@@ -269,7 +274,7 @@ private Q_SLOTS:
         QFETCH(qint64, stored);
         QFETCH(QString, subtitle);
         openDatabase();
-        SettingsProvider::instance()->setStorageCacheLimitionInMB(1500);
+        AppSettings::storageCacheLimitionInMB.set(1500);
         StoragePage::open(nav());
         StoragePage *page = topPage<StoragePage>(nav());
         const auto shownLimit = [&] {
@@ -283,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(line);
         QTest::mouseClick(line, Qt::LeftButton);
         QVERIFY(isDone(chosen));
-        QCOMPARE(SettingsProvider::instance()->storageCacheLimitionInMB(), stored);
+        QCOMPARE(AppSettings::storageCacheLimitionInMB.get(), stored);
         QTRY_COMPARE(shownLimit(), subtitle);
     }
 

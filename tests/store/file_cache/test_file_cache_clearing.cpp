@@ -4,7 +4,7 @@
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_store.h"
 #include "prefs/preference.h"
-#include "prefs/settings_provider.h"
+#include "prefs/app_settings.h"
 
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -55,7 +55,7 @@ private:
     std::unique_ptr<FileCacheFixture> m_fixture;
     FileCacheStore *store() const { return FileCacheStore::instance(); }
 
-    void setLimitInMB(qint64 megabytes) { SettingsProvider::instance()->setStorageCacheLimitionInMB(megabytes); }
+    void setLimitInMB(qint64 megabytes) { AppSettings::storageCacheLimitionInMB.set(megabytes); }
 
 private Q_SLOTS:
     void init()

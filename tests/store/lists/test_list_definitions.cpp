@@ -3,6 +3,7 @@
 #include "store/lists/favourite_history_stores.h"
 #include "store/lists/read_history_stores.h"
 #include "store/lists/store_list_id.h"
+#include "prefs/list_settings.h"
 
 #include <QTest>
 
@@ -84,12 +85,12 @@ private Q_SLOTS:
 
     void testTheAllListFollowsTheSplitSetting()
     {
-        SettingsProvider::instance()->setSplitUnreadInDefaultArticleList(false);
+        ListSettings::splitUnreadInDefaultArticleList.set(false);
         const std::shared_ptr<ArticleStore> store = ArticleListMeta::Default()->makeStore();
         QCOMPARE(store->listKey(), QStringLiteral("DefaultNoSplitUnread"));
         QVERIFY(!store->unreadStore());
         QCOMPARE(store->where(), QStringLiteral("deletedAt IS NULL AND recycleState = 0"));
-        SettingsProvider::instance()->setSplitUnreadInDefaultArticleList(true);
+        ListSettings::splitUnreadInDefaultArticleList.set(true);
         const std::shared_ptr<ArticleStore> split = ArticleListMeta::Default()->makeStore();
         QVERIFY(split->unreadStore());
         QCOMPARE(split->where(), QStringLiteral("deletedAt IS NULL AND recycleState = 0 AND kind = 0"));
@@ -151,7 +152,7 @@ private Q_SLOTS:
         const Tag t = f->tag(QStringLiteral("T"));
         const qint64 id = f->insert({.kind = ArticleKind::Unread, .favouriteType = 0, .categories = {c.uuid}, .tags = {t.uuid}});
         const auto real = [&](QString text) { return text.replace(QStringLiteral("CATEGORY"), c.uuid).replace(QStringLiteral("TAG"), t.uuid); };
-        SettingsProvider::instance()->setDefaultList(real(setting));
+        ListSettings::defaultList.set(real(setting));
 
         awaitTask(AppStateController::instance()->setArticleStoreToDefault());
 

@@ -6,6 +6,7 @@
 #include "store/lists/read_history_stores.h"
 #include "store/lists/recycled_article_store.h"
 #include "store/lists/with_mark_note_store.h"
+#include "prefs/list_settings.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -272,7 +273,7 @@ private Q_SLOTS:
 
     void testRecycleBinAlwaysOpensByDeletionTimeNewestFirst()
     {
-        SettingsProvider::instance()->setSortOptionForList(QStringLiteral("recyclebin"), QStringLiteral("createdAt"));
+        ListSettings::sortOption(QStringLiteral("recyclebin")).set(QStringLiteral("createdAt"));
         const qint64 older = f->insert({.createdAt = 9'000, .recycleState = 1, .recycleStateUpdatedAt = 100});
         const qint64 newer = f->insert({.createdAt = 1'000, .recycleState = 1, .recycleStateUpdatedAt = 200});
         RecycledArticleStore store;

@@ -1,7 +1,7 @@
 #include "prefs/preference.h"
-#include "prefs/settings_provider.h"
 #include "store/lists/sort_tables.h"
 #include "support/test_env.h"
+#include "prefs/list_settings.h"
 
 #include <QTest>
 
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QFETCH(QString, column);
         QFETCH(bool, descending);
         if (saved.isValid())
-            SettingsProvider::instance()->setSortOptionForList(QStringLiteral("history"), saved.toString());
+            ListSettings::sortOption(QStringLiteral("history")).set(saved.toString());
         SupportedSortOptions<Article> table(QStringLiteral("history"), SortTables::historyArticleList().list());
         const ActivedSortOption<Article> option = table.currentSortOption();
         QCOMPARE(option.indicator.column(), column);

@@ -6,6 +6,7 @@
 #include "store/lists/recycled_article_store.h"
 #include "util/clock.h"
 #include "util/pinyin.h"
+#include "prefs/new_article_settings.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -106,8 +107,8 @@ private Q_SLOTS:
 
     void testCreateTakesTheSettingsAndOneTime()
     {
-        SettingsProvider::instance()->setNewArticleKind(ArticleKind::Unread);
-        SettingsProvider::instance()->setNewArticleFavouriteType(-1);
+        NewArticleSettings::kind.set(ArticleKind::Unread);
+        NewArticleSettings::favouriteType.set(-1);
         Article fresh;
         fresh.link = QStringLiteral("  https://example.com/a \n");
         const Article a = awaitTask(op().createArticle(fresh));

@@ -9,6 +9,7 @@
 #include "store/startup/deep_link_client.h"
 #include "notices/toast.h"
 #include "notices/ui_ready.h"
+#include "prefs/startup_settings.h"
 
 #include <QCoroTimer>
 #include <QFile>
@@ -234,8 +235,8 @@ private Q_SLOTS:
         QFETCH(QStringList, calls);
         SettingsProvider *settings = SettingsProvider::instance();
         settings->setCheckClipboardOnAppStartup(clipboardMode);
-        settings->setOpenLatestReadArticleAtStartup(true);
-        settings->setLatestReadArticle(9, true, progress);
+        StartupSettings::openLatestReadArticleAtStartup.set(true);
+        StartupSettings::setLatestReadArticle(9, true, progress);
         DeepLinkClient::instance()->setEntryArguments(args);
         Harness h;
         Article last;

@@ -2,8 +2,8 @@
 
 #include "ui/controls/accent_text_button.h"
 #include "ui/controls/text_button.h"
-#include "prefs/settings_provider.h"
 #include "notices/toast.h"
+#include "prefs/export_settings.h"
 
 #include <QCoroSignal>
 #include <QDir>
@@ -54,7 +54,7 @@ QCoro::Task<std::optional<QString>> WindowsDocumentManager::pickAndSetExportDire
     if (outcome != QDialog::Accepted || picked.isEmpty() || picked.first().isEmpty())
         co_return std::nullopt;
     const QString path = QDir::toNativeSeparators(picked.first());
-    SettingsProvider::instance()->setExportDirectory(path, kind);
+    ExportSettings::directory(kind).set(path);
     co_return path;
 }
 

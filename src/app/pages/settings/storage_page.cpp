@@ -18,6 +18,7 @@
 #include "store/file_cache/file_cache_store.h"
 #include "prefs/settings_provider.h"
 #include "util/logger.h"
+#include "prefs/app_settings.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -87,7 +88,7 @@ QWidget *StoragePage::buildUsageRow()
     options.leadingIcon = Icons::kStorage;
     options.title = StorageUsage::usageText(m_usedBytes);
     options.subtitleWidget = selectProvider(
-        settings, [](QWidget *, SettingsProvider *s) { return s->storageCacheLimitionInMB(); },
+        settings, [](QWidget *, SettingsProvider *) { return AppSettings::storageCacheLimitionInMB.get(); },
         [](QWidget *, qint64 limit, QWidget *) { return subtitleLabel(StorageUsage::limitText(limit)); });
     options.trailing = m_limitButton;
     m_usageRow = new ListTile(options);
@@ -168,5 +169,5 @@ QCoro::Task<> StoragePage::chooseLimit()
         entries.append({choice.label, choice.megabytes});
     const QVariant chosen = co_await showPopupMenu(m_limitButton, entries);
     if (chosen.isValid())
-        SettingsProvider::instance()->setStorageCacheLimitionInMB(chosen.toLongLong());
+        AppSettings::storageCacheLimitionInMB.set(chosen.toLongLong());
 }

@@ -3,7 +3,7 @@
 #include "session/session_participants.h"
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_errors.h"
-#include "prefs/settings_provider.h"
+#include "prefs/app_settings.h"
 
 #include <QFile>
 
@@ -16,7 +16,7 @@ namespace {
 
 qint64 cacheLimitInMB()
 {
-    return SettingsProvider::instance()->storageCacheLimitionInMB();
+    return AppSettings::storageCacheLimitionInMB.get();
 }
 
 void removeVaultFile(const CacheFile &file)

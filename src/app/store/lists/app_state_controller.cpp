@@ -5,11 +5,11 @@
 #include "store/lists/favourite_history_stores.h"
 #include "store/lists/list_metadata_manager.h"
 #include "store/lists/read_history_stores.h"
-#include "prefs/settings_provider.h"
 #include "store/lists/store_list_id.h"
 #include "store/providers/tag_provider.h"
 #include "util/detached_task.h"
 #include "util/logger.h"
+#include "prefs/list_settings.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ QCoro::Task<> AppStateController::init()
 
 QCoro::Task<> AppStateController::setArticleStoreToDefault()
 {
-    const std::optional<ShownList> named = resolveStartList(StoreListID::tryParse(SettingsProvider::instance()->defaultList()));
+    const std::optional<ShownList> named = resolveStartList(StoreListID::tryParse(ListSettings::defaultList.get()));
     const ShownList shown = named ? *named : builtInList(ArticleListMeta::Default());
     co_await shown.store->loadMore(true);
     setArticleStore(shown.store, shown.name, shown.icon);

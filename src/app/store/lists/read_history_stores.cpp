@@ -1,7 +1,7 @@
 #include "store/lists/read_history_stores.h"
 
-#include "prefs/settings_provider.h"
 #include "util/logger.h"
+#include "prefs/list_settings.h"
 
 #include <QPointer>
 
@@ -87,7 +87,7 @@ void ReadArticleStore::insertNewArticle(ArticlePtr article)
 
 std::shared_ptr<DefaultArticleStore> DefaultArticleStore::fromSetting()
 {
-    if (SettingsProvider::instance()->splitUnreadInDefaultArticleList())
+    if (ListSettings::splitUnreadInDefaultArticleList.get())
         return splitUnread(std::make_unique<UnreadStore>());
     return noSplit();
 }

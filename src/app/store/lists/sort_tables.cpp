@@ -1,6 +1,6 @@
 #include "store/lists/sort_tables.h"
 
-#include "prefs/settings_provider.h"
+#include "prefs/list_settings.h"
 
 #include <QDateTime>
 
@@ -97,7 +97,7 @@ qint64 fakeSortPlaceholderDate()
 
 std::optional<SortOptionSetting::Saved> SortOptionSetting::read(const QString &listKey)
 {
-    const std::optional<QString> value = SettingsProvider::instance()->getSortOptionForList(listKey);
+    const std::optional<QString> value = ListSettings::sortOption(listKey).stored();
     if (!value || value->isEmpty())
         return std::nullopt;
     if (value->startsWith(u'-'))
@@ -107,7 +107,7 @@ std::optional<SortOptionSetting::Saved> SortOptionSetting::read(const QString &l
 
 void SortOptionSetting::write(const QString &listKey, const QString &value)
 {
-    SettingsProvider::instance()->setSortOptionForList(listKey, value);
+    ListSettings::sortOption(listKey).set(value);
 }
 
 SupportedSortOptions<Article> &SortTables::unreadArticleList()

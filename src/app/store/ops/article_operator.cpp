@@ -7,8 +7,8 @@
 #include "store/lists/app_state_controller.h"
 #include "store/lists/article_store.h"
 #include "store/lists/list_metadata_manager.h"
-#include "prefs/settings_provider.h"
 #include "util/clock.h"
+#include "prefs/new_article_settings.h"
 
 ArticleOperator &ArticleOperator::instance()
 {
@@ -33,9 +33,9 @@ QCoro::Task<Article> ArticleOperator::createArticle(Article article, std::option
     const qint64 now = Clock::nowMs();
     article.uuid = uuidGenerator();
     article.link = article.link.trimmed();
-    article.kind = kind ? *kind : SettingsProvider::instance()->newArticleKind();
+    article.kind = kind ? *kind : NewArticleSettings::kind.get();
     article.kindUpdatedAt = now;
-    article.favouriteType = favouriteType ? *favouriteType : SettingsProvider::instance()->newArticleFavouriteType();
+    article.favouriteType = favouriteType ? *favouriteType : NewArticleSettings::favouriteType.get();
     if (article.favouriteType != -1)
         article.favouriteAt = now;
     article.lastReadAt = now;

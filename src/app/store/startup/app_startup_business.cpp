@@ -9,6 +9,7 @@
 #include "util/logger.h"
 #include "notices/toast.h"
 #include "util/url_utils.h"
+#include "prefs/startup_settings.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -28,7 +29,7 @@ bool AppStartupBusiness::hasAgreePrivacyPolicy()
 {
     if (!kPrivacyConsentChannels.contains(Store::channel()))
         return true;
-    return SettingsProvider::instance()->hasShowPrivacyDialog();
+    return StartupSettings::hasShowPrivacyDialog.get();
 }
 
 void AppStartupBusiness::handleStartupBusiness()
@@ -88,10 +89,9 @@ QCoro::Task<bool> AppStartupBusiness::checkLinkOnAppStartup()
 
 QCoro::Task<> AppStartupBusiness::continueReading()
 {
-    const SettingsProvider *settings = SettingsProvider::instance();
-    const std::optional<qint64> id = settings->latestReadArticleID();
-    if (!settings->openLatestReadArticleAtStartup() || !id || settings->latestReadArticleProgress() >= 0.99
-        || !settings->latestReadArticleKeepReading())
+    const std::optional<qint64> id = StartupSettings::latestReadArticleID.stored();
+    if (!StartupSettings::openLatestReadArticleAtStartup.get() || !id || StartupSettings::latestReadArticleProgress.get() >= 0.99
+        || !StartupSettings::latestReadArticleKeepReading.get())
         co_return;
     const std::optional<Article> article = m_ui.articleById(*id);
     if (!article)
@@ -178,7 +178,7 @@ QCoro::Task<> AppStartupBusiness::showPrivacyDialog()
     if (hasAgreePrivacyPolicy())
         co_return;
     if (co_await m_ui.askPrivacyConsent()) {
-        SettingsProvider::instance()->markPrivacyDialogHasShow();
+        StartupSettings::hasShowPrivacyDialog.set(true);
         initBugly();
     } else if (m_ui.quitApplication) {
         m_ui.quitApplication();

@@ -1,10 +1,11 @@
 #include "ui/theme/animation_settings.h"
 
 #include "prefs/settings_provider.h"
+#include "prefs/app_settings.h"
 
 bool animationsDisabled()
 {
-    return SettingsProvider::instance()->animationDisabled();
+    return AppSettings::animationDisabled.get();
 }
 
 int animationDuration(int milliseconds)
