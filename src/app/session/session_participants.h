@@ -14,7 +14,7 @@ struct SessionContext {
 };
 
 // Every store of another subsystem that follows the database session. Store::open, login and
-// logout visit the slots in their own fixed orders (db/store.cpp); a slot without a hook for
+// logout visit the slots in their own fixed orders (session/store.cpp); a slot without a hook for
 // a phase is skipped.
 enum class SessionSlot {
     PackageInfo,      // open: read the package information
