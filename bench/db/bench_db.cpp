@@ -4,12 +4,12 @@
 // Run by hand: bench_db [work folder] (a temporary folder by default; about 1 GB is written)
 
 #include "db/article_db.h"
-#include "db/database.h"
+#include "sql/database.h"
 #include "db/schema.h"
 #include "db/session_database.h"
-#include "db/sql_write.h"
+#include "sql/sql_write.h"
 #include "model/uuid_generator.h"
-#include "store/preference.h"
+#include "prefs/preference.h"
 #include "util/app_paths.h"
 #include "util/search_text.h"
 

@@ -1,11 +1,11 @@
 #include "window_placement.h"
 
-#include "app_entry.h"
-#include "component/app_icon.h"
-#include "root_window.h"
+#include "shell/app_entry.h"
+#include "ui/controls/app_icon.h"
+#include "shell/root_window.h"
 #include "util/app_package_info.h"
-#include "util/deep_link_client.h"
-#include "util/single_instance.h"
+#include "store/startup/deep_link_client.h"
+#include "store/startup/single_instance.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -484,7 +484,7 @@ private Q_SLOTS:
             lists.categories = QStringList{"n1", "n2"};
             lists.tags = QStringList{"nt"};
         }
-        const ArticleUpdater updater = ArticleDB::updateFavourite(id, type, 500, nullptr, lists);
+        const ArticleUpdater updater = ArticleDB::updateFavourite(id, type, 500, lists);
         QVERIFY(updater);
         const Article stored = *ArticleDB::getOneBy({.id = id});
         QCOMPARE(stored.favouriteType, expectedType);

@@ -1,10 +1,11 @@
-#include "await_task.h"
+#include "support/await_task.h"
 #include "db/fix_uuid_duplicates.h"
 #include "db/session_database.h"
-#include "db/session_participants.h"
+#include "session/core_participants.h"
+#include "session/session_participants.h"
 #include "db/sync_state.h"
 #include "model/uuid_generator.h"
-#include "store/preference.h"
+#include "prefs/preference.h"
 #include "support/test_env.h"
 #include "util/logger.h"
 
@@ -365,7 +366,7 @@ private Q_SLOTS:
     void testRepairRunsInTheSessionSlot()
     {
         QVERIFY(!SessionParticipants::has(SessionPhase::Open, SessionSlot::UuidRepair));
-        FixUUIDDuplicates::registerSessionParticipant();
+        CoreParticipants::registerUuidRepair();
         QVERIFY(SessionParticipants::has(SessionPhase::Open, SessionSlot::UuidRepair));
         QVERIFY(!SessionParticipants::has(SessionPhase::Login, SessionSlot::UuidRepair));
         addArticle(kOld, {}, {}, 0);

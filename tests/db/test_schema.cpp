@@ -1,4 +1,4 @@
-#include "db/database.h"
+#include "sql/database.h"
 #include "db/schema.h"
 #include "support/test_env.h"
 #include "util/logger.h"

@@ -1,9 +1,9 @@
 #include "db/category_db.h"
-#include "db/in_clause.h"
+#include "sql/in_clause.h"
 #include "db/mark_note_db.h"
 #include "db/search_history_db.h"
 #include "db/session_database.h"
-#include "db/sql_write.h"
+#include "sql/sql_write.h"
 #include "db/sync_state.h"
 #include "db/sync_state_db.h"
 #include "db/tag_db.h"
@@ -263,7 +263,7 @@ private Q_SLOTS:
     {
         MarkNote m = newMark(QStringLiteral("a1"));
         MarkNoteDB::create(m);
-        SessionDb::transaction([&](Database &tx) { QCOMPARE(MarkNoteDB::updateHTMLText(m.uuid, QStringLiteral("<i>new</i>"), tx, 900), 1); });
+        SessionDb::transaction([&](Database &tx) { QCOMPARE(MarkNoteDB::updateHTMLText(m.uuid, QStringLiteral("<i>new</i>"), 900, &tx), 1); });
         QCOMPARE(markRow(m.uuid).toText(QStringLiteral("text")), QStringLiteral("<i>new</i>"));
         QCOMPARE(markRow(m.uuid).toInt(QStringLiteral("fNoteUpdatedAt")), 900);
     }

@@ -3,7 +3,7 @@
 #include "html/trim_useless_tag_and_attr.h"
 #include "support/test_env.h"
 #include "tree_check.h"
-#include "util/html_utils.h"
+#include "html/html_utils.h"
 #include "util/search_text.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "html/html_parser.h"
 #include "html/trim_useless_tag_and_attr.h"
 #include "support/test_env.h"
-#include "util/html_utils.h"
+#include "html/html_utils.h"
 
 #include <QDesktopServices>
 #include <QTest>

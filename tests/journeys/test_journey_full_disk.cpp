@@ -1,20 +1,22 @@
-#include "app_entry.h"
-#include "application_root.h"
-#include "component/navigator.h"
-#include "component/route.h"
-#include "component/textarea.h"
-#include "component/toast_card.h"
+#include "shell/app_entry.h"
+#include "prefs/startup_settings.h"
+#include "prefs/new_article_settings.h"
+#include "shell/application_root.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/route.h"
+#include "ui/controls/textarea.h"
+#include "ui/overlays/toast_card.h"
 #include "db/session_database.h"
-#include "db/session_participants.h"
+#include "session/session_participants.h"
 #include "pages/settings/app_setting_menu_page.h"
 #include "pages/settings/import_page.h"
-#include "store/article_store.h"
-#include "store/preference.h"
-#include "store/settings_provider.h"
+#include "store/lists/article_store.h"
+#include "prefs/preference.h"
+#include "prefs/settings_provider.h"
 #include "support/small_disk.h"
 #include "support/test_env.h"
 #include "util/app_paths.h"
-#include "util/font_downloader.h"
+#include "store/startup/font_downloader.h"
 #include "util/logger.h"
 
 #include <QAbstractButton>
@@ -166,9 +168,9 @@ private Q_SLOTS:
         start();
         openSettings();
         click(shownWithText(navigator(), kFavouriteByDefault));
-        QTRY_COMPARE(SettingsProvider::instance()->newArticleFavouriteType(), 0);
+        QTRY_COMPARE(NewArticleSettings::favouriteType.get(), 0);
         click(shownWithText(navigator(), kReadByDefault));
-        QTRY_COMPARE(SettingsProvider::instance()->newArticleKind(), ArticleKind::Read);
+        QTRY_COMPARE(NewArticleSettings::kind.get(), ArticleKind::Read);
         closeTopPage();
         importLink(kFirstLink);
         QTRY_VERIFY(toastsOn(m_root.get()).contains(QStringLiteral("新导入 1 条，已存在 0 条")));
@@ -190,9 +192,9 @@ private Q_SLOTS:
         m_disk->release();
         start();
         QCOMPARE(*Preference::getString(Preference::kDistinctID), id);
-        QVERIFY(SettingsProvider::instance()->hasShowPrivacyDialog());
-        QCOMPARE(SettingsProvider::instance()->newArticleFavouriteType(), 0);
-        QCOMPARE(SettingsProvider::instance()->newArticleKind(), ArticleKind::Read);
+        QVERIFY(StartupSettings::hasShowPrivacyDialog.get());
+        QCOMPARE(NewArticleSettings::favouriteType.get(), 0);
+        QCOMPARE(NewArticleSettings::kind.get(), ArticleKind::Read);
         QCOMPARE(savedWithLink(kFirstLink), 1);
         QCOMPARE(savedWithLink(kSecondLink), 0);
         QCOMPARE(SessionDb::handle().scalar(QStringLiteral("SELECT count(*) FROM article")).toInt(), articles); // no second welcome

@@ -1,9 +1,6 @@
 #include "model/article.h"
 #include "model/record_decode.h"
 #include "row_helpers.h"
-#include "store/no_reader_origin.h"
-#include "store/preference.h"
-#include "support/test_env.h"
 #include "util/pinyin.h"
 
 #include <QJsonArray>
@@ -114,7 +111,7 @@ private Q_SLOTS:
         QFETCH(QVariant, stored);
         QFETCH(QStringList, items);
         const std::optional<QString> text = stored.isValid() ? std::optional<QString>(stored.toString()) : std::nullopt;
-        QCOMPARE(ArticleDB::arrayStringFromString(text), items);
+        QCOMPARE(ArticleListText::arrayStringFromString(text), items);
     }
 
     void testRowMapHasTheColumnsInOrder()
@@ -236,19 +233,6 @@ private Q_SLOTS:
         if (content.isValid())
             a.parsedContent = content.toString();
         QCOMPARE(a.whichReaderMode(webModeSite).value, mode);
-    }
-
-    void testWebModeSitesOpenAsWebPages()
-    {
-        TestEnv env;
-        Preference::init();
-        NoReaderOrigin::reset();
-        Article a = storedArticle();
-        a.favouriteType = 0;
-        QCOMPARE(a.whichReaderMode(), ReaderMode::kReader);
-        NoReaderOrigin::instance()->add(QStringLiteral("https://example.org/other/page"));
-        QCOMPARE(a.whichReaderMode(), ReaderMode::kWebPage);
-        NoReaderOrigin::instance()->remove(a.link);
     }
 
     void testHasContentAndSpeechEntry()

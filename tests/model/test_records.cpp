@@ -1,4 +1,4 @@
-#include "db/database.h"
+#include "sql/database.h"
 #include "db/schema.h"
 #include "model/category.h"
 #include "model/mark_note.h"

@@ -1,9 +1,9 @@
 #include "html/html_parser.h"
 #include "html/tree_check.h"
-#include "store/article_link_road.h"
-#include "store/favourite_history_stores.h"
-#include "store/link_import.h"
-#include "store_ops/ops_fixture.h"
+#include "store/link_road/article_link_road.h"
+#include "store/lists/favourite_history_stores.h"
+#include "store/link_road/link_import.h"
+#include "store/ops_fixture.h"
 #include "util/url_utils.h"
 
 #include <QTest>

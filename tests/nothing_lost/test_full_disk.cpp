@@ -1,21 +1,23 @@
-#include "db/await_task.h"
+#include "support/await_task.h"
+#include "net/network.h"
+#include "prefs/export_settings.h"
 #include "db/session_database.h"
-#include "file_cache/file_cache_fixture.h"
+#include "store/file_cache/file_cache_fixture.h"
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_store.h"
 #include "store/file_cache/json_cache_info_repository.h"
-#include "store/preference.h"
-#include "store/secret_protection.h"
-#include "store/settings_provider.h"
+#include "prefs/preference.h"
+#include "prefs/secret_protection.h"
+#include "prefs/settings_provider.h"
 #include "support/small_disk.h"
 #include "support/test_env.h"
 #include "support/test_http_server.h"
 #include "util/app_paths.h"
-#include "util/font_downloader.h"
-#include "util/service_hosts.h"
-#include "util/toast.h"
-#include "util/ui_ready.h"
-#include "util/windows_document_manager.h"
+#include "store/startup/font_downloader.h"
+#include "prefs/service_hosts.h"
+#include "notices/toast.h"
+#include "notices/ui_ready.h"
+#include "export/windows_document_manager.h"
 #include "util/zip_reader.h"
 
 #include <QDir>
@@ -149,7 +151,7 @@ private Q_SLOTS:
     {
         Preference::init();
         const QString folder = m_disk->filePath(QStringLiteral("exports"));
-        SettingsProvider::instance()->setExportDirectory(folder, ExportFileKind::article);
+        ExportSettings::directory(ExportFileKind::article).set(folder);
         QVERIFY(QDir().mkpath(folder));
         m_disk->fill();
         try {
@@ -204,7 +206,7 @@ private Q_SLOTS:
 
         FontDownloader::initSetFontDir(m_disk->path());
         QVERIFY(QDir().mkpath(FontDownloader::fontDir()));
-        QNetworkAccessManager network;
+        Network network;
         FontDownloader downloader(&network);
         m_disk->fill();
         QCoro::waitFor(downloader.downloadFont());

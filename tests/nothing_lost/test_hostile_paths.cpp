@@ -1,13 +1,13 @@
 #include "db/session_database.h"
-#include "file_cache/file_cache_fixture.h"
+#include "store/file_cache/file_cache_fixture.h"
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_store.h"
 #include "store/file_cache/json_cache_info_repository.h"
-#include "store/preference.h"
+#include "prefs/preference.h"
 #include "support/test_env.h"
 #include "util/app_paths.h"
 #include "util/logger.h"
-#include "util/single_instance.h"
+#include "store/startup/single_instance.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,9 @@
-#include "store/article_extractor.h"
-#include "store/link_import.h"
-#include "store_ops/ops_fixture.h"
+#include "store/link_road/article_extractor.h"
+#include "net/network.h"
+#include "store/link_road/link_import.h"
+#include "store/ops_fixture.h"
 #include "support/test_http_server.h"
-#include "util/single_instance.h"
+#include "store/startup/single_instance.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -41,7 +42,8 @@ qint64 longestFreeze(Fn fn)
 
 ExtractedArticle extract(const QUrl &url)
 {
-    return QCoro::waitFor(ArticleExtractor::fromUri(url));
+    Network network;
+    return QCoro::waitFor(ArticleExtractor::fromUri(&network, url));
 }
 
 QString manyLinks(int count)

@@ -1,14 +1,14 @@
-#include "app_entry.h"
-#include "application_root.h"
+#include "shell/app_entry.h"
+#include "shell/application_root.h"
 #include "db/session_database.h"
-#include "db/session_participants.h"
-#include "file_cache/file_cache_fixture.h"
+#include "session/session_participants.h"
+#include "store/file_cache/file_cache_fixture.h"
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_store.h"
 #include "store/file_cache/json_cache_info_repository.h"
-#include "store/preference.h"
+#include "prefs/preference.h"
 #include "support/test_env.h"
-#include "util/font_downloader.h"
+#include "store/startup/font_downloader.h"
 
 #include <QDir>
 #include <QFile>

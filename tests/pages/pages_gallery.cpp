@@ -3,20 +3,21 @@
 // QT_QPA_PLATFORM=offscreen and an output folder as its argument.
 
 #include "support/screen_capture.h"
-#include "component/app_theme.h"
-#include "component/article_list_item_card.h"
-#include "component/favourite_item_card.h"
-#include "component/form_field.h"
-#include "component/icon_font.h"
-#include "component/introduce_card.h"
-#include "component/navigator.h"
-#include "component/password_field.h"
-#include "component/pelto_page_route.h"
-#include "component/primary_button.h"
-#include "component/switch_button.h"
-#include "component/textarea.h"
-#include "component/ui_handover.h"
-#include "component/verify_code_field.h"
+#include "prefs/app_settings.h"
+#include "ui/theme/app_theme.h"
+#include "pages/cards/article_list_item_card.h"
+#include "pages/cards/favourite_item_card.h"
+#include "ui/controls/form_field.h"
+#include "ui/theme/icon_font.h"
+#include "ui/controls/introduce_card.h"
+#include "ui/navigation/navigator.h"
+#include "ui/controls/password_field.h"
+#include "ui/navigation/pelto_page_route.h"
+#include "ui/controls/primary_button.h"
+#include "ui/controls/switch_button.h"
+#include "ui/controls/textarea.h"
+#include "ui/overlays/ui_handover.h"
+#include "ui/controls/verify_code_field.h"
 #include "db/session_database.h"
 #include "pages/settings/app_setting_menu_page.h"
 #include "pages/settings/contact_page.h"
@@ -24,10 +25,10 @@
 #include "pages/settings/pending_option_page.h"
 #include "pages/settings/storage_page.h"
 #include "store/file_cache/cache_file_db.h"
-#include "store/preference.h"
-#include "store/settings_provider.h"
+#include "prefs/preference.h"
+#include "prefs/settings_provider.h"
 #include "util/app_paths.h"
-#include "util/ui_version.h"
+#include "ui/theme/ui_version.h"
 
 #include <QApplication>
 #include <QDir>
@@ -183,7 +184,7 @@ int main(int argc, char *argv[])
     Preference::init();
     Preference::setBool(QStringLiteral("animationDisabled"), true);
     SettingsProvider::instance()->reload();
-    SettingsProvider::instance()->setStorageCacheLimitionInMB(3072); // a limit the menu marks
+    AppSettings::storageCacheLimitionInMB.set(3072); // a limit the menu marks
     resolveUIVersion();
     SessionDb::initDatabase(QDir(data.path()).filePath(QStringLiteral("pelto.db.db")));
     seedImageCache();

@@ -1,4 +1,4 @@
-#include "db/database.h"
+#include "sql/database.h"
 #include "support/test_http_server.h"
 
 #include <QDir>

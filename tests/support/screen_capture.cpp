@@ -1,6 +1,6 @@
 #include "screen_capture.h"
 
-#include "component/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 #include <QCoreApplication>
 #include <QDir>

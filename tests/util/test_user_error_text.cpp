@@ -1,5 +1,6 @@
-#include "db/database.h"
-#include "store/article_extractor.h"
+#include "sql/database.h"
+#include "net/network.h"
+#include "store/link_road/article_extractor.h"
 #include "support/test_env.h"
 #include "support/test_http_server.h"
 #include "util/user_error_text.h"
@@ -115,7 +116,8 @@ private Q_SLOTS:
         TestHttpServer server;
         QVERIFY(server.start());
         server.setRoute("/gone", {404, "text/html", "<p>Not Found</p>"});
-        const ExtractedArticle article = QCoro::waitFor(ArticleExtractor::fromUri(QUrl(server.url(QStringLiteral("/gone")))));
+        Network network;
+        const ExtractedArticle article = QCoro::waitFor(ArticleExtractor::fromUri(&network, QUrl(server.url(QStringLiteral("/gone")))));
         QCOMPARE(article.error, std::optional<QString>(QStringLiteral("网页加载失败：内容不存在（404）")));
     }
 

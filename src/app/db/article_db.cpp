@@ -1,9 +1,9 @@
 #include "db/article_db.h"
 
-#include "db/in_clause.h"
+#include "sql/in_clause.h"
 #include "db/session_database.h"
-#include "db/sql_write.h"
-#include "db/statement.h"
+#include "sql/sql_write.h"
+#include "sql/statement.h"
 #include "db/sync_state.h"
 #include "model/record_decode.h"
 #include "util/clock.h"
@@ -200,7 +200,7 @@ const QStringList &ArticleDB::_columnForSearch()
     return columns;
 }
 
-QList<Article> ArticleDB::list(const QString &where, const QVariantList &whereArgs, const ListOptions &options)
+QList<Article> ArticleDB::list(const QString &where, const QVariantList &whereArgs, const ListOptions &options, Database *txn)
 {
     QString sql = selectFrom(_columnForListView(), where);
     QVariantList args = whereArgs;
@@ -212,15 +212,15 @@ QList<Article> ArticleDB::list(const QString &where, const QVariantList &whereAr
         args << options.limit.value_or(-1) << options.offset.value_or(0);
     }
     QList<Article> out;
-    for (const Row &row : SessionDb::dbOr(options.txn).select(sql, args))
+    for (const Row &row : SessionDb::dbOr(txn).select(sql, args))
         out.append(Article::articleModelFromJson(row));
     return out;
 }
 
-std::optional<Article> ArticleDB::getOneBy(const ArticleKey &key)
+std::optional<Article> ArticleDB::getOneBy(const ArticleKey &key, Database *txn)
 {
     const auto [where, value] = keyCondition(key);
-    const QList<Article> found = list(where, {value}, {.limit = 1, .txn = key.txn});
+    const QList<Article> found = list(where, {value}, {.limit = 1}, txn);
     if (found.isEmpty())
         return std::nullopt;
     return found.first();
@@ -399,8 +399,8 @@ qint64 ArticleDB::updateCategoriesTags(const std::optional<QStringList> &categor
     return SqlWrite::update(db, kTable, SyncState::withModifiedState(values, time), QStringLiteral("id = ?"), {id});
 }
 
-ArticleUpdater ArticleDB::updateFavourite(qint64 id, int favouriteType, qint64 time, Database *txn,
-                                          const FavouriteLists &lists)
+ArticleUpdater ArticleDB::updateFavourite(qint64 id, int favouriteType, qint64 time, const FavouriteLists &lists,
+                                          Database *txn)
 {
     Database &db = SessionDb::dbOr(txn);
     const bool writesType = !lists.updatedCategoryTagOnly;

@@ -17,6 +17,9 @@ class Database;
 // where and orderBy texts are the program's own SQL; values come in only as arguments.
 namespace ArticleDB {
 
+using ArticleListText::arrayStringFromString;
+using ArticleListText::stringFromArray;
+
 // The 30 columns an article of a list view is read with; summary and contextText are cut to
 // their first 99 characters in SQL.
 const QStringList &_columnForListView();
@@ -31,10 +34,10 @@ struct ListOptions {
     std::optional<int> limit = std::nullopt;
     std::optional<int> offset = std::nullopt;
     QString orderBy = {};
-    Database *txn = nullptr;
 };
 // An empty where reads every row.
-QList<Article> list(const QString &where, const QVariantList &whereArgs = {}, const ListOptions &options = {});
+QList<Article> list(const QString &where, const QVariantList &whereArgs = {}, const ListOptions &options = {},
+                    Database *txn = nullptr);
 
 // The first key given wins, in the order id, uuid, link; soft-deleted rows never match, and a
 // call without any key matches nothing.
@@ -42,9 +45,8 @@ struct ArticleKey {
     std::optional<qint64> id = std::nullopt;
     std::optional<QString> uuid = std::nullopt;
     std::optional<QString> link = std::nullopt;
-    Database *txn = nullptr;
 };
-std::optional<Article> getOneBy(const ArticleKey &key);
+std::optional<Article> getOneBy(const ArticleKey &key, Database *txn = nullptr);
 
 QList<qint64> getIDList(const QString &where, const QVariantList &whereArgs = {});
 // Recycled, not deleted articles; with a time, only those recycled strictly before it.
@@ -91,8 +93,8 @@ struct FavouriteLists {
 };
 // Favourite type 0 or 1 also writes both lists (an absent one as empty); -1 keeps them.
 // Returns the updater of the write, empty when no row changed.
-ArticleUpdater updateFavourite(qint64 id, int favouriteType, qint64 time, Database *txn = nullptr,
-                               const FavouriteLists &lists = {});
+ArticleUpdater updateFavourite(qint64 id, int favouriteType, qint64 time, const FavouriteLists &lists = {},
+                               Database *txn = nullptr);
 qint64 updateRecycleStateByIDs(const QList<qint64> &ids, int recycleState, qint64 time, Database *txn = nullptr);
 // Soft deletion at now.
 qint64 deleteByIDs(const QList<qint64> &ids, Database *txn = nullptr);

@@ -1,7 +1,7 @@
 #include "db/category_recount.h"
 
 #include "db/category_db.h"
-#include "db/database.h"
+#include "sql/database.h"
 #include "db/session_database.h"
 #include "model/article.h"
 #include "util/logger.h"
@@ -73,7 +73,7 @@ void reCalcCategoriesCount(Database &db, CategoryRecount form)
         const std::optional<QString> text =
             article.isNull(QStringLiteral("categories")) ? std::nullopt : std::optional(article.toText(QStringLiteral("categories")));
         // A uuid listed twice counts twice; unknown and deleted categories are not counted.
-        for (const QString &uuid : ArticleDB::arrayStringFromString(text)) {
+        for (const QString &uuid : ArticleListText::arrayStringFromString(text)) {
             const auto it = newCount.find(uuid);
             if (it != newCount.end())
                 ++*it;

@@ -1,11 +1,10 @@
 #include "db/fix_uuid_duplicates.h"
 
 #include "db/session_database.h"
-#include "db/session_participants.h"
-#include "db/sql_write.h"
+#include "sql/sql_write.h"
 #include "db/sync_state.h"
 #include "model/uuid_generator.h"
-#include "store/preference.h"
+#include "prefs/preference.h"
 #include "util/clock.h"
 
 #include <QUuid>
@@ -52,14 +51,6 @@ FixUUIDDuplicates *FixUUIDDuplicates::instance()
 {
     static FixUUIDDuplicates fixer;
     return &fixer;
-}
-
-void FixUUIDDuplicates::registerSessionParticipant()
-{
-    SessionParticipants::set(SessionSlot::UuidRepair,
-                             SessionHooks{.open = SessionHooks::sync([](const SessionContext &) { instance()->mayFixDuplicates(); }),
-                                          .login = {},
-                                          .logout = {}});
 }
 
 void FixUUIDDuplicates::markNeedFix(const QString &type, const QString &uuid)

@@ -24,8 +24,6 @@ public:
     // Never fails: a failed repair is rolled back, logged, and kept for the next start.
     void mayFixDuplicates();
 
-    static void registerSessionParticipant();
-
 private:
     FixUUIDDuplicates() = default;
 

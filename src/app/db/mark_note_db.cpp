@@ -1,8 +1,8 @@
 #include "db/mark_note_db.h"
 
-#include "db/in_clause.h"
+#include "sql/in_clause.h"
 #include "db/session_database.h"
-#include "db/sql_write.h"
+#include "sql/sql_write.h"
 #include "db/sync_state.h"
 #include "util/clock.h"
 
@@ -52,10 +52,10 @@ qint64 MarkNoteDB::update(const QString &uuid, const std::optional<QString> &not
     return SqlWrite::update(db, kTable, SyncState::withModifiedState(values), QStringLiteral("uuid = ?"), {uuid});
 }
 
-qint64 MarkNoteDB::updateHTMLText(const QString &uuid, const QString &text, Database &txn, qint64 time)
+qint64 MarkNoteDB::updateHTMLText(const QString &uuid, const QString &text, qint64 time, Database *txn)
 {
     const RowMap values{{QStringLiteral("text"), text}, {QStringLiteral("fNoteUpdatedAt"), time}};
-    return SqlWrite::update(txn, kTable, SyncState::withModifiedState(values), QStringLiteral("uuid = ?"), {uuid});
+    return SqlWrite::update(SessionDb::dbOr(txn), kTable, SyncState::withModifiedState(values), QStringLiteral("uuid = ?"), {uuid});
 }
 
 qint64 MarkNoteDB::remove(const QString &uuid, Database *txn)
@@ -129,10 +129,10 @@ QString MarkNoteDB::listSQL(const QString &where, const ListOptions &options)
     return sql;
 }
 
-QList<MarkNote> MarkNoteDB::list(const QString &where, const QVariantList &whereArgs, const ListOptions &options)
+QList<MarkNote> MarkNoteDB::list(const QString &where, const QVariantList &whereArgs, const ListOptions &options, Database *txn)
 {
     QList<MarkNote> out;
-    for (const Row &row : SessionDb::dbOr(options.txn).select(listSQL(where, options), whereArgs))
+    for (const Row &row : SessionDb::dbOr(txn).select(listSQL(where, options), whereArgs))
         out.append(MarkNote::markNoteModelFromJson(row, options.includeArticleTitle));
     return out;
 }
@@ -145,10 +145,10 @@ QList<qint64> MarkNoteDB::getIDList(const QString &where, const QVariantList &wh
     return out;
 }
 
-QStringList MarkNoteDB::getArticleUUIDList(Database *db)
+QStringList MarkNoteDB::getArticleUUIDList(Database *txn)
 {
     QStringList out;
-    for (const Row &row : SessionDb::dbOr(db).select(QStringLiteral("SELECT DISTINCT articleUUID FROM mark_note WHERE deletedAt is NULL")))
+    for (const Row &row : SessionDb::dbOr(txn).select(QStringLiteral("SELECT DISTINCT articleUUID FROM mark_note WHERE deletedAt is NULL")))
         out.append(row.toText(QStringLiteral("articleUUID")));
     return out;
 }

@@ -21,7 +21,7 @@ qint64 create(MarkNote &note);
 // Writes the given note and style with fNoteUpdatedAt = time; nothing at all when neither
 // is given.
 qint64 update(const QString &uuid, const std::optional<QString> &note, const std::optional<QString> &style, qint64 time);
-qint64 updateHTMLText(const QString &uuid, const QString &text, Database &txn, qint64 time);
+qint64 updateHTMLText(const QString &uuid, const QString &text, qint64 time, Database *txn = nullptr);
 // Soft deletions, marked for sync with deletedAt as their time.
 qint64 remove(const QString &uuid, Database *txn = nullptr);
 qint64 deleteByUUIDs(const QStringList &uuids);
@@ -37,15 +37,15 @@ struct ListOptions {
     std::optional<int> limit;         // none or 0: no limit
     int offset = 0;
     QString orderBy;
-    Database *txn = nullptr;
 };
 // where and orderBy are the program's own SQL; only whereArgs come from outside.
-QList<MarkNote> list(const QString &where, const QVariantList &whereArgs = {}, const ListOptions &options = {});
+QList<MarkNote> list(const QString &where, const QVariantList &whereArgs = {}, const ListOptions &options = {},
+                     Database *txn = nullptr);
 // The SQL text list() runs.
 QString listSQL(const QString &where, const ListOptions &options);
 
 QList<qint64> getIDList(const QString &where, const QVariantList &whereArgs = {});
-QStringList getArticleUUIDList(Database *db = nullptr);
+QStringList getArticleUUIDList(Database *txn = nullptr);
 qint64 countMarkNoteByArticle(const QString &articleUUID);
 // The marks of the article whose note is not blank.
 QStringList getMarkUUIDListHasNote(const QString &articleUUID);

@@ -1,7 +1,7 @@
 #include "db/reader_theme_db.h"
 
 #include "db/session_database.h"
-#include "db/sql_write.h"
+#include "sql/sql_write.h"
 #include "db/sync_state.h"
 #include "util/clock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/database.h"
+#include "sql/database.h"
 
 #include <QStringList>
 

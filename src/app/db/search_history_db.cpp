@@ -1,7 +1,7 @@
 #include "db/search_history_db.h"
 
 #include "db/session_database.h"
-#include "db/sql_write.h"
+#include "sql/sql_write.h"
 #include "util/clock.h"
 
 qint64 SearchHistoryDB::create(SearchHistory &h)

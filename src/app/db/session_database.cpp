@@ -1,7 +1,7 @@
 #include "db/session_database.h"
 
 #include "db/schema.h"
-#include "db/session_notices.h"
+#include "notices/session_notices.h"
 #include "db/welcome_article.h"
 #include "util/app_paths.h"
 #include "util/logger.h"

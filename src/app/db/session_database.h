@@ -1,10 +1,15 @@
 #pragma once
 
-#include "db/database.h"
+#include "sql/database.h"
 
 #include <QString>
 
 // The one open database of the session: the anonymous one or the signed-in account's.
+//
+// The transaction convention of every table function (the *DB namespaces): the transaction a
+// call joins comes as its last parameter, `Database *txn = nullptr`, and without one the call
+// runs on the session's handle (dbOr). Schema, upgrade and repair steps, which always run
+// inside a transaction they are given, take `Database &db` first instead.
 namespace SessionDb {
 
 // Fails with a DbError while no database is open (before the first open, after logout).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/row_map.h"
+#include "sql/row_map.h"
 
 #include <functional>
 #include <optional>

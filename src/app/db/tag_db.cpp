@@ -1,8 +1,8 @@
 #include "db/tag_db.h"
 
-#include "db/in_clause.h"
+#include "sql/in_clause.h"
 #include "db/session_database.h"
-#include "db/sql_write.h"
+#include "sql/sql_write.h"
 #include "db/sync_state.h"
 #include "util/clock.h"
 

@@ -1,10 +1,10 @@
 #include "db/welcome_article.h"
 
 #include "db/article_db.h"
-#include "db/database.h"
+#include "sql/database.h"
 #include "model/uuid_generator.h"
 #include "util/clock.h"
-#include "util/service_hosts.h"
+#include "prefs/service_hosts.h"
 
 QString WelcomeArticle::link()
 {

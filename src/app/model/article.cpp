@@ -1,7 +1,6 @@
 #include "model/article.h"
 
 #include "model/record_decode.h"
-#include "store/no_reader_origin.h"
 #include "util/search_text.h"
 #include "util/pinyin.h"
 
@@ -35,11 +34,6 @@ TTSArticle Article::ttsArticle() const
     if (!id)
         throw std::logic_error("Article.ttsArticle of an article that was never stored");
     return {*id, effectiveTitle()};
-}
-
-ReaderMode Article::whichReaderMode() const
-{
-    return whichReaderMode(NoReaderOrigin::instance()->contains(link));
 }
 
 ReaderMode Article::whichReaderMode(bool siteInWebMode) const
@@ -77,9 +71,9 @@ RowMap Article::toMap() const
         {QStringLiteral("parsedContent"), nullableValue(parsedContent)},
         {QStringLiteral("contextText"), nullableValue(contextText)},
         {QStringLiteral("read"), read},
-        {QStringLiteral("categories"), ArticleDB::stringFromArray(categories)},
+        {QStringLiteral("categories"), ArticleListText::stringFromArray(categories)},
         {QStringLiteral("categoryUpdatedAt"), categoryUpdatedAt},
-        {QStringLiteral("tags"), ArticleDB::stringFromArray(tags)},
+        {QStringLiteral("tags"), ArticleListText::stringFromArray(tags)},
         {QStringLiteral("fTagUpdatedAt"), tagsUpdatedAt},
         {QStringLiteral("favouriteType"), favouriteType},
         {QStringLiteral("favouriteAt"), favouriteAt},
@@ -125,8 +119,8 @@ Article Article::articleModelFromJson(const Row &row)
     a.contextText = nullableTrimmed(row, QStringLiteral("contextText"));
     a.summary = trimmedOrEmpty(row, QStringLiteral("summary"));
     a.read = requiredDouble(row, QStringLiteral("read"));
-    a.categories = ArticleDB::arrayStringFromString(nullableTrimmed(row, QStringLiteral("categories")));
-    a.tags = ArticleDB::arrayStringFromString(nullableTrimmed(row, QStringLiteral("tags")));
+    a.categories = ArticleListText::arrayStringFromString(nullableTrimmed(row, QStringLiteral("categories")));
+    a.tags = ArticleListText::arrayStringFromString(nullableTrimmed(row, QStringLiteral("tags")));
     a.decodeArticleTitleFromJSON(row);
     return a;
 }
@@ -228,13 +222,13 @@ SyncableUpdater<Article> Article::getUpdates(const Article &local) const
     }
     if (local.categoryUpdatedAt < pulled.categoryUpdatedAt) {
         map.insert(QStringLiteral("categoryUpdatedAt"), pulled.categoryUpdatedAt);
-        map.insert(QStringLiteral("categories"), ArticleDB::stringFromArray(pulled.categories));
+        map.insert(QStringLiteral("categories"), ArticleListText::stringFromArray(pulled.categories));
         m.categoryUpdatedAt = pulled.categoryUpdatedAt;
         m.categories = pulled.categories;
     }
     if (local.tagsUpdatedAt < pulled.tagsUpdatedAt) {
         map.insert(QStringLiteral("fTagUpdatedAt"), pulled.tagsUpdatedAt);
-        map.insert(QStringLiteral("tags"), ArticleDB::stringFromArray(pulled.tags));
+        map.insert(QStringLiteral("tags"), ArticleListText::stringFromArray(pulled.tags));
         m.tagsUpdatedAt = pulled.tagsUpdatedAt;
         m.tags = pulled.tags;
     }
@@ -254,7 +248,7 @@ RowMap Article::getInsertValues() const
     return a.toMap();
 }
 
-QStringList ArticleDB::arrayStringFromString(const std::optional<QString> &text)
+QStringList ArticleListText::arrayStringFromString(const std::optional<QString> &text)
 {
     const QString trimmed = text.value_or(QString()).trimmed();
     if (trimmed.isEmpty())
@@ -265,7 +259,7 @@ QStringList ArticleDB::arrayStringFromString(const std::optional<QString> &text)
     return items;
 }
 
-QString ArticleDB::stringFromArray(const QStringList &uuids)
+QString ArticleListText::stringFromArray(const QStringList &uuids)
 {
     return uuids.join(u' ');
 }

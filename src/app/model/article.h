@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/row.h"
-#include "db/row_map.h"
+#include "sql/row.h"
+#include "sql/row_map.h"
 #include "model/article_kind.h"
 #include "model/article_title.h"
 #include "model/reader_mode.h"
@@ -55,9 +55,8 @@ struct Article : ArticleTitle {
     bool hasContent() const { return parsedContent && !parsedContent->isEmpty(); }
     // Defined for stored articles only.
     TTSArticle ttsArticle() const;
-    // Asks the list of sites opened as web pages about the link.
-    ReaderMode whichReaderMode() const;
-    // siteInWebMode: the link's site is in that list.
+    // siteInWebMode: the link's site is in the list of sites opened as web pages
+    // (NoReaderOrigin::readerModeOf asks it).
     ReaderMode whichReaderMode(bool siteInWebMode) const;
 
     // The row map for inserts: 33 columns in the table's write order. Fails when createdAt
@@ -76,9 +75,10 @@ struct Article : ArticleTitle {
     RowMap getInsertValues() const;
 };
 
-namespace ArticleDB {
+// ArticleDB names these too; they live here because records write the columns themselves.
+namespace ArticleListText {
 // The uuids of a categories or tags column: trimmed, split at single blanks, each piece
 // trimmed; none for NULL or "".
 QStringList arrayStringFromString(const std::optional<QString> &text);
 QString stringFromArray(const QStringList &uuids);
-} // namespace ArticleDB
+} // namespace ArticleListText

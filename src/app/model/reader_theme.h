@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/row.h"
-#include "db/row_map.h"
+#include "sql/row.h"
+#include "sql/row_map.h"
 #include "model/sync_record.h"
 
 #include <QString>

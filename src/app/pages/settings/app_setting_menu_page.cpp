@@ -1,19 +1,23 @@
 #include "pages/settings/app_setting_menu_page.h"
 
-#include "component/app_theme.h"
-#include "component/future_text.h"
-#include "component/icon_font.h"
-#include "component/list_tile.h"
-#include "component/pelto_page_route.h"
-#include "component/provider_helpers.h"
-#include "component/windows_document_manager_ui.h"
+#include "ui/theme/app_theme.h"
+#include "ui/controls/future_text.h"
+#include "ui/theme/icon_font.h"
+#include "ui/controls/list_tile.h"
+#include "ui/navigation/pelto_page_route.h"
+#include "ui/controls/provider_helpers.h"
+#include "pages/export/windows_document_manager_ui.h"
 #include "pages/settings/page_frame.h"
 #include "pages/settings/pending_option_page.h"
 #include "pages/settings/storage_page.h"
-#include "store/app_state_controller.h"
-#include "store/article_store.h"
-#include "store/read_history_stores.h"
-#include "store/settings_provider.h"
+#include "store/lists/app_state_controller.h"
+#include "store/lists/article_store.h"
+#include "store/lists/read_history_stores.h"
+#include "prefs/settings_provider.h"
+#include "prefs/export_settings.h"
+#include "prefs/list_settings.h"
+#include "prefs/new_article_settings.h"
+#include "prefs/startup_settings.h"
 
 #include <QDir>
 #include <QLabel>
@@ -51,9 +55,7 @@ QWidget *groupHeader(const QString &title)
     row->setContentsMargins(kHeaderPadding);
     auto *label = new QLabel(title);
     label->setFont(theme.font(theme.text.titleSmall.size, QFont::Bold));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme.scheme.onTertiaryContainer);
-    label->setPalette(palette);
+    setTextColor(label, theme.scheme.onTertiaryContainer);
     row->addWidget(label);
     return band;
 }
@@ -89,7 +91,7 @@ QCoro::Task<std::optional<QString>> exportFolderText(ExportFileKind kind)
 QWidget *folderRow(ExportFileKind kind, const QString &title, QWidget *page)
 {
     return selectProvider(
-        SettingsProvider::instance(), [kind](QWidget *, SettingsProvider *s) { return s->exportDirectory(kind); },
+        SettingsProvider::instance(), [kind](QWidget *, SettingsProvider *) { return ExportSettings::directory(kind).stored(); },
         [kind, title, page](QWidget *, const std::optional<QString> &, QWidget *) {
             ListTile::Options options;
             options.leadingIcon = Icons::kFolder;
@@ -141,7 +143,7 @@ bool AppSettingMenuPage::needsDefaultListRebuild(const ArticleStore *shown, bool
 
 QCoro::Task<> AppSettingMenuPage::setSplitUnread(bool split)
 {
-    SettingsProvider::instance()->setSplitUnreadInDefaultArticleList(split);
+    ListSettings::splitUnreadInDefaultArticleList.set(split);
     AppStateController *state = AppStateController::instance();
     if (needsDefaultListRebuild(state->articleStore(), split))
         co_await state->setArticleStoreToDefault();
@@ -158,12 +160,12 @@ AppSettingMenuPage::AppSettingMenuPage(QWidget *parent) : QWidget(parent)
         {
             settingCheckbox(
                 QStringLiteral("新文章默认为「已读」状态"), QString(),
-                [](SettingsProvider *s) { return s->newArticleKind() == ArticleKind::Read; },
-                [](SettingsProvider *s, bool read) { s->setNewArticleKind(read ? ArticleKind::Read : ArticleKind::Unread); }),
+                [](SettingsProvider *) { return NewArticleSettings::kind.get() == ArticleKind::Read; },
+                [](SettingsProvider *, bool read) { NewArticleSettings::kind.set(read ? ArticleKind::Read : ArticleKind::Unread); }),
             settingCheckbox(
                 QStringLiteral("新文章默认加入到「收藏」列表"), QStringLiteral("您仍需手动为文章归类打标签"),
-                [](SettingsProvider *s) { return s->newArticleFavouriteType() != -1; },
-                [](SettingsProvider *s, bool favourite) { s->setNewArticleFavouriteType(favourite ? 0 : -1); }),
+                [](SettingsProvider *) { return NewArticleSettings::favouriteType.get() != -1; },
+                [](SettingsProvider *, bool favourite) { NewArticleSettings::favouriteType.set(favourite ? 0 : -1); }),
         },
         QStringLiteral("新文章状态")));
 
@@ -171,11 +173,11 @@ AppSettingMenuPage::AppSettingMenuPage(QWidget *parent) : QWidget(parent)
         {
             settingCheckbox(
                 QStringLiteral("启动后继续上次的阅读"), QStringLiteral("自动打开上次未读完的文章"),
-                [](SettingsProvider *s) { return s->openLatestReadArticleAtStartup(); },
-                [](SettingsProvider *s, bool open) { s->setOpenLatestReadArticleAtStartup(open); }),
+                [](SettingsProvider *) { return StartupSettings::openLatestReadArticleAtStartup.get(); },
+                [](SettingsProvider *, bool open) { StartupSettings::openLatestReadArticleAtStartup.set(open); }),
             settingCheckbox(
                 QStringLiteral("稍后阅读列表"), QStringLiteral("在列表【全部】，分开显示待读和已读文章"),
-                [](SettingsProvider *s) { return s->splitUnreadInDefaultArticleList(); },
+                [](SettingsProvider *) { return ListSettings::splitUnreadInDefaultArticleList.get(); },
                 [](SettingsProvider *, bool split) { setSplitUnread(split); }),
         },
         QStringLiteral("稍后阅读")));

@@ -1,11 +1,11 @@
 #include "pages/settings/contact_page.h"
 
-#include "component/app_theme.h"
-#include "component/pelto_page_route.h"
-#include "component/primary_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/navigation/pelto_page_route.h"
+#include "ui/controls/primary_button.h"
 #include "pages/settings/page_frame.h"
-#include "util/contact_info.h"
-#include "util/toast.h"
+#include "prefs/contact_info.h"
+#include "notices/toast.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -36,9 +36,7 @@ QLabel *selectableText(const QString &text, qreal size, int weight)
     label->setFont(font);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme.text.bodyMedium.color);
-    label->setPalette(palette);
+    setTextColor(label, theme.text.bodyMedium.color);
     return label;
 }
 

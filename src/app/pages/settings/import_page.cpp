@@ -1,15 +1,15 @@
 #include "pages/settings/import_page.h"
 
-#include "component/icon_font.h"
-#include "component/introduce_card.h"
-#include "component/list_tile.h"
-#include "component/page_with_loading.h"
-#include "component/pelto_app_bar.h"
-#include "component/pelto_page_route.h"
-#include "component/primary_button.h"
+#include "ui/theme/icon_font.h"
+#include "ui/controls/introduce_card.h"
+#include "ui/controls/list_tile.h"
+#include "ui/navigation/page_with_loading.h"
+#include "ui/navigation/pelto_app_bar.h"
+#include "ui/navigation/pelto_page_route.h"
+#include "ui/controls/primary_button.h"
 #include "pages/settings/page_frame.h"
-#include "component/textarea.h"
-#include "store/link_import.h"
+#include "ui/controls/textarea.h"
+#include "store/link_road/link_import.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

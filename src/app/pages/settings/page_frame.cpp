@@ -1,7 +1,7 @@
 #include "pages/settings/page_frame.h"
 
-#include "component/navigator.h"
-#include "component/pelto_app_bar.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/pelto_app_bar.h"
 #include "util/logger.h"
 
 #include <QScrollArea>

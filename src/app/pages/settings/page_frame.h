@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/pelto_page_route.h"
+#include "ui/navigation/pelto_page_route.h"
 
 #include <QCoroTask>
 #include <QString>

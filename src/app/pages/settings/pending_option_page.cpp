@@ -1,7 +1,7 @@
 #include "pages/settings/pending_option_page.h"
 
-#include "component/app_theme.h"
-#include "component/pelto_app_bar.h"
+#include "ui/theme/app_theme.h"
+#include "ui/navigation/pelto_app_bar.h"
 #include "pages/settings/page_frame.h"
 
 #include <QLabel>

@@ -1,23 +1,24 @@
 #include "pages/settings/storage_page.h"
 
-#include "component/accent_text_button.h"
-#include "component/app_theme.h"
-#include "component/dialogs.h"
-#include "component/first_frame.h"
-#include "component/help_message_container.h"
-#include "component/icon_font.h"
-#include "component/list_tile.h"
-#include "component/loading_indicator.h"
-#include "component/pelto_page_route.h"
-#include "component/popup_menu.h"
-#include "component/provider_helpers.h"
-#include "component/text_button.h"
+#include "ui/controls/accent_text_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/overlays/dialogs.h"
+#include "ui/controls/first_frame.h"
+#include "ui/controls/help_message_container.h"
+#include "ui/theme/icon_font.h"
+#include "ui/controls/list_tile.h"
+#include "ui/controls/loading_indicator.h"
+#include "ui/navigation/pelto_page_route.h"
+#include "ui/overlays/popup_menu.h"
+#include "ui/controls/provider_helpers.h"
+#include "ui/controls/text_button.h"
 #include "pages/settings/page_frame.h"
 #include "pages/settings/storage_usage.h"
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_store.h"
-#include "store/settings_provider.h"
+#include "prefs/settings_provider.h"
 #include "util/logger.h"
+#include "prefs/app_settings.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -87,7 +88,7 @@ QWidget *StoragePage::buildUsageRow()
     options.leadingIcon = Icons::kStorage;
     options.title = StorageUsage::usageText(m_usedBytes);
     options.subtitleWidget = selectProvider(
-        settings, [](QWidget *, SettingsProvider *s) { return s->storageCacheLimitionInMB(); },
+        settings, [](QWidget *, SettingsProvider *) { return AppSettings::storageCacheLimitionInMB.get(); },
         [](QWidget *, qint64 limit, QWidget *) { return subtitleLabel(StorageUsage::limitText(limit)); });
     options.trailing = m_limitButton;
     m_usageRow = new ListTile(options);
@@ -164,10 +165,10 @@ QCoro::Task<> StoragePage::clearImageData()
 QCoro::Task<> StoragePage::chooseLimit()
 {
     QList<PopupMenuEntry> entries;
-    const qint64 current = SettingsProvider::instance()->storageCacheLimitionInMB();
+    const qint64 current = AppSettings::storageCacheLimitionInMB.get();
     for (const StorageUsage::LimitChoice &choice : StorageUsage::limitChoices())
         entries.append({choice.label, choice.megabytes, StorageUsage::isCurrentLimit(choice, current)});
     const QVariant chosen = co_await showPopupMenu(m_limitButton, entries);
     if (chosen.isValid())
-        SettingsProvider::instance()->setStorageCacheLimitionInMB(chosen.toLongLong());
+        AppSettings::storageCacheLimitionInMB.set(chosen.toLongLong());
 }

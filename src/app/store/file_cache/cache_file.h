@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/row.h"
+#include "sql/row.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -1,7 +1,7 @@
 #include "store/file_cache/cache_file_db.h"
 
-#include "db/database.h"
-#include "db/in_clause.h"
+#include "sql/database.h"
+#include "sql/in_clause.h"
 #include "db/session_database.h"
 #include "store/file_cache/file_cache_errors.h"
 

@@ -9,7 +9,7 @@
 
 #include <exception>
 
-DownloadManager::DownloadManager() = default;
+DownloadManager::DownloadManager(Network &network) : m_fileService(network) {}
 DownloadManager::~DownloadManager() = default;
 
 QCoro::Task<QString> DownloadManager::downloadFile(QString url, HttpHeaders headers)

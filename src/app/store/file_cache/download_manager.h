@@ -18,7 +18,7 @@ class DownloadManager
 public:
     static constexpr int kMaxRunning = 10;
 
-    DownloadManager();
+    explicit DownloadManager(Network &network);
     ~DownloadManager();
 
     // The path of a new file in the temporary folder, named with a fresh UUID, a dot and

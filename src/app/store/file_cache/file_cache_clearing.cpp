@@ -1,9 +1,9 @@
 #include "store/file_cache/file_cache_store.h"
 
-#include "db/session_participants.h"
+#include "session/session_participants.h"
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_errors.h"
-#include "store/settings_provider.h"
+#include "prefs/app_settings.h"
 
 #include <QFile>
 #include <QtNumeric>
@@ -18,7 +18,7 @@ namespace {
 
 qint64 cacheLimitInMB()
 {
-    return SettingsProvider::instance()->storageCacheLimitionInMB();
+    return AppSettings::storageCacheLimitionInMB.get();
 }
 
 // A limit too large to count in bytes is as good as none; wrapping it would clear everything.

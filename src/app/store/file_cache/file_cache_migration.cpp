@@ -1,6 +1,6 @@
 #include "store/file_cache/file_cache_store.h"
 
-#include "db/db_error.h"
+#include "sql/db_error.h"
 #include "db/session_database.h"
 #include "model/uuid_generator.h"
 #include "store/file_cache/cache_file_db.h"

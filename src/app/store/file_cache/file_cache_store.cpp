@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -61,10 +62,19 @@ FileCacheStore *FileCacheStore::instance()
     return store;
 }
 
+FileCacheStore::~FileCacheStore() = default;
+
+void FileCacheStore::setNetwork(Network *network)
+{
+    m_downloads = network ? std::make_unique<DownloadManager>(*network) : nullptr;
+}
+
 DownloadManager &FileCacheStore::downloadManager()
 {
-    static DownloadManager manager;
-    return manager;
+    FileCacheStore *store = instance();
+    if (!store->m_downloads)
+        throw std::logic_error("FileCacheStore: no network was handed over");
+    return *store->m_downloads;
 }
 
 QByteArray FileCacheStore::brokenImage()

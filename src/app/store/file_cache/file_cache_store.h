@@ -18,6 +18,7 @@
 
 class AsyncEvent;
 class DownloadManager;
+class Network;
 
 // The one way to turn a web address into a local file: downloads it once into the vault
 // (file_vault in the data folder, shared by all accounts) and records it in cache_file of
@@ -34,8 +35,12 @@ public:
     static constexpr qint64 kBytesPerMB = 1'048'576;
 
     static FileCacheStore *instance();
+    ~FileCacheStore() override;
     // Plugs startTasks into the session's open and login and stopTasks into its logout.
     static void registerSessionParticipant();
+    // The composition root hands the program's HTTP client over before any file is fetched;
+    // until then, and after nullptr, every download fails.
+    void setNetwork(Network *network);
     static DownloadManager &downloadManager();
     // The picture shown in place of an image that could not be had; read once.
     static QByteArray brokenImage();
@@ -90,6 +95,7 @@ private:
     NamedLogger m_logger{QStringLiteral("FileCacheStore")};
     // Addresses being fetched; a later request for one waits for the event.
     QHash<QString, std::shared_ptr<AsyncEvent>> m_fetching;
+    std::unique_ptr<DownloadManager> m_downloads;
     bool m_clearing = false;
     bool m_upgradingCacheData = false;
     QTimer m_firstCheck;

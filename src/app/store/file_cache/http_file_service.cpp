@@ -3,6 +3,7 @@
 #include "store/file_cache/async_event.h"
 #include "store/file_cache/content_type_converter.h"
 #include "store/file_cache/file_cache_errors.h"
+#include "net/network.h"
 
 #include <QNetworkRequest>
 #include <QUrl>
@@ -118,19 +119,15 @@ QCoro::Task<> HttpGetResponse::skipBody()
     QObject::disconnect(onReadyRead);
 }
 
-HttpFileService::HttpFileService()
-{
-    m_client.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-}
+HttpFileService::HttpFileService(Network &network) : m_network(network) {}
 
 QCoro::Task<HttpGetResponse> HttpFileService::get(const QString &url, const HttpHeaders &headers)
 {
     QNetworkRequest request(parseFetchableUrl(url));
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
-    request.setTransferTimeout(int(m_transferTimeout.count()));
 
-    HttpGetResponse response(m_client.get(request));
+    HttpGetResponse response(m_network.get(request, {m_transferTimeout, m_transferTimeout}));
     QNetworkReply *reply = response.m_reply.get();
     co_await waitForHeaders(reply);
     if (!headersArrived(reply))

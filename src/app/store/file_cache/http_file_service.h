@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMap>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QString>
 
@@ -9,6 +8,8 @@
 
 #include <chrono>
 #include <memory>
+
+class Network;
 
 using HttpHeaders = QMap<QString, QString>;
 
@@ -39,15 +40,15 @@ private:
     std::unique_ptr<QNetworkReply, DeleteLater> m_reply;
 };
 
-// Performs GET requests with one HTTP client for its whole life.
+// Performs GET requests with the program's HTTP client.
 class HttpFileService
 {
 public:
     static constexpr std::chrono::milliseconds kDefaultTransferTimeout{60'000};
 
-    HttpFileService();
+    explicit HttpFileService(Network &network);
 
-    // A transfer that moves no byte for this long is aborted.
+    // A connection not made, or a transfer that moves no byte, for this long is aborted.
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
 
     // Resolves once the headers are in. Only http and https addresses are fetched; any
@@ -55,6 +56,6 @@ public:
     QCoro::Task<HttpGetResponse> get(const QString &url, const HttpHeaders &headers);
 
 private:
-    QNetworkAccessManager m_client;
+    Network &m_network;
     std::chrono::milliseconds m_transferTimeout = kDefaultTransferTimeout;
 };

@@ -1,6 +1,0 @@
-#include "component/app_icon.h"
-
-QIcon applicationIcon()
-{
-    return QIcon(QStringLiteral(":/icons/lanternquill.png"));
-}

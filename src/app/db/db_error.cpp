@@ -1,8 +1,0 @@
-#include "db/db_error.h"
-
-#include "util/user_error_text.h"
-
-QString DbError::userText() const
-{
-    return sqliteErrorText(m_code);
-}

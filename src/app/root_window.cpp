@@ -1,8 +1,0 @@
-#include "root_window.h"
-
-RootWindow::RootWindow(QWidget *parent) : QMainWindow(parent) {}
-
-void RootWindow::setRootView(QWidget *root)
-{
-    setCentralWidget(root);
-}

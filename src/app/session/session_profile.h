@@ -1,0 +1,58 @@
+#pragma once
+
+#include "model/login_response_message.h"
+
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+// What the database session needs of the login session. The account subsystem provides the
+// real one (saved session file, user requests); until then nobody is signed in.
+class SessionProfile
+{
+public:
+    virtual ~SessionProfile() = default;
+
+    // Restores the saved session, when there is one.
+    virtual QCoro::Task<> init() = 0;
+
+    virtual QString id() const = 0; // "" when none
+    virtual bool needLogin() const = 0;
+    virtual QString token() const = 0; // "" when none
+    virtual std::optional<qint64> tokenExpiredAt() const = 0;
+
+    // Records a successful sign-in (or a renewed session) and keeps it.
+    virtual QCoro::Task<> login(const LoginResponseMessage &answer) = 0;
+    // Forgets the session and deletes what was saved of it.
+    virtual QCoro::Task<> logout() = 0;
+    // The user information, with a renewed token when renewSession is true; an answer whose
+    // code is not "OK" or none when the request failed.
+    virtual QCoro::Task<std::optional<LoginResponseMessage>> getUserInfo(bool renewSession) = 0;
+
+    // Signed in: an id, no new login demanded, and a token valid for more than 10 hours.
+    bool isLogin() const;
+
+    static constexpr qint64 kMinTokenLifeMs = 36'000'000;
+};
+
+// A session kept in memory only: starts signed out, remembers login() until logout().
+class InMemoryProfile : public SessionProfile
+{
+public:
+    QCoro::Task<> init() override;
+    QString id() const override { return m_answer.id; }
+    bool needLogin() const override { return m_needLogin; }
+    QString token() const override { return m_answer.token; }
+    std::optional<qint64> tokenExpiredAt() const override { return m_answer.tokenExpiredAt; }
+    QCoro::Task<> login(const LoginResponseMessage &answer) override;
+    QCoro::Task<> logout() override;
+    QCoro::Task<std::optional<LoginResponseMessage>> getUserInfo(bool renewSession) override;
+
+    void setNeedLogin(bool needLogin) { m_needLogin = needLogin; }
+
+private:
+    LoginResponseMessage m_answer;
+    bool m_needLogin = false;
+};

@@ -1,0 +1,58 @@
+#include "shell/article_link_services.h"
+
+#include "ui/overlays/dialogs.h"
+#include "ui/navigation/navigator.h"
+#include "prefs/no_reader_origin.h"
+#include "store/link_road/link_road_services.h"
+#include "html/html_utils.h"
+#include "util/logger.h"
+
+#include <QPointer>
+
+namespace {
+
+std::function<void(const UnmodifiableArticle &)> &nativeReaderOpener()
+{
+    static std::function<void(const UnmodifiableArticle &)> opener;
+    return opener;
+}
+
+void closeScreensAboveMainLayout(QWidget *context)
+{
+    Navigator *navigator = context ? Navigator::rootOf(context) : nullptr;
+    if (!navigator)
+        return;
+    while (navigator->topRoute())
+        navigator->pop();
+}
+
+} // namespace
+
+void setNativeReaderOpener(std::function<void(const UnmodifiableArticle &)> opener)
+{
+    nativeReaderOpener() = std::move(opener);
+}
+
+void openArticle(const Article &article, QWidget *context)
+{
+    if (NoReaderOrigin::instance()->readerModeOf(article) == ReaderMode::kReader && nativeReaderOpener()) {
+        nativeReaderOpener()(UnmodifiableArticle(std::make_shared<const Article>(article)));
+        return;
+    }
+    closeScreensAboveMainLayout(context);
+    launchURL(article.link, LaunchMode::ExternalApplication);
+}
+
+ArticleLinkRoadServices makeArticleLinkRoadServices(QWidget *context, Network *network)
+{
+    QPointer<QWidget> screen(context);
+    return linkRoadServices(
+        network, [screen](const Article &article) { openArticle(article, screen); },
+        [screen](const QString &title, const QString &content, const QString &confirmText,
+                 const QString &cancelText) -> QCoro::Task<bool> {
+            if (!screen)
+                co_return false;
+            co_return co_await showConfirmDialog(screen, title,
+                                                 ConfirmDialogOptions{.content = content, .confirmBtnTxt = confirmText, .cancelBtnTxt = cancelText});
+        });
+}

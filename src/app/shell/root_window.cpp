@@ -1,0 +1,8 @@
+#include "shell/root_window.h"
+
+RootWindow::RootWindow(QWidget *parent) : QMainWindow(parent) {}
+
+void RootWindow::setRootView(QWidget *root)
+{
+    setCentralWidget(root);
+}

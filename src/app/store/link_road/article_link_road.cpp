@@ -1,0 +1,209 @@
+#include "store/link_road/article_link_road.h"
+
+#include "util/clock.h"
+#include "util/logger.h"
+#include "util/pinyin.h"
+#include "util/text_utils.h"
+#include "notices/toast.h"
+#include "util/url_utils.h"
+#include "util/user_error_text.h"
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace {
+const QString kOpenPrefix = QStringLiteral("open/");
+constexpr qsizetype kSchemeLength = 8; // "pelto://"
+
+// Removes exactly the key it added, whatever the article's links became meanwhile.
+class ExtractingMark
+{
+public:
+    explicit ExtractingMark(QString key) : m_key(std::move(key)) { ArticleLinkRoad::silentExtractingLinks().add(m_key); }
+    ~ExtractingMark() { ArticleLinkRoad::silentExtractingLinks().remove(m_key); }
+    ExtractingMark(const ExtractingMark &) = delete;
+    ExtractingMark &operator=(const ExtractingMark &) = delete;
+
+private:
+    QString m_key;
+};
+
+bool isSaved(const Article &article)
+{
+    return article.id.has_value();
+}
+} // namespace
+
+ArticleLinkRoadServices::ArticleLinkRoadServices(Members members) : m_members(std::move(members))
+{
+    const std::pair<bool, const char *> checks[] = {
+        {bool(m_members.fromLink), "fromLink"},
+        {bool(m_members.extract), "extract"},
+        {bool(m_members.createArticle), "createArticle"},
+        {bool(m_members.updateContent), "updateContent"},
+        {bool(m_members.notifyOnlyUpdateUI), "notifyOnlyUpdateUI"},
+        {bool(m_members.deleteMarkNotesByArticleUUID), "deleteMarkNotesByArticleUUID"},
+        {bool(m_members.openArticle), "openArticle"},
+        {bool(m_members.confirm), "confirm"},
+    };
+    for (const auto &[set, name] : checks) {
+        if (!set)
+            throw std::invalid_argument(std::string("ArticleLinkRoadServices without ") + name);
+    }
+}
+
+HashSetNotifier<QString> &ArticleLinkRoad::silentExtractingLinks()
+{
+    static HashSetNotifier<QString> links;
+    return links;
+}
+
+bool ArticleLinkRoad::matchesPeltoScheme(const QString &text)
+{
+    static const QRegularExpression scheme(QStringLiteral("^pelto://"), QRegularExpression::CaseInsensitiveOption);
+    return scheme.match(replaceLoneSurrogates(text)).hasMatch();
+}
+
+QString ArticleLinkRoad::makeOpenByPeltoSchemeLink(const QString &text)
+{
+    return QStringLiteral("pelto://") + kOpenPrefix + text;
+}
+
+ArticleLinkRoad::Lookup ArticleLinkRoad::lookUp(const Request &request) const
+{
+    if (request.existArticle) {
+        Article article = *request.existArticle;
+        if (!article.requestedLink)
+            article.requestedLink = article.link;
+        return {Found::Article, article};
+    }
+    if (!request.text || request.text->isEmpty())
+        return {};
+    QString s = request.text->trimmed();
+    if (matchesPeltoScheme(s)) {
+        s = s.mid(kSchemeLength);
+        if (!s.startsWith(kOpenPrefix))
+            return {Found::Unsupported, {}};
+        s = s.mid(kOpenPrefix.size());
+    }
+    const std::optional<QString> found = parseURLFromString(s);
+    if (!found || found->trimmed().isEmpty())
+        return {};
+    const QString link = found->trimmed();
+    Article article = m_services->fromLink(link);
+    article.requestedLink = link;
+    return {Found::Article, article};
+}
+
+QCoro::Task<bool> ArticleLinkRoad::continuesWithExisting(const Request &request, const Article &article)
+{
+    switch (request.ifLinkExistThen) {
+    case IfLinkExistThen::Ignore:
+        co_return false;
+    case IfLinkExistThen::Ask: {
+        // Named locals: temporaries inside a co_await expression are not safe with this compiler.
+        const QString title = QStringLiteral("文章链接已存在");
+        const QString content = QStringLiteral("是否直接打开《") + article.effectiveTitle() + QStringLiteral("》？\n链接：") + article.link;
+        const QString open = QStringLiteral("打开文章");
+        const QString cancel = QStringLiteral("取消");
+        if (co_await m_services->confirm(title, content, open, cancel))
+            m_services->openArticle(article);
+        co_return false;
+    }
+    case IfLinkExistThen::Open: {
+        std::optional<bool> answer;
+        if (request.shouldOpenArticle)
+            answer = co_await request.shouldOpenArticle(article);
+        if (answer != false)
+            m_services->openArticle(article);
+        co_return false;
+    }
+    case IfLinkExistThen::ReExctract:
+        co_return true;
+    }
+    co_return false;
+}
+
+QCoro::Task<> ArticleLinkRoad::handleNewArticleLink(Request request)
+{
+    const Lookup lookup = lookUp(request);
+    if (lookup.found == Found::Unsupported) {
+        showToastInfo(QStringLiteral("不支持的 Scheme"));
+        co_return;
+    }
+    if (lookup.found == Found::NoLink) {
+        if (request.onNoLink)
+            request.onNoLink();
+        co_return;
+    }
+    const Article &article = lookup.article;
+
+    if (isSaved(article) && article.hasContent() && !co_await continuesWithExisting(request, article))
+        co_return;
+    if (request.shouldOpenArticle) {
+        const std::optional<bool> answer = co_await request.shouldOpenArticle(article);
+        if (answer != true)
+            co_return;
+    }
+    const QString link = article.link;
+    if (silentExtractingLinks().contains(link)) {
+        showToastInfo(QStringLiteral("此链接正在提取队列当中，请稍等"));
+        co_return;
+    }
+    const QUrl uri(link, QUrl::StrictMode);
+    if (!uri.isValid() || uri.scheme().isEmpty()) {
+        showToastError(QStringLiteral("网页链接格式错误"));
+        co_return;
+    }
+    co_await extractAndStore(article, request.ifLinkExistThen);
+}
+
+QCoro::Task<> ArticleLinkRoad::extractAndStore(const Article &found, IfLinkExistThen mode)
+{
+    Article article = found; // our own copy: the database sees it only through the operations
+    ExtractingMark mark(article.link);
+    try {
+        const QUrl uri(article.link, QUrl::StrictMode);
+        const ExtractedArticle extracted = co_await m_services->extract(uri);
+        article.title = extracted.title;
+        article.link = extracted.url.isEmpty() ? article.link : extracted.url;
+        if (!extracted.error) {
+            article.parsedContent = extracted.content;
+            article.contextText = extracted.contentText;
+            article.lastFetchedAt = Clock::nowMs();
+            article.extractError.reset();
+        } else {
+            article.extractError = extracted.error;
+        }
+        co_await store(article, mode);
+    } catch (const std::exception &e) {
+        Logger::d(QStringLiteral("Saving the article of a link failed: ") + QString::fromUtf8(e.what()));
+        showToastError(QStringLiteral("保存文章失败：") + failureText(e));
+    }
+}
+
+QCoro::Task<> ArticleLinkRoad::store(Article &article, IfLinkExistThen mode)
+{
+    if (!isSaved(article)) {
+        co_await m_services->createArticle(article);
+        if (article.extractError)
+            showToastError(QStringLiteral("链接已保存，但提取文章内容失败：") + *article.extractError);
+        else
+            showToastSucceed(QStringLiteral("文章已离线保存"));
+        co_return;
+    }
+    if (article.extractError) {
+        m_services->notifyOnlyUpdateUI();
+        co_return;
+    }
+    if (article.editedAt && mode != IfLinkExistThen::ReExctract)
+        co_return;
+    article.titlePinYin = tryGetPinYin(article.effectiveTitle());
+    co_await m_services->updateContent(article);
+    showToastSucceed(QStringLiteral("文章离线内容已更新"));
+    if (mode == IfLinkExistThen::ReExctract)
+        co_await m_services->deleteMarkNotesByArticleUUID(article.uuid);
+}

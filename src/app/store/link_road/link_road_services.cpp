@@ -1,0 +1,49 @@
+#include "store/link_road/link_road_services.h"
+
+#include "store/link_road/article_extractor.h"
+#include "store/lists/app_state_controller.h"
+#include "store/lists/article_store.h"
+#include "store/ops/article_operator.h"
+#include "store/ops/mark_note_store_manager.h"
+
+namespace {
+
+ArticleStore &currentListStore()
+{
+    return *AppStateController::instance()->articleStore();
+}
+
+QCoro::Task<> createArticle(Article &article)
+{
+    article = co_await ArticleOperator::instance().createArticle(article);
+}
+
+QCoro::Task<> updateContent(const Article &article)
+{
+    ArticleContentUpdate update{.contentText = article.contextText, .title = article.title, .titlePinYin = article.titlePinYin};
+    co_await currentListStore().updateContent(*article.id, article.parsedContent.value_or(QString()),
+                                              article.lastFetchedAt, std::move(update));
+}
+
+QCoro::Task<> deleteMarkNotes(const QString &articleUuid)
+{
+    MarkNoteStoreManager::deleteByArticleUUID(articleUuid);
+    co_return;
+}
+
+} // namespace
+
+ArticleLinkRoadServices linkRoadServices(Network *network, ArticleLinkRoadServices::OpenArticle openArticle,
+                                         ArticleLinkRoadServices::Confirm confirm)
+{
+    return ArticleLinkRoadServices::Members{
+        .fromLink = &ArticleStore::fromLink,
+        .extract = [network](const QUrl &uri) { return ArticleExtractor::fromUri(network, uri); },
+        .createArticle = &createArticle,
+        .updateContent = &updateContent,
+        .notifyOnlyUpdateUI = [] { currentListStore().notifyOnlyUpdateUI(); },
+        .deleteMarkNotesByArticleUUID = &deleteMarkNotes,
+        .openArticle = std::move(openArticle),
+        .confirm = std::move(confirm),
+    };
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "store/lists/article_store.h"
+
+// "回收站". It always opens by deletion time, newest first, whatever order was saved for it;
+// a later resort still changes and saves the order.
+class RecycledArticleStore : public ArticleStore, public ArticleOperatorErasing, public ArticleOperatorRestoring
+{
+public:
+    RecycledArticleStore();
+
+    bool own(const Article &article) const override;
+    QString debugName() const override { return QStringLiteral("回收站"); }
+    SupportedSortOptions<Article> &supportedSortOptions() const override { return SortTables::recycledArticleList(); }
+};

@@ -1,0 +1,174 @@
+#include "store/lists/sort_tables.h"
+
+#include "prefs/list_settings.h"
+
+#include <QDateTime>
+
+namespace {
+
+using TimeOf = qint64 (*)(const Article &);
+
+ArticleSortIndicator timeColumn(const QString &label, const QString &column, TimeOf time)
+{
+    return ArticleSortIndicator(
+        label, column, [time](const Article &a, const Article &b) { return threeWay(time(a), time(b)); }, time);
+}
+
+qint64 createdAtOf(const Article &a)
+{
+    return a.createdAt.value_or(kZeroDateTime);
+}
+
+ArticleSearchResultSortIndicator searchColumn(const ArticleSortIndicator &inner)
+{
+    return ArticleSearchResultSortIndicator(
+        inner.label(), inner.column(),
+        [inner](const ArticleSearchResult &a, const ArticleSearchResult &b) { return inner.compare(a.article, b.article); },
+        [inner](const ArticleSearchResult &r) { return inner.date(r.article); });
+}
+
+} // namespace
+
+ArticleSortIndicator ArticleSortIndicators::kindUpdatedAt()
+{
+    return timeColumn(QStringLiteral("入列时间"), QStringLiteral("kindUpdatedAt"), [](const Article &a) { return a.kindUpdatedAt; });
+}
+
+ArticleSortIndicator ArticleSortIndicators::lastReadAt()
+{
+    return timeColumn(QStringLiteral("阅读时间"), QStringLiteral("lastReadAt"), [](const Article &a) { return a.lastReadAt; });
+}
+
+ArticleSortIndicator ArticleSortIndicators::createdAt()
+{
+    return timeColumn(QStringLiteral("创建时间"), QStringLiteral("createdAt"), createdAtOf);
+}
+
+ArticleSortIndicator ArticleSortIndicators::titlePinyin()
+{
+    return ArticleSortIndicator(
+        QStringLiteral("标题"), QStringLiteral("titlePinyin"),
+        [](const Article &a, const Article &b) { return compareCodeUnits(a.titlePinYin, b.titlePinYin); }, createdAtOf);
+}
+
+ArticleSortIndicator ArticleSortIndicators::favouriteAt()
+{
+    return timeColumn(QStringLiteral("收藏时间"), QStringLiteral("favouriteAt"), [](const Article &a) { return a.favouriteAt; });
+}
+
+ArticleSortIndicator ArticleSortIndicators::recycleStateUpdatedAt()
+{
+    return timeColumn(QStringLiteral("删除时间"), QStringLiteral("recycleStateUpdatedAt"),
+                      [](const Article &a) { return a.recycleStateUpdatedAt; });
+}
+
+ArticleSearchResultSortIndicator ArticleSearchResultSortIndicators::relevance()
+{
+    return ArticleSearchResultSortIndicator(
+        QStringLiteral("默认"), QString(),
+        [](const ArticleSearchResult &a, const ArticleSearchResult &b) {
+            const int byScore = threeWay(a.score(), b.score());
+            return byScore != 0 ? byScore : threeWay(a.article.id.value_or(0), b.article.id.value_or(0));
+        },
+        [](const ArticleSearchResult &r) { return createdAtOf(r.article); });
+}
+
+ArticleSearchResultSortIndicator ArticleSearchResultSortIndicators::createdAt()
+{
+    return searchColumn(ArticleSortIndicators::createdAt());
+}
+
+ArticleSearchResultSortIndicator ArticleSearchResultSortIndicators::lastReadAt()
+{
+    return searchColumn(ArticleSortIndicators::lastReadAt());
+}
+
+ArticleSearchResultSortIndicator ArticleSearchResultSortIndicators::titlePinyin()
+{
+    return searchColumn(ArticleSortIndicators::titlePinyin());
+}
+
+qint64 fakeSortPlaceholderDate()
+{
+    // Qt has no year 0: astronomical year 0 is 1 BC, which QDate calls -1.
+    static const qint64 date = QDate(-1, 1, 1).startOfDay().toMSecsSinceEpoch();
+    return date;
+}
+
+std::optional<SortOptionSetting::Saved> SortOptionSetting::read(const QString &listKey)
+{
+    const std::optional<QString> value = ListSettings::sortOption(listKey).stored();
+    if (!value || value->isEmpty())
+        return std::nullopt;
+    if (value->startsWith(u'-'))
+        return Saved{true, value->mid(1)};
+    return Saved{false, *value};
+}
+
+void SortOptionSetting::write(const QString &listKey, const QString &value)
+{
+    ListSettings::sortOption(listKey).set(value);
+}
+
+SupportedSortOptions<Article> &SortTables::unreadArticleList()
+{
+    static SupportedSortOptions<Article> table(QStringLiteral("unread"),
+                                               {ArticleSortIndicators::kindUpdatedAt(), ArticleSortIndicators::lastReadAt()});
+    return table;
+}
+
+SupportedSortOptions<Article> &SortTables::historyArticleList()
+{
+    static SupportedSortOptions<Article> table(
+        QStringLiteral("history"),
+        {ArticleSortIndicators::createdAt(), ArticleSortIndicators::lastReadAt(), ArticleSortIndicators::titlePinyin()});
+    return table;
+}
+
+SupportedSortOptions<Article> &SortTables::favouritedArticleList()
+{
+    static SupportedSortOptions<Article> table(QStringLiteral("favourited"),
+                                               {ArticleSortIndicators::favouriteAt(), ArticleSortIndicators::createdAt(),
+                                                ArticleSortIndicators::lastReadAt(), ArticleSortIndicators::titlePinyin()});
+    return table;
+}
+
+SupportedSortOptions<Article> &SortTables::withMarkNoteArticleList()
+{
+    static SupportedSortOptions<Article> table(
+        QStringLiteral("withMarkNote"),
+        {ArticleSortIndicators::createdAt(), ArticleSortIndicators::lastReadAt(), ArticleSortIndicators::titlePinyin()});
+    return table;
+}
+
+SupportedSortOptions<Article> &SortTables::recycledArticleList()
+{
+    static SupportedSortOptions<Article> table(QStringLiteral("recyclebin"),
+                                               {ArticleSortIndicators::recycleStateUpdatedAt(), ArticleSortIndicators::createdAt(),
+                                                ArticleSortIndicators::lastReadAt(), ArticleSortIndicators::titlePinyin()});
+    return table;
+}
+
+SupportedSortOptions<ArticleSearchResult> &SortTables::searchArticleList()
+{
+    static SupportedSortOptions<ArticleSearchResult> table(
+        QStringLiteral("search_article"),
+        {ArticleSearchResultSortIndicators::relevance(), ArticleSearchResultSortIndicators::createdAt(),
+         ArticleSearchResultSortIndicators::lastReadAt(), ArticleSearchResultSortIndicators::titlePinyin()});
+    return table;
+}
+
+SupportedSortOptions<MarkNote> &SortTables::markNoteList()
+{
+    static SupportedSortOptions<MarkNote> table(
+        QStringLiteral("marknote_all"),
+        {MarkNoteSortIndicator(
+             QStringLiteral("标注时间"), QStringLiteral("createdAt"),
+             [](const MarkNote &a, const MarkNote &b) { return threeWay(a.createdAt, b.createdAt); },
+             [](const MarkNote &m) { return m.createdAt; }),
+         MarkNoteSortIndicator(
+             QStringLiteral("笔记时间"), QStringLiteral("fNoteUpdatedAt"),
+             [](const MarkNote &a, const MarkNote &b) { return threeWay(a.fNoteUpdatedAt, b.fNoteUpdatedAt); },
+             [](const MarkNote &m) { return m.fNoteUpdatedAt; })});
+    return table;
+}

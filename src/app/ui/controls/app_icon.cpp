@@ -1,0 +1,6 @@
+#include "ui/controls/app_icon.h"
+
+QIcon applicationIcon()
+{
+    return QIcon(QStringLiteral(":/icons/lanternquill.png"));
+}
