@@ -84,10 +84,12 @@ void AppEntry::registerSessionParticipants()
     AppStateController::registerSessionParticipant();
     ListMetadataManager::registerSessionParticipant();
     FixUUIDDuplicates::registerSessionParticipant();
-    SessionParticipants::set(SessionSlot::ResponsiveLayout, SessionHooks{.open = SessionHooks::sync([](const SessionContext &) {
-                                                                              SettingsProvider::instance()->useResponsiveUI();
-                                                                              resolveUIVersion();
-                                                                          })});
+    SessionHooks responsiveLayout;
+    responsiveLayout.open = SessionHooks::sync([](const SessionContext &) {
+        SettingsProvider::instance()->useResponsiveUI();
+        resolveUIVersion();
+    });
+    SessionParticipants::set(SessionSlot::ResponsiveLayout, std::move(responsiveLayout));
 }
 
 namespace {

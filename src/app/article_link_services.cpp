@@ -84,8 +84,11 @@ ArticleLinkRoadServices makeArticleLinkRoadServices(QWidget *context)
                             const QString &cancelText) -> QCoro::Task<bool> {
             if (!screen)
                 co_return false;
-            co_return co_await showConfirmDialog(screen, title,
-                                                 ConfirmDialogOptions{.content = content, .confirmBtnTxt = confirmText, .cancelBtnTxt = cancelText});
+            ConfirmDialogOptions options;
+            options.content = content;
+            options.confirmBtnTxt = confirmText;
+            options.cancelBtnTxt = cancelText;
+            co_return co_await showConfirmDialog(screen, title, options);
         },
     };
 }
