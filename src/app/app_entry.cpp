@@ -109,7 +109,7 @@ QWidget *startupFailure(const QString &message)
 }
 } // namespace
 
-QCoro::Task<QWidget *> AppEntry::startup()
+Task<QWidget *> AppEntry::startup()
 {
     Logger::ensureInitialized();
     Logger::d(QStringLiteral("============= App launch ============="));

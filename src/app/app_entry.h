@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "util/task.h"
 
-#include <QCoroTask>
+#include <QString>
 
 class QWidget;
 
@@ -12,7 +12,7 @@ class QWidget;
 // database session open.
 namespace AppEntry {
 
-QCoro::Task<QWidget *> startup();
+Task<QWidget *> startup();
 
 // Where the embedded browser keeps its cache: cache/cef in the data folder.
 QString browserCachePath();

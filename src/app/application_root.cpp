@@ -10,6 +10,7 @@
 #include "privacy_dialog.h"
 #include "store/app_startup_business.h"
 #include "store/article_store.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 #include "util/toast.h"
 
@@ -94,5 +95,5 @@ void ApplicationRoot::pushForcedLoginPage()
     Logger::d(QStringLiteral("Sign-in required: showing the forced sign-in page"));
     auto *route = new PeltoPageRoute(&buildForcedLoginPage);
     route->addPopVeto(route, [] { return false; });
-    m_navigator->push(route);
+    detachTask(m_navigator->push(route), QStringLiteral("forced sign-in page"));
 }

@@ -34,19 +34,19 @@ void closeScreensAboveMainLayout(QWidget *context)
         navigator->pop();
 }
 
-QCoro::Task<> createArticle(Article &article)
+Task<> createArticle(Article &article)
 {
     article = co_await ArticleOperator::instance().createArticle(article);
 }
 
-QCoro::Task<> updateContent(const Article &article)
+Task<> updateContent(const Article &article)
 {
     ArticleContentUpdate update{.contentText = article.contextText, .title = article.title, .titlePinYin = article.titlePinYin};
     co_await currentListStore().updateContent(*article.id, article.parsedContent.value_or(QString()),
                                               article.lastFetchedAt, std::move(update));
 }
 
-QCoro::Task<> deleteMarkNotes(const QString &articleUuid)
+Task<> deleteMarkNotes(const QString &articleUuid)
 {
     MarkNoteDB::deleteByArticleUUID(articleUuid);
     co_return;
@@ -81,7 +81,7 @@ ArticleLinkRoadServices makeArticleLinkRoadServices(QWidget *context)
         .deleteMarkNotesByArticleUUID = &deleteMarkNotes,
         .openArticle = [screen](const Article &article) { openArticle(article, screen); },
         .confirm = [screen](const QString &title, const QString &content, const QString &confirmText,
-                            const QString &cancelText) -> QCoro::Task<bool> {
+                            const QString &cancelText) -> Task<bool> {
             if (!screen)
                 co_return false;
             ConfirmDialogOptions options;

@@ -1,5 +1,6 @@
 #include "windows_requirement.h"
 
+#include "util/detached_task.h"
 #include "util/font_downloader.h"
 
 #include <QFrame>
@@ -155,7 +156,7 @@ void WindowsRequirement::showEvent(QShowEvent *event)
         return;
     m_started = true;
     // After the first frame, as the screen offers no control to start it.
-    QTimer::singleShot(0, this, [this] { m_downloader->downloadFont(); });
+    QTimer::singleShot(0, this, [this] { detachTask(m_downloader->downloadFont(), QStringLiteral("font download")); });
 }
 
 void WindowsRequirement::refresh()

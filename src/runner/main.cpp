@@ -3,9 +3,11 @@
 #include "app_entry.h"
 #include "root_window.h"
 #include "util/deep_link_client.h"
+#include "util/detached_task.h"
 #include "util/single_instance.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 
 namespace {
@@ -16,6 +18,17 @@ void bringToFront(QWidget &window)
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+// The window takes the root view once start-up has made it.
+Task<> showStartupView(QPointer<RootWindow> window)
+{
+    QWidget *root = co_await AppEntry::startup();
+    if (!window) {
+        delete root;
+        co_return;
+    }
+    window->setRootView(root);
 }
 } // namespace
 
@@ -45,6 +58,6 @@ int main(int argc, char *argv[])
     window.setGeometry(initialWindowGeometry(workArea));
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] { bringToFront(window); });
     window.show();
-    AppEntry::startup().then([&window](QWidget *root) { window.setRootView(root); });
+    detachTask(showStartupView(&window), QStringLiteral("start-up"));
     return app.exec();
 }

@@ -26,6 +26,7 @@
 #include "store/preference.h"
 #include "store/settings_provider.h"
 #include "util/app_paths.h"
+#include "util/detached_task.h"
 #include "util/ui_version.h"
 
 #include <QApplication>
@@ -136,15 +137,15 @@ void renderAll(bool dark, int width)
     settle();
     handOverMainLayoutContext(nav);
 
-    scene(nav, QStringLiteral("settings") + suffix, [nav] { AppSettingMenuPage::open(nav); });
-    scene(nav, QStringLiteral("storage") + suffix, [nav] { StoragePage::open(nav); });
-    scene(nav, QStringLiteral("import") + suffix, [nav] { ImportPage::open(nav); });
-    scene(nav, QStringLiteral("import-links") + suffix, [nav] { ImportFromLinkPage::open(nav); });
-    scene(nav, QStringLiteral("contact") + suffix, [nav] { ContactPage::open(nav); });
+    scene(nav, QStringLiteral("settings") + suffix, [nav] { detachTask(AppSettingMenuPage::open(nav), QStringLiteral("gallery")); });
+    scene(nav, QStringLiteral("storage") + suffix, [nav] { detachTask(StoragePage::open(nav), QStringLiteral("gallery")); });
+    scene(nav, QStringLiteral("import") + suffix, [nav] { detachTask(ImportPage::open(nav), QStringLiteral("gallery")); });
+    scene(nav, QStringLiteral("import-links") + suffix, [nav] { detachTask(ImportFromLinkPage::open(nav), QStringLiteral("gallery")); });
+    scene(nav, QStringLiteral("contact") + suffix, [nav] { detachTask(ContactPage::open(nav), QStringLiteral("gallery")); });
     scene(nav, QStringLiteral("pending") + suffix, [nav] {
         PeltoPageRouteOptions options;
         options.responsive = true;
-        openPendingOptionPage(nav, QStringLiteral("Flomo 导出设置"), options);
+        detachTask(openPendingOptionPage(nav, QStringLiteral("Flomo 导出设置"), options), QStringLiteral("gallery"));
     });
     delete nav;
 }

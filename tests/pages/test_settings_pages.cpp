@@ -18,6 +18,7 @@
 #include "store/read_history_stores.h"
 #include "store/settings_provider.h"
 #include "util/contact_info.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 #include "util/toast.h"
 #include "util/ui_ready.h"
@@ -201,7 +202,7 @@ private Q_SLOTS:
         openDatabase();
         CacheFile image = cachedImage(3 * kMB);
         CacheFileDB::create(image);
-        StoragePage::open(nav());
+        detachTask(StoragePage::open(nav()), QStringLiteral("test"));
         StoragePage *page = topPage<StoragePage>(nav());
         QVERIFY(page);
         QTRY_COMPARE(page->usageRow()->titleLabel()->text(), QStringLiteral("已占用 3.0 MB 图片存储"));
@@ -222,7 +223,7 @@ private Q_SLOTS:
 
     void testFailedCountShowsNoValue()
     {
-        StoragePage::open(nav()); // no database: the count fails
+        detachTask(StoragePage::open(nav()), QStringLiteral("test")); // no database: the count fails
         StoragePage *page = topPage<StoragePage>(nav());
         QVERIFY(page);
         const auto logged = [] {
@@ -270,7 +271,7 @@ private Q_SLOTS:
         QFETCH(QString, subtitle);
         openDatabase();
         SettingsProvider::instance()->setStorageCacheLimitionInMB(1500);
-        StoragePage::open(nav());
+        detachTask(StoragePage::open(nav()), QStringLiteral("test"));
         StoragePage *page = topPage<StoragePage>(nav());
         const auto shownLimit = [&] {
             QLabel *label = find<QLabel>(page->usageRow(), [](QLabel *l) { return l->text().startsWith(QStringLiteral("当前图片")); });

@@ -10,6 +10,7 @@
 #include "privacy_dialog.h"
 #include "store/preference.h"
 #include "util/app_paths.h"
+#include "util/detached_task.h"
 #include "util/ui_version.h"
 #include "windows_requirement.h"
 
@@ -44,7 +45,7 @@ int main(int argc, char *argv[])
             nav.show();
             settle();
             handOverMainLayoutContext(&nav);
-            askPrivacyConsent(&nav);
+            detachTask(askPrivacyConsent(&nav), QStringLiteral("screens"));
             save(&nav, QStringLiteral("privacy-%1-%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(width));
         }
     }

@@ -1,5 +1,6 @@
 #include "support/test_env.h"
 #include "support/test_http_server.h"
+#include "util/detached_task.h"
 #include "util/font_downloader.h"
 #include "util/service_hosts.h"
 #include "util/zip_reader.h"
@@ -164,7 +165,7 @@ private Q_SLOTS:
                                                                        {QStringLiteral("README.txt"), "x"}})));
         QVERIFY(downloader);
         QSignalSpy changed(downloader.get(), &FontDownloader::changed);
-        downloader->downloadFont();
+        detachTask(downloader->downloadFont(), QStringLiteral("test"));
         QCOMPARE(downloader->state(), FontDownloadState::Downloading);
         QCOMPARE(downloader->progressLabel(), QStringLiteral("正在下载 0%"));
         QTRY_COMPARE(downloader->state(), FontDownloadState::Downloaded);
@@ -198,7 +199,7 @@ private Q_SLOTS:
         TestHttpServer server;
         auto downloader = downloaderFor(server, archiveAnswer(body));
         QVERIFY(downloader);
-        downloader->downloadFont();
+        detachTask(downloader->downloadFont(), QStringLiteral("test"));
         QTRY_COMPARE(downloader->state(), FontDownloadState::UnknowError);
         QVERIFY2(downloader->message().startsWith(messageStart), qPrintable(downloader->message()));
         QVERIFY(!QFile::exists(QDir(m_env->dataDir()).filePath(QStringLiteral("SourceHanSerifCN-Bold.ttf"))));
@@ -252,7 +253,7 @@ private Q_SLOTS:
             if (downloader->state() == FontDownloadState::DownloadError)
                 labels << downloader->progressLabel();
         });
-        downloader->downloadFont();
+        detachTask(downloader->downloadFont(), QStringLiteral("test"));
         QTRY_COMPARE_WITH_TIMEOUT(labels.size(), 3, 10000);
         QCOMPARE(labels, (QStringList{QStringLiteral("下载字体出错 0% (3 秒后重试)"), QStringLiteral("下载字体出错 0% (6 秒后重试)"),
                                       QStringLiteral("下载字体出错 0% (9 秒后重试)")}));
@@ -280,7 +281,7 @@ private Q_SLOTS:
                 startedAt << clock.elapsed();
         });
         clock.start();
-        downloader.downloadFont();
+        detachTask(downloader.downloadFont(), QStringLiteral("test"));
         QTRY_COMPARE_WITH_TIMEOUT(startedAt.size(), 3, 10000);
         QCOMPARE(downloader.message(), QStringLiteral("连接服务器超时"));
         QVERIFY2(failedAt.first() >= timeouts.connectMs * 9 / 10, // a coarse timer may fire 5 % early
@@ -298,7 +299,7 @@ private Q_SLOTS:
         ServiceHosts::setOverride(ServiceHosts::Host::FileHost, QUrl(QStringLiteral("http://127.0.0.1:1")));
         FontDownloader downloader(&m_network);
         downloader.setTimeouts(fastTimeouts());
-        downloader.downloadFont();
+        detachTask(downloader.downloadFont(), QStringLiteral("test"));
         QTRY_COMPARE(downloader.state(), FontDownloadState::DownloadError);
         QVERIFY2(downloader.message().startsWith(QStringLiteral("下载文件出错(")) && downloader.message().endsWith(u')'),
                  qPrintable(downloader.message()));

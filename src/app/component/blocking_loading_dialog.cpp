@@ -8,6 +8,7 @@
 #include "component/route.h"
 #include "component/stateful_builder_with_init.h"
 #include "component/surface_effect.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 
 #include <QCoroSignal>
@@ -80,8 +81,8 @@ QWidget *buildBox(const QString &message)
     return box;
 }
 
-QCoro::Task<> runJob(BlockingLoadingDialog::Job job, QPointer<QWidget> context, QString jobName,
-                     std::shared_ptr<JobState> state, QPointer<Route> route)
+Task<> runJob(BlockingLoadingDialog::Job job, QPointer<QWidget> context, QString jobName,
+              std::shared_ptr<JobState> state, QPointer<Route> route)
 {
     try {
         co_await job(context);
@@ -100,7 +101,7 @@ QCoro::Task<> runJob(BlockingLoadingDialog::Job job, QPointer<QWidget> context, 
 
 } // namespace
 
-QCoro::Task<BlockingJobResult> BlockingLoadingDialog::show(QWidget *context, Job job, QString jobName, Options options)
+Task<BlockingJobResult> BlockingLoadingDialog::show(QWidget *context, Job job, QString jobName, Options options)
 {
     Navigator *root = Navigator::rootOf(context);
     if (!root) {
@@ -125,7 +126,9 @@ QCoro::Task<BlockingJobResult> BlockingLoadingDialog::show(QWidget *context, Job
             return centre;
         },
         [=](QWidget *dialogContext) {
-            runAfterFirstFrame(dialogContext, [=] { runJob(job, dialogContext, jobName, state, routeGuard); });
+            runAfterFirstFrame(dialogContext, [=] {
+                detachTask(runJob(job, dialogContext, jobName, state, routeGuard), QStringLiteral("blocking job ") + jobName);
+            });
         });
     if (options.textStream) {
         QObject::connect(options.textStream, &TextStream::textArrived, page, [page, message](const QString &text) {

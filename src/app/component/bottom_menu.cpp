@@ -51,7 +51,7 @@ private:
 
 } // namespace
 
-QCoro::Task<QVariant> showBottomMenu(QWidget *context, QList<BottomMenuEntry> entries)
+Task<QVariant> showBottomMenu(QWidget *context, QList<BottomMenuEntry> entries)
 {
     BottomSheetOptions options;
     options.title = QStringLiteral("朗读倍速");

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "util/task.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -16,4 +17,4 @@ struct BottomMenuEntry
 
 // A pick-one list in a sheet titled "朗读倍速" (its one use is the speech speed); completes with
 // the chosen entry's value, or an invalid one when the menu was dismissed.
-QCoro::Task<QVariant> showBottomMenu(QWidget *context, QList<BottomMenuEntry> entries);
+Task<QVariant> showBottomMenu(QWidget *context, QList<BottomMenuEntry> entries);

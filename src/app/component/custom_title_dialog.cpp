@@ -6,6 +6,7 @@
 #include "component/switch_button.h"
 #include "component/text_button.h"
 #include "store/article_operator.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 #include "util/toast.h"
 
@@ -132,10 +133,10 @@ void CustomTitleEditor::confirm()
         return;
     }
     m_confirm->setEnabled(false); // one write per dialog
-    save(usesCustomTitle() ? std::optional<QString>(trimmed) : std::nullopt);
+    detachTask(save(usesCustomTitle() ? std::optional<QString>(trimmed) : std::nullopt), QStringLiteral("custom title"));
 }
 
-QCoro::Task<> CustomTitleEditor::save(std::optional<QString> customTitle)
+Task<> CustomTitleEditor::save(std::optional<QString> customTitle)
 {
     QPointer<CustomTitleEditor> self(this);
     const qint64 id = m_articleId;
@@ -164,7 +165,7 @@ SheetContentBuilder customTitleBody(qint64 articleId, const Article &article)
 
 } // namespace
 
-QCoro::Task<> showCustomTitleDialog(QWidget *context, qint64 articleId, UnmodifiableArticle article)
+Task<> showCustomTitleDialog(QWidget *context, qint64 articleId, UnmodifiableArticle article)
 {
     BottomSheetOptions options;
     options.title = QStringLiteral("自定义标题");

@@ -94,8 +94,8 @@ QString confirmResultText(ConfirmResult result)
     return {};
 }
 
-QCoro::Task<ConfirmResult> showTernaryConfirmDialog(QWidget *context, const QString &cancelText, const QString &confirmText,
-                                                    const QString &content, const QString &title, TernaryConfirmOptions options)
+Task<ConfirmResult> showTernaryConfirmDialog(QWidget *context, const QString &cancelText, const QString &confirmText,
+                                             const QString &content, const QString &title, TernaryConfirmOptions options)
 {
     const int labelWeight = currentTheme().textButton.labelWeight;
     QList<DialogButton> buttons{{cancelText, ConfirmResult::Cancel, QFont::Normal}};
@@ -111,7 +111,7 @@ QCoro::Task<ConfirmResult> showTernaryConfirmDialog(QWidget *context, const QStr
     co_return confirmResultFrom(closedWith);
 }
 
-QCoro::Task<bool> showConfirmDialog(QWidget *context, const QString &title, ConfirmDialogOptions options)
+Task<bool> showConfirmDialog(QWidget *context, const QString &title, ConfirmDialogOptions options)
 {
     TernaryConfirmOptions ternary;
     ternary.child = options.child;
@@ -123,7 +123,7 @@ QCoro::Task<bool> showConfirmDialog(QWidget *context, const QString &title, Conf
     co_return result == ConfirmResult::Confirm;
 }
 
-QCoro::Task<bool> showNoteDialog(QWidget *context, const QString &content, const QString &title, const QString &closeBtnTxt)
+Task<bool> showNoteDialog(QWidget *context, const QString &content, const QString &title, const QString &closeBtnTxt)
 {
     const QList<DialogButton> buttons{{closeBtnTxt, ConfirmResult::Confirm, currentTheme().textButton.labelWeight}};
     BottomSheetOptions sheet;

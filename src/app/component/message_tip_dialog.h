@@ -11,5 +11,5 @@ struct MessageTipOptions
 
 // A usage hint shown until the user picks "不再提示": false when the hint is not to be shown,
 // else true once it has closed.
-QCoro::Task<bool> showMessageTipDialog(QWidget *context, const QString &name, const QString &title,
-                                       MessageTipOptions options = {});
+Task<bool> showMessageTipDialog(QWidget *context, const QString &name, const QString &title,
+                                MessageTipOptions options = {});

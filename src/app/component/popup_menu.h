@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "util/task.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -16,4 +17,4 @@ struct PopupMenuEntry
 // A pop-up list of choices over its anchor (kept inside the window), 48 pixels a line, with
 // corners of radius 14. Completes with the chosen value, or an invalid one when a click beside
 // it or the back key closed it.
-QCoro::Task<QVariant> showPopupMenu(QWidget *anchor, QList<PopupMenuEntry> entries);
+Task<QVariant> showPopupMenu(QWidget *anchor, QList<PopupMenuEntry> entries);

@@ -4,6 +4,7 @@
 #include "component/countdown_ticker.h"
 #include "component/form_field.h"
 #include "component/text_button.h"
+#include "util/detached_task.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -55,10 +56,10 @@ void VerifyCodeField::press()
     refreshButton();
     // The field's one ticker, restarted: a press never adds a second timer.
     m_ticker->start();
-    send();
+    detachTask(send(), QStringLiteral("verification code"));
 }
 
-QCoro::Task<> VerifyCodeField::send()
+Task<> VerifyCodeField::send()
 {
     QPointer<VerifyCodeField> self(this);
     bool sent = false;

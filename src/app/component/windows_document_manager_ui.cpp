@@ -3,6 +3,7 @@
 #include "component/accent_text_button.h"
 #include "component/text_button.h"
 #include "store/settings_provider.h"
+#include "util/detached_task.h"
 #include "util/toast.h"
 
 #include <QCoroSignal>
@@ -11,7 +12,7 @@
 
 namespace {
 
-QCoro::Task<> openWhenPressed(std::optional<QString> directory, WindowsDocumentManager::DirectoryPathGetter getter)
+Task<> openWhenPressed(std::optional<QString> directory, WindowsDocumentManager::DirectoryPathGetter getter)
 {
     const QString path = directory ? *directory : co_await getter();
     if (!path.isEmpty())
@@ -31,7 +32,9 @@ TextButton *WindowsDocumentManager::openDirectoryButton(std::optional<QString> d
     Q_ASSERT(directory || directoryPathGetter);
     TextButton *button = accentTextButton(QStringLiteral("打开目录"), QFont::Normal);
     QObject::connect(button, &QAbstractButton::clicked, button,
-                     [directory, directoryPathGetter] { openWhenPressed(directory, directoryPathGetter); });
+                     [directory, directoryPathGetter] {
+                         detachTask(openWhenPressed(directory, directoryPathGetter), QStringLiteral("open folder"));
+                     });
     return button;
 }
 
@@ -41,7 +44,7 @@ QString WindowsDocumentManager::folderPickerTitle(ExportFileKind kind)
     return QStringLiteral("选择") + what + QStringLiteral("保存目录");
 }
 
-QCoro::Task<std::optional<QString>> WindowsDocumentManager::pickAndSetExportDirectory(QWidget *context, ExportFileKind kind)
+Task<std::optional<QString>> WindowsDocumentManager::pickAndSetExportDirectory(QWidget *context, ExportFileKind kind)
 {
     auto *dialog = new QFileDialog(context ? context->window() : nullptr, folderPickerTitle(kind));
     dialog->setFileMode(QFileDialog::Directory);

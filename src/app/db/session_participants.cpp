@@ -26,7 +26,7 @@ const SessionHook &hookOf(SessionPhase phase, SessionSlot slot)
 
 SessionHook SessionHooks::sync(std::function<void(const SessionContext &)> fn)
 {
-    return [fn = std::move(fn)](const SessionContext &context) -> QCoro::Task<> {
+    return [fn = std::move(fn)](const SessionContext &context) -> Task<> {
         fn(context);
         co_return;
     };
@@ -52,7 +52,7 @@ bool SessionParticipants::has(SessionPhase phase, SessionSlot slot)
     return bool(hookOf(phase, slot));
 }
 
-QCoro::Task<> SessionParticipants::run(SessionPhase phase, SessionSlot slot, SessionContext context)
+Task<> SessionParticipants::run(SessionPhase phase, SessionSlot slot, SessionContext context)
 {
     // A copy of the hook: a participant may replace its registration while it runs.
     const SessionHook hook = hookOf(phase, slot);

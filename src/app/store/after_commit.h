@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
+#include "util/task.h"
 
-#include <QCoroTask>
+#include <QList>
 
 #include <functional>
 
@@ -12,12 +12,12 @@
 class AfterCommit
 {
 public:
-    using Step = std::function<QCoro::Task<>()>;
+    using Step = std::function<Task<>()>;
 
     void add(Step step) { m_steps.append(std::move(step)); }
     void addSync(std::function<void()> step)
     {
-        m_steps.append([step = std::move(step)]() -> QCoro::Task<> {
+        m_steps.append([step = std::move(step)]() -> Task<> {
             step();
             co_return;
         });
@@ -25,7 +25,7 @@ public:
     bool isEmpty() const { return m_steps.isEmpty(); }
 
     // Runs the steps one after the other in the order they were added; runs them once.
-    QCoro::Task<> run()
+    Task<> run()
     {
         const QList<Step> steps = std::exchange(m_steps, {});
         for (const Step &step : steps)

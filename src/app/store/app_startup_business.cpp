@@ -6,11 +6,13 @@
 #include "store/settings_provider.h"
 #include "util/clock.h"
 #include "util/deep_link_client.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 #include "util/toast.h"
 #include "util/url_utils.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -38,11 +40,14 @@ void AppStartupBusiness::handleStartupBusiness()
     if (m_requireLogin && m_ui.pushForcedLoginPage)
         m_ui.afterFirstFrame(m_ui.pushForcedLoginPage);
     connect(DeepLinkClient::instance(), &DeepLinkClient::linkReceived, this, &AppStartupBusiness::takeLaterLink);
-    startUp();
-    m_ui.afterFirstFrame([this] { showPrivacyDialog(); });
+    detachTask(startUp(), QStringLiteral("start-up links"));
+    m_ui.afterFirstFrame([self = QPointer(this)] {
+        if (self)
+            detachTask(self->showPrivacyDialog(), QStringLiteral("privacy consent"));
+    });
 }
 
-QCoro::Task<> AppStartupBusiness::startUp()
+Task<> AppStartupBusiness::startUp()
 {
     // Without a signed-in session no database is open: there is nothing to continue.
     if (m_requireLogin)
@@ -63,10 +68,10 @@ void AppStartupBusiness::takeLaterLink(const QString &link)
     request.from = ArticleCreateFrom::CustomScheme;
     request.ifLinkExistThen = IfLinkExistThen::Open;
     request.onNoLink = [] { showToastInfo(QStringLiteral("未监测到有效的文章链接")); };
-    m_road->handleNewArticleLink(std::move(request));
+    detachTask(m_road->handleNewArticleLink(std::move(request)), QStringLiteral("link from a later launch"));
 }
 
-QCoro::Task<bool> AppStartupBusiness::checkLinkOnAppStartup()
+Task<bool> AppStartupBusiness::checkLinkOnAppStartup()
 {
     if (m_requireLogin)
         co_return false;
@@ -77,7 +82,7 @@ QCoro::Task<bool> AppStartupBusiness::checkLinkOnAppStartup()
         request.from = ArticleCreateFrom::CustomScheme;
         request.ifLinkExistThen = IfLinkExistThen::Open;
         request.onNoLink = [] { showToastInfo(QStringLiteral("分享内容中没有文章链接")); };
-        m_road->handleNewArticleLink(std::move(request)); // not waited for
+        detachTask(m_road->handleNewArticleLink(std::move(request)), QStringLiteral("launch link"));
         co_return true;
     }
     const int mode = SettingsProvider::instance()->checkClipboardOnAppStartup();
@@ -86,7 +91,7 @@ QCoro::Task<bool> AppStartupBusiness::checkLinkOnAppStartup()
     co_return co_await maybeOpenLinkFromClipboardAutomatically(mode);
 }
 
-QCoro::Task<> AppStartupBusiness::continueReading()
+Task<> AppStartupBusiness::continueReading()
 {
     const SettingsProvider *settings = SettingsProvider::instance();
     const std::optional<qint64> id = settings->latestReadArticleID();
@@ -115,11 +120,11 @@ void AppStartupBusiness::didChangeAppLifecycleState(Qt::ApplicationState state)
     QTimer::singleShot(kResumeCheckDelayMs, this, [this] {
         const int mode = SettingsProvider::instance()->checkClipboardOnAppStartup();
         if (mode != 0)
-            maybeOpenLinkFromClipboardAutomatically(mode);
+            detachTask(maybeOpenLinkFromClipboardAutomatically(mode), QStringLiteral("clipboard link"));
     });
 }
 
-QCoro::Task<std::optional<bool>> AppStartupBusiness::decideClipboardLink(const Article &article, int clipboardMode, bool &answered)
+Task<std::optional<bool>> AppStartupBusiness::decideClipboardLink(const Article &article, int clipboardMode, bool &answered)
 {
     const QString link = article.requestedLink.value_or(article.link);
     const std::optional<ClipboardHistory> history = ClipboardHistoryDB::getByLink(link);
@@ -151,7 +156,7 @@ QCoro::Task<std::optional<bool>> AppStartupBusiness::decideClipboardLink(const A
     co_return accepted;
 }
 
-QCoro::Task<bool> AppStartupBusiness::maybeOpenLinkFromClipboardAutomatically(int clipboardMode)
+Task<bool> AppStartupBusiness::maybeOpenLinkFromClipboardAutomatically(int clipboardMode)
 {
     // A question still open on the screen must not be asked a second time.
     if (m_clipboardCheckRunning)
@@ -173,7 +178,7 @@ QCoro::Task<bool> AppStartupBusiness::maybeOpenLinkFromClipboardAutomatically(in
     co_return answered;
 }
 
-QCoro::Task<> AppStartupBusiness::showPrivacyDialog()
+Task<> AppStartupBusiness::showPrivacyDialog()
 {
     if (hasAgreePrivacyPolicy())
         co_return;

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "store/article_link_road.h"
+#include "util/task.h"
 
 #include <QObject>
 #include <QString>
-
-#include <QCoroTask>
 
 #include <functional>
 #include <optional>
@@ -22,7 +21,7 @@ public:
         std::function<void(std::function<void()> fn)> afterFirstFrame;
         std::function<void()> pushForcedLoginPage;
         // The privacy question; true when the user agreed.
-        std::function<QCoro::Task<bool>()> askPrivacyConsent;
+        std::function<Task<bool>()> askPrivacyConsent;
         std::function<void()> quitApplication;
         std::function<QString()> clipboardText;
         std::function<std::optional<Article>(qint64 id)> articleById;
@@ -36,17 +35,17 @@ public:
 
     void handleStartupBusiness();
     void didChangeAppLifecycleState(Qt::ApplicationState state);
-    QCoro::Task<bool> checkLinkOnAppStartup();
-    QCoro::Task<bool> maybeOpenLinkFromClipboardAutomatically(int clipboardMode);
-    QCoro::Task<> continueReading();
-    QCoro::Task<> showPrivacyDialog();
+    Task<bool> checkLinkOnAppStartup();
+    Task<bool> maybeOpenLinkFromClipboardAutomatically(int clipboardMode);
+    Task<> continueReading();
+    Task<> showPrivacyDialog();
 
     static bool hasAgreePrivacyPolicy();
 
 private:
-    QCoro::Task<std::optional<bool>> decideClipboardLink(const Article &article, int clipboardMode, bool &answered);
+    Task<std::optional<bool>> decideClipboardLink(const Article &article, int clipboardMode, bool &answered);
     void takeLaterLink(const QString &link);
-    QCoro::Task<> startUp();
+    Task<> startUp();
 
     bool m_requireLogin;
     ArticleLinkRoad *m_road;

@@ -40,7 +40,7 @@ bool isHtmlReply(const QNetworkReply &reply)
     return type.isEmpty() || type.contains(u"html");
 }
 
-QCoro::Task<ExtractedArticle> fetchOverHttp(const QUrl &uri)
+Task<ExtractedArticle> fetchOverHttp(const QUrl &uri)
 {
     static QNetworkAccessManager *network = new QNetworkAccessManager();
     QNetworkRequest request(uri);
@@ -61,7 +61,7 @@ void ArticleExtractor::setImplementation(Implementation replacement)
     implementation() = std::move(replacement);
 }
 
-QCoro::Task<ExtractedArticle> ArticleExtractor::fromUri(const QUrl &uri)
+Task<ExtractedArticle> ArticleExtractor::fromUri(const QUrl &uri)
 {
     if (implementation())
         co_return co_await implementation()(uri);

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "store/article_link_road.h"
+#include "util/task.h"
 
 #include <QUrl>
-
-#include <QCoroTask>
 
 #include <functional>
 
@@ -13,12 +12,12 @@
 // failure is a text for the user in `error`, and it answers within 120 s.
 namespace ArticleExtractor {
 
-using Implementation = std::function<QCoro::Task<ExtractedArticle>(const QUrl &uri)>;
+using Implementation = std::function<Task<ExtractedArticle>(const QUrl &uri)>;
 
 inline constexpr int kTimeoutMs = 120'000;
 
 void setImplementation(Implementation implementation);
-QCoro::Task<ExtractedArticle> fromUri(const QUrl &uri);
+Task<ExtractedArticle> fromUri(const QUrl &uri);
 
 // The article of an HTML page: its title, its body without scripts and styles, and the body's
 // plain text. A page without a body gives the error "网页没有正文内容".

@@ -74,7 +74,7 @@ ArticleLinkRoad::Lookup ArticleLinkRoad::lookUp(const Request &request) const
     return {Found::Article, article};
 }
 
-QCoro::Task<bool> ArticleLinkRoad::continuesWithExisting(const Request &request, const Article &article)
+Task<bool> ArticleLinkRoad::continuesWithExisting(const Request &request, const Article &article)
 {
     switch (request.ifLinkExistThen) {
     case IfLinkExistThen::Ignore:
@@ -103,7 +103,7 @@ QCoro::Task<bool> ArticleLinkRoad::continuesWithExisting(const Request &request,
     co_return false;
 }
 
-QCoro::Task<> ArticleLinkRoad::handleNewArticleLink(Request request)
+Task<> ArticleLinkRoad::handleNewArticleLink(Request request)
 {
     const Lookup lookup = lookUp(request);
     if (lookup.found == Found::Unsupported) {
@@ -137,7 +137,7 @@ QCoro::Task<> ArticleLinkRoad::handleNewArticleLink(Request request)
     co_await extractAndStore(article, request.ifLinkExistThen);
 }
 
-QCoro::Task<> ArticleLinkRoad::extractAndStore(const Article &found, IfLinkExistThen mode)
+Task<> ArticleLinkRoad::extractAndStore(const Article &found, IfLinkExistThen mode)
 {
     Article article = found; // our own copy: the database sees it only through the operations
     ExtractingMark mark(article.link);
@@ -161,7 +161,7 @@ QCoro::Task<> ArticleLinkRoad::extractAndStore(const Article &found, IfLinkExist
     }
 }
 
-QCoro::Task<> ArticleLinkRoad::store(Article &article, IfLinkExistThen mode)
+Task<> ArticleLinkRoad::store(Article &article, IfLinkExistThen mode)
 {
     if (!isSaved(article)) {
         co_await m_services.createArticle(article);

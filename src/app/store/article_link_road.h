@@ -2,11 +2,10 @@
 
 #include "model/article.h"
 #include "util/hash_set_notifier.h"
+#include "util/task.h"
 
 #include <QString>
 #include <QUrl>
-
-#include <QCoroTask>
 
 #include <functional>
 #include <optional>
@@ -29,16 +28,16 @@ struct ArticleLinkRoadServices {
     // The saved article with that link, else a new unsaved one holding only the link.
     std::function<Article(const QString &link)> fromLink;
     // Loads the page in a headless browser; never fails, answers within 120 s.
-    std::function<QCoro::Task<ExtractedArticle>(const QUrl &uri)> extract;
-    std::function<QCoro::Task<>(Article &article)> createArticle;
+    std::function<Task<ExtractedArticle>(const QUrl &uri)> extract;
+    std::function<Task<>(Article &article)> createArticle;
     // Replaces the stored content of a saved article in the list shown now.
-    std::function<QCoro::Task<>(const Article &article)> updateContent;
+    std::function<Task<>(const Article &article)> updateContent;
     // The list shown now rebuilds its screens.
     std::function<void()> notifyOnlyUpdateUI;
-    std::function<QCoro::Task<>(const QString &articleUuid)> deleteMarkNotesByArticleUUID;
+    std::function<Task<>(const QString &articleUuid)> deleteMarkNotesByArticleUUID;
     std::function<void(const Article &article)> openArticle;
     // A yes/no question to the user: title, content, confirm and cancel button texts.
-    std::function<QCoro::Task<bool>(const QString &, const QString &, const QString &, const QString &)> confirm;
+    std::function<Task<bool>(const QString &, const QString &, const QString &, const QString &)> confirm;
 };
 
 // The one road on which a link becomes a saved, refreshed or opened article.
@@ -52,12 +51,12 @@ public:
         IfLinkExistThen ifLinkExistThen = IfLinkExistThen::Open;
         std::function<void()> onNoLink;
         // Answers true, false or none (none means "no opinion").
-        std::function<QCoro::Task<std::optional<bool>>(const Article &)> shouldOpenArticle;
+        std::function<Task<std::optional<bool>>(const Article &)> shouldOpenArticle;
     };
 
     explicit ArticleLinkRoad(ArticleLinkRoadServices services) : m_services(std::move(services)) {}
 
-    QCoro::Task<> handleNewArticleLink(Request request);
+    Task<> handleNewArticleLink(Request request);
 
     static bool matchesPeltoScheme(const QString &text);
     static QString makeOpenByPeltoSchemeLink(const QString &text);
@@ -72,9 +71,9 @@ private:
     };
     Lookup lookUp(const Request &request) const;
     // For a saved article with content: false when the road ends here.
-    QCoro::Task<bool> continuesWithExisting(const Request &request, const Article &article);
-    QCoro::Task<> extractAndStore(const Article &found, IfLinkExistThen mode);
-    QCoro::Task<> store(Article &article, IfLinkExistThen mode);
+    Task<bool> continuesWithExisting(const Request &request, const Article &article);
+    Task<> extractAndStore(const Article &found, IfLinkExistThen mode);
+    Task<> store(Article &article, IfLinkExistThen mode);
 
     ArticleLinkRoadServices m_services;
 };

@@ -96,8 +96,8 @@ void unmark(const Article &article, qint64 time, Database &txn, AfterCommit &aft
 
 } // namespace
 
-QCoro::Task<int> ArticleOperatorMarking::markByIDs(QList<qint64> ids, std::optional<MembershipChanges> updatedCategories,
-                                                   std::optional<MembershipChanges> updatedTags)
+Task<int> ArticleOperatorMarking::markByIDs(QList<qint64> ids, std::optional<MembershipChanges> updatedCategories,
+                                            std::optional<MembershipChanges> updatedTags)
 {
     AfterCommit after;
     const int count = SessionDb::transaction([&](Database &txn) {
@@ -108,7 +108,7 @@ QCoro::Task<int> ArticleOperatorMarking::markByIDs(QList<qint64> ids, std::optio
     co_return count;
 }
 
-QCoro::Task<int> ArticleOperatorMarking::unmarkByIDs(QList<qint64> ids, qint64 time)
+Task<int> ArticleOperatorMarking::unmarkByIDs(QList<qint64> ids, qint64 time)
 {
     AfterCommit after;
     const int count = SessionDb::transaction([&](Database &txn) {
@@ -121,7 +121,7 @@ QCoro::Task<int> ArticleOperatorMarking::unmarkByIDs(QList<qint64> ids, qint64 t
     co_return count;
 }
 
-QCoro::Task<bool> ArticleOperatorMarking::updateCategoriesTagsByID(qint64 id, CategoriesTagsUpdate update)
+Task<bool> ArticleOperatorMarking::updateCategoriesTagsByID(qint64 id, CategoriesTagsUpdate update)
 {
     const std::optional<Article> article = ArticleDB::getOneBy({.id = id});
     if (!article)

@@ -36,7 +36,7 @@ void ArticleStore::setWhere(QString where, QVariantList whereArgs)
     m_whereArgs = std::move(whereArgs);
 }
 
-QCoro::Task<QList<Article>> ArticleStore::readRows(RowsQuery query)
+Task<QList<Article>> ArticleStore::readRows(RowsQuery query)
 {
     co_return ArticleDB::list(query.where, query.whereArgs, query.options);
 }
@@ -47,7 +47,7 @@ void ArticleStore::prepareQuery(Database *)
 
 // Reads and, unless a later load superseded this one, takes the rows: replacing the list
 // or appending to it. False when the rows were dropped.
-QCoro::Task<bool> ArticleStore::loadRows(RowsQuery query, quint64 generation, bool replace)
+Task<bool> ArticleStore::loadRows(RowsQuery query, quint64 generation, bool replace)
 {
     QPointer<ArticleStore> self(this);
     QList<Article> rows;
@@ -69,7 +69,7 @@ QCoro::Task<bool> ArticleStore::loadRows(RowsQuery query, quint64 generation, bo
     co_return true;
 }
 
-QCoro::Task<> ArticleStore::loadMore(bool init)
+Task<> ArticleStore::loadMore(bool init)
 {
     if (!init && (m_isLoading || m_noMore))
         co_return;
@@ -92,7 +92,7 @@ QCoro::Task<> ArticleStore::loadMore(bool init)
     notifyListeners();
 }
 
-QCoro::Task<> ArticleStore::reload(Database *txn)
+Task<> ArticleStore::reload(Database *txn)
 {
     prepareQuery(txn);
     const quint64 generation = ++m_loadGeneration;
@@ -119,7 +119,7 @@ void ArticleStore::reset()
     notifyListeners();
 }
 
-QCoro::Task<> ArticleStore::resort(ArticleSortIndicator indicator, bool descending)
+Task<> ArticleStore::resort(ArticleSortIndicator indicator, bool descending)
 {
     ResortableList<Article>::resort(std::move(indicator), descending);
     co_await reload();
@@ -193,7 +193,7 @@ ArticlePtr ArticleStore::removeItemByIDFromList(qint64 id, bool notify)
     return removeHere(id, notify);
 }
 
-QCoro::Task<ArticlePtr> ArticleStore::updateList(qint64 id, ArticleUpdater updater)
+Task<ArticlePtr> ArticleStore::updateList(qint64 id, ArticleUpdater updater)
 {
     Logger::df([&]() -> QString { return logPrefix() + QStringLiteral("updateList(") + QString::number(id) + QStringLiteral(", withTxn: false)"); });
     ArticlePtr result = updateObjectByID(id, updater, false);

@@ -1,5 +1,6 @@
 #include "util/font_downloader.h"
 
+#include "util/detached_task.h"
 #include "util/logger.h"
 #include "util/service_hosts.h"
 #include "util/zip_reader.h"
@@ -113,7 +114,7 @@ void FontDownloader::fail(FontDownloadState state, const QString &message)
     setState(state);
 }
 
-QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString &archiveFile)
+Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString &archiveFile)
 {
     QNetworkRequest request(ServiceHosts::url(ServiceHosts::Host::FileHost, kArchivePath));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -165,7 +166,7 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
     co_return Outcome{};
 }
 
-QCoro::Task<> FontDownloader::downloadFont()
+Task<> FontDownloader::downloadFont()
 {
     QPointer<FontDownloader> self(this);
     ++m_attempts;
@@ -191,7 +192,7 @@ QCoro::Task<> FontDownloader::downloadFont()
         m_retryPauseSeconds += 3;
         fail(FontDownloadState::DownloadError, message);
         const int delayMs = (m_retryPauseSeconds / 3) * m_timeouts.retryStepMs;
-        QTimer::singleShot(delayMs, this, [this] { downloadFont(); });
+        QTimer::singleShot(delayMs, this, [this] { detachTask(downloadFont(), QStringLiteral("font download")); });
         co_return;
     }
     }

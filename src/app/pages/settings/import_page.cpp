@@ -10,6 +10,7 @@
 #include "pages/settings/page_frame.h"
 #include "component/textarea.h"
 #include "store/link_import.h"
+#include "util/detached_task.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -31,7 +32,7 @@ QWidget *trailingIcon(char16_t icon)
 
 } // namespace
 
-QCoro::Task<> ImportPage::open(QWidget *context)
+Task<> ImportPage::open(QWidget *context)
 {
     co_await pushPage(context, [](QWidget *) { return new ImportPage; }, {}, PageStack::Nearest);
 }
@@ -42,7 +43,7 @@ ImportPage::ImportPage(QWidget *parent) : QWidget(parent)
     options.title = QStringLiteral("批量输入地址");
     options.subtitle = QStringLiteral("适用于只有页面地址的情况");
     options.trailing = trailingIcon(Icons::kLink);
-    options.onTap = [this] { ImportFromLinkPage::open(this); };
+    options.onTap = [this] { detachTask(ImportFromLinkPage::open(this), QStringLiteral("import from links page")); };
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -53,7 +54,7 @@ ImportPage::ImportPage(QWidget *parent) : QWidget(parent)
     column->addStretch();
 }
 
-QCoro::Task<> ImportFromLinkPage::open(QWidget *context)
+Task<> ImportFromLinkPage::open(QWidget *context)
 {
     co_await pushPage(context, [](QWidget *) { return new ImportFromLinkPage; }, {}, PageStack::Nearest);
 }
@@ -67,7 +68,7 @@ ImportFromLinkPage::ImportFromLinkPage(QWidget *parent) : QWidget(parent), m_imp
 
     PrimaryButton::Options buttonOptions;
     buttonOptions.fullWidth = true;
-    buttonOptions.onPressed = [this] { import(); };
+    buttonOptions.onPressed = [this] { detachTask(import(), QStringLiteral("link import")); };
     m_button = new PrimaryButton(QStringLiteral("批量导入"), buttonOptions);
 
     auto *content = new QWidget;
@@ -90,7 +91,7 @@ ImportFromLinkPage::ImportFromLinkPage(QWidget *parent) : QWidget(parent), m_imp
     page->addWidget(frame);
 }
 
-QCoro::Task<> ImportFromLinkPage::import()
+Task<> ImportFromLinkPage::import()
 {
     const std::optional<LinkImport::Outcome> outcome = co_await m_importer->run(m_field->text());
     if (outcome)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "component/pelto_page_route.h"
+#include "util/task.h"
 
-#include <QCoroTask>
 #include <QString>
 
 class QWidget;
 
 // Stands in for an export option page that is not built yet: its title and a line that says
 // so, pushed the way the real page will be.
-QCoro::Task<> openPendingOptionPage(QWidget *context, const QString &title, PeltoPageRouteOptions options);
+Task<> openPendingOptionPage(QWidget *context, const QString &title, PeltoPageRouteOptions options);

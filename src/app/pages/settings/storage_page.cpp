@@ -17,6 +17,7 @@
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_store.h"
 #include "store/settings_provider.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 
 #include <QLabel>
@@ -48,7 +49,7 @@ QLabel *subtitleLabel(const QString &text)
 
 } // namespace
 
-QCoro::Task<> StoragePage::open(QWidget *context)
+Task<> StoragePage::open(QWidget *context)
 {
     PeltoPageRouteOptions options;
     options.responsive = true;
@@ -80,7 +81,7 @@ QWidget *StoragePage::buildUsageRow()
 {
     m_limitButton = accentTextButton(QStringLiteral("调整限制"));
     m_limitButton->setToolTip(QStringLiteral("调整限制"));
-    connect(m_limitButton, &QAbstractButton::clicked, this, [this] { chooseLimit(); });
+    connect(m_limitButton, &QAbstractButton::clicked, this, [this] { detachTask(chooseLimit(), QStringLiteral("cache limit")); });
 
     SettingsProvider *settings = SettingsProvider::instance();
     ListTile::Options options;
@@ -113,7 +114,7 @@ QWidget *StoragePage::buildClearRow()
             }
             options.title = QStringLiteral("清除文章图片数据");
             options.subtitle = QStringLiteral("清除当前设备所有文章图片数据");
-            options.onTap = [this] { clearImageData(); };
+            options.onTap = [this] { detachTask(clearImageData(), QStringLiteral("clear image data")); };
             auto *row = new ListTile(options);
             row->setEnabled(!clearing);
             return row;
@@ -147,7 +148,7 @@ void StoragePage::updateCacheStats()
     Q_EMIT cacheStatsChanged();
 }
 
-QCoro::Task<> StoragePage::clearImageData()
+Task<> StoragePage::clearImageData()
 {
     QPointer<StoragePage> self(this);
     ConfirmDialogOptions options;
@@ -161,7 +162,7 @@ QCoro::Task<> StoragePage::clearImageData()
         self->updateCacheStats();
 }
 
-QCoro::Task<> StoragePage::chooseLimit()
+Task<> StoragePage::chooseLimit()
 {
     QList<PopupMenuEntry> entries;
     for (const StorageUsage::LimitChoice &choice : StorageUsage::limitChoices())

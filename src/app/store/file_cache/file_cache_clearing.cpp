@@ -4,6 +4,7 @@
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_errors.h"
 #include "store/settings_provider.h"
+#include "util/detached_task.h"
 
 #include <QFile>
 
@@ -38,7 +39,7 @@ void FileCacheStore::registerSessionParticipant()
 
 void FileCacheStore::startTasks()
 {
-    migrateCacheData(); // runs by itself; the checks do not wait for it
+    detachTask(migrateCacheData(), QStringLiteral("cache migration")); // the checks do not wait for it
     stopTasks();
     m_firstCheck.start();
     m_periodicCheck.start();
@@ -72,10 +73,10 @@ void FileCacheStore::runCheck()
         return;
     }
     if (stats.clearableBytes() >= limitBytes)
-        clearCache(limitBytes);
+        detachTask(clearCache(limitBytes), QStringLiteral("cache clearing"));
 }
 
-QCoro::Task<> FileCacheStore::clearCache(qint64 maxBytes)
+Task<> FileCacheStore::clearCache(qint64 maxBytes)
 {
     if (m_clearing)
         co_return;

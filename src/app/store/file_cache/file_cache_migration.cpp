@@ -67,7 +67,7 @@ MoveResult moveEntry(JsonCacheInfoRepository &repo, const CacheObject &entry, co
 }
 
 // True when every entry was dealt with; false when the session closed underway.
-QCoro::Task<bool> moveOldFiles(JsonCacheInfoRepository &repo, const IOFileSystem &oldFiles)
+Task<bool> moveOldFiles(JsonCacheInfoRepository &repo, const IOFileSystem &oldFiles)
 {
     for (const CacheObject &entry : repo.getAllObjects()) {
         const std::optional<QString> oldFile = oldFiles.getFile(entry.relativePath);
@@ -83,7 +83,7 @@ QCoro::Task<bool> moveOldFiles(JsonCacheInfoRepository &repo, const IOFileSystem
 
 } // namespace
 
-QCoro::Task<> FileCacheStore::migrateCacheData()
+Task<> FileCacheStore::migrateCacheData()
 {
     // A sign-in while an earlier move still runs leaves the rest to that one.
     if (m_upgradingCacheData)

@@ -25,7 +25,7 @@ bool headersArrived(const QNetworkReply *reply)
     return reply->isFinished() || !isFollowedRedirect(status.toInt()) || !reply->hasRawHeader("Location");
 }
 
-QCoro::Task<> waitForHeaders(QNetworkReply *reply)
+Task<> waitForHeaders(QNetworkReply *reply)
 {
     if (reply->isFinished() || headersArrived(reply))
         co_return;
@@ -78,7 +78,7 @@ QString HttpGetResponse::fileExtension() const
     return ContentTypeConverter::fileExtensionForHeader(header("content-type"));
 }
 
-QCoro::Task<> HttpGetResponse::writeBodyTo(QIODevice &out)
+Task<> HttpGetResponse::writeBodyTo(QIODevice &out)
 {
     QNetworkReply *reply = m_reply.get();
     QString writeError;
@@ -107,7 +107,7 @@ QCoro::Task<> HttpGetResponse::writeBodyTo(QIODevice &out)
 }
 
 
-QCoro::Task<> HttpGetResponse::skipBody()
+Task<> HttpGetResponse::skipBody()
 {
     QNetworkReply *reply = m_reply.get();
     const QMetaObject::Connection onReadyRead =
@@ -123,7 +123,7 @@ HttpFileService::HttpFileService()
     m_client.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
-QCoro::Task<HttpGetResponse> HttpFileService::get(const QString &url, const HttpHeaders &headers)
+Task<HttpGetResponse> HttpFileService::get(const QString &url, const HttpHeaders &headers)
 {
     QNetworkRequest request(parseFetchableUrl(url));
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)

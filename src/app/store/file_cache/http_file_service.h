@@ -1,11 +1,11 @@
 #pragma once
 
+#include "util/task.h"
+
 #include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QString>
-
-#include <QCoroTask>
 
 #include <chrono>
 #include <memory>
@@ -27,9 +27,9 @@ public:
 
     // Streams the rest of the body into out. Throws HttpClientException when the transfer
     // fails or times out, FileSystemException when out refuses the bytes.
-    QCoro::Task<> writeBodyTo(QIODevice &out);
+    Task<> writeBodyTo(QIODevice &out);
     // Lets the rest of the body go by unread; a reply dropped half-way upsets Qt's bookkeeping.
-    QCoro::Task<> skipBody();
+    Task<> skipBody();
 
 private:
     friend class HttpFileService;
@@ -52,7 +52,7 @@ public:
 
     // Resolves once the headers are in. Only http and https addresses are fetched; any
     // other text fails with HttpClientException, as does a failure before the headers.
-    QCoro::Task<HttpGetResponse> get(const QString &url, const HttpHeaders &headers);
+    Task<HttpGetResponse> get(const QString &url, const HttpHeaders &headers);
 
 private:
     QNetworkAccessManager m_client;
