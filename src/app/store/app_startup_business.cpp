@@ -52,7 +52,8 @@ Task<> AppStartupBusiness::startUp()
     // Without a signed-in session no database is open: there is nothing to continue.
     if (m_requireLogin)
         co_return;
-    if (!co_await checkLinkOnAppStartup())
+    const bool tookLink = co_await checkLinkOnAppStartup();
+    if (!tookLink)
         co_await continueReading();
 }
 
@@ -182,7 +183,8 @@ Task<> AppStartupBusiness::showPrivacyDialog()
 {
     if (hasAgreePrivacyPolicy())
         co_return;
-    if (co_await m_ui.askPrivacyConsent()) {
+    const bool agreed = co_await m_ui.askPrivacyConsent();
+    if (agreed) {
         SettingsProvider::instance()->markPrivacyDialogHasShow();
         initBugly();
     } else if (m_ui.quitApplication) {

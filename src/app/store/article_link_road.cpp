@@ -85,7 +85,8 @@ Task<bool> ArticleLinkRoad::continuesWithExisting(const Request &request, const 
         const QString content = QStringLiteral("是否直接打开《") + article.effectiveTitle() + QStringLiteral("》？\n链接：") + article.link;
         const QString open = QStringLiteral("打开文章");
         const QString cancel = QStringLiteral("取消");
-        if (co_await m_services.confirm(title, content, open, cancel))
+        const bool accepted = co_await m_services.confirm(title, content, open, cancel);
+        if (accepted)
             m_services.openArticle(article);
         co_return false;
     }
@@ -117,8 +118,11 @@ Task<> ArticleLinkRoad::handleNewArticleLink(Request request)
     }
     const Article &article = lookup.article;
 
-    if (isSaved(article) && article.hasContent() && !co_await continuesWithExisting(request, article))
-        co_return;
+    if (isSaved(article) && article.hasContent()) {
+        const bool goesOn = co_await continuesWithExisting(request, article);
+        if (!goesOn)
+            co_return;
+    }
     if (request.shouldOpenArticle) {
         const std::optional<bool> answer = co_await request.shouldOpenArticle(article);
         if (answer != true)

@@ -86,7 +86,8 @@ Task<> ArticleStore::loadMore(bool init)
     }
     QPointer<ArticleStore> self(this);
     const int before = init ? 0 : length();
-    if (!co_await loadRows(std::move(query), m_loadGeneration, init) || !self)
+    const bool loaded = co_await loadRows(std::move(query), m_loadGeneration, init);
+    if (!loaded || !self)
         co_return;
     m_noMore = !m_pageSize || length() - before < *m_pageSize;
     notifyListeners();
@@ -103,7 +104,8 @@ Task<> ArticleStore::reload(Database *txn)
     if (m_pageSize)
         query.options.limit = qMax(length(), *m_pageSize);
     QPointer<ArticleStore> self(this);
-    if (!co_await loadRows(std::move(query), generation, true) || !self)
+    const bool loaded = co_await loadRows(std::move(query), generation, true);
+    if (!loaded || !self)
         co_return;
     // A paged store learns that it is complete only from a later short page.
     m_noMore = !m_pageSize;
