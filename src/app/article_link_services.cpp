@@ -34,22 +34,33 @@ void closeScreensAboveMainLayout(QWidget *context)
         navigator->pop();
 }
 
-Task<> createArticle(Article &article)
+Task<Article> createArticle(Article article)
 {
-    article = co_await ArticleOperator::instance().createArticle(article);
+    co_return co_await ArticleOperator::instance().createArticle(std::move(article));
 }
 
-Task<> updateContent(const Article &article)
+Task<> updateContent(Article article)
 {
     ArticleContentUpdate update{.contentText = article.contextText, .title = article.title, .titlePinYin = article.titlePinYin};
     co_await currentListStore().updateContent(*article.id, article.parsedContent.value_or(QString()),
                                               article.lastFetchedAt, std::move(update));
 }
 
-Task<> deleteMarkNotes(const QString &articleUuid)
+Task<> deleteMarkNotes(QString articleUuid)
 {
     MarkNoteDB::deleteByArticleUUID(articleUuid);
     co_return;
+}
+
+Task<bool> confirmOver(QPointer<QWidget> screen, QString title, QString content, QString confirmText, QString cancelText)
+{
+    if (!screen)
+        co_return false;
+    ConfirmDialogOptions options;
+    options.content = content;
+    options.confirmBtnTxt = confirmText;
+    options.cancelBtnTxt = cancelText;
+    co_return co_await showConfirmDialog(screen, title, options);
 }
 
 } // namespace
@@ -80,15 +91,8 @@ ArticleLinkRoadServices makeArticleLinkRoadServices(QWidget *context)
         .notifyOnlyUpdateUI = [] { currentListStore().notifyOnlyUpdateUI(); },
         .deleteMarkNotesByArticleUUID = &deleteMarkNotes,
         .openArticle = [screen](const Article &article) { openArticle(article, screen); },
-        .confirm = [screen](const QString &title, const QString &content, const QString &confirmText,
-                            const QString &cancelText) -> Task<bool> {
-            if (!screen)
-                co_return false;
-            ConfirmDialogOptions options;
-            options.content = content;
-            options.confirmBtnTxt = confirmText;
-            options.cancelBtnTxt = cancelText;
-            co_return co_await showConfirmDialog(screen, title, options);
+        .confirm = [screen](QString title, QString content, QString confirmText, QString cancelText) {
+            return confirmOver(screen, std::move(title), std::move(content), std::move(confirmText), std::move(cancelText));
         },
     };
 }

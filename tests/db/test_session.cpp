@@ -53,7 +53,7 @@ public:
             setNeedLogin(restoredNeedLogin);
         }
     }
-    Task<> login(const LoginResponseMessage &answer) override
+    Task<> login(LoginResponseMessage answer) override
     {
         journal().append(QStringLiteral("profile.login ") + answer.id);
         co_await InMemoryProfile::login(answer);

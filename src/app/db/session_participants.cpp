@@ -22,14 +22,17 @@ const SessionHook &hookOf(SessionPhase phase, SessionSlot slot)
     return hooks.open;
 }
 
+Task<> runSync(std::function<void(const SessionContext &)> fn, SessionContext context)
+{
+    fn(context);
+    co_return;
+}
+
 } // namespace
 
 SessionHook SessionHooks::sync(std::function<void(const SessionContext &)> fn)
 {
-    return [fn = std::move(fn)](const SessionContext &context) -> Task<> {
-        fn(context);
-        co_return;
-    };
+    return [fn = std::move(fn)](SessionContext context) { return runSync(fn, std::move(context)); };
 }
 
 void SessionParticipants::set(SessionSlot slot, SessionHooks hooks)

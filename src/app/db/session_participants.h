@@ -40,7 +40,7 @@ enum class SessionSlot {
 
 enum class SessionPhase { Open, Login, Logout };
 
-using SessionHook = std::function<Task<>(const SessionContext &)>;
+using SessionHook = std::function<Task<>(SessionContext context)>;
 
 struct SessionHooks {
     SessionHook open;

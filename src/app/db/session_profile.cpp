@@ -13,9 +13,9 @@ Task<> InMemoryProfile::init()
     co_return;
 }
 
-Task<> InMemoryProfile::login(const LoginResponseMessage &answer)
+Task<> InMemoryProfile::login(LoginResponseMessage answer)
 {
-    m_answer = answer;
+    m_answer = std::move(answer);
     m_needLogin = false;
     co_return;
 }

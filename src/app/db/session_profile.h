@@ -23,7 +23,7 @@ public:
     virtual std::optional<qint64> tokenExpiredAt() const = 0;
 
     // Records a successful sign-in (or a renewed session) and keeps it.
-    virtual Task<> login(const LoginResponseMessage &answer) = 0;
+    virtual Task<> login(LoginResponseMessage answer) = 0;
     // Forgets the session and deletes what was saved of it.
     virtual Task<> logout() = 0;
     // The user information, with a renewed token when renewSession is true; an answer whose
@@ -45,7 +45,7 @@ public:
     bool needLogin() const override { return m_needLogin; }
     QString token() const override { return m_answer.token; }
     std::optional<qint64> tokenExpiredAt() const override { return m_answer.tokenExpiredAt; }
-    Task<> login(const LoginResponseMessage &answer) override;
+    Task<> login(LoginResponseMessage answer) override;
     Task<> logout() override;
     Task<std::optional<LoginResponseMessage>> getUserInfo(bool renewSession) override;
 

@@ -76,7 +76,8 @@ Task<> renewSession()
     } catch (const std::exception &e) {
         Logger::d(QStringLiteral("session renewal failed: ") + QString::fromUtf8(e.what()));
     }
-    co_await run(SessionPhase::Open, SessionSlot::LiveChannel, {profile.id(), false, profile.token()});
+    const SessionContext live{profile.id(), false, profile.token()};
+    co_await run(SessionPhase::Open, SessionSlot::LiveChannel, live);
 }
 
 Task<> loadStoresOnLogin(SessionContext context)
@@ -84,10 +85,11 @@ Task<> loadStoresOnLogin(SessionContext context)
     constexpr auto login = SessionPhase::Login;
     // Behind the current event, so that the sign-in screen can finish first.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    for (SessionSlot slot : {SessionSlot::MessageTips, SessionSlot::Categories, SessionSlot::Tags,
-                             SessionSlot::SearchHistory, SessionSlot::ListStore, SessionSlot::MarkNotes,
-                             SessionSlot::ReaderThemes, SessionSlot::SpeechPlayer, SessionSlot::SyncState,
-                             SessionSlot::ListCounters})
+    static constexpr SessionSlot kInOrder[] = {SessionSlot::MessageTips, SessionSlot::Categories,  SessionSlot::Tags,
+                                               SessionSlot::SearchHistory, SessionSlot::ListStore,  SessionSlot::MarkNotes,
+                                               SessionSlot::ReaderThemes,  SessionSlot::SpeechPlayer, SessionSlot::SyncState,
+                                               SessionSlot::ListCounters};
+    for (SessionSlot slot : kInOrder)
         co_await run(login, slot, context);
     detach(login, SessionSlot::FileCache, context);
     detach(login, SessionSlot::LiveChannel, context);
@@ -104,7 +106,8 @@ void removeDatabaseFiles(const QString &path)
 Task<bool> Store::open()
 {
     SessionProfile &profile = Store::profile();
-    co_await run(SessionPhase::Open, SessionSlot::PackageInfo, {});
+    const SessionContext none;
+    co_await run(SessionPhase::Open, SessionSlot::PackageInfo, none);
     co_await profile.init();
     const bool firstLaunch = Preference::init();
     const bool signedIn = profile.isLogin();

@@ -17,10 +17,7 @@ public:
     void add(Step step) { m_steps.append(std::move(step)); }
     void addSync(std::function<void()> step)
     {
-        m_steps.append([step = std::move(step)]() -> Task<> {
-            step();
-            co_return;
-        });
+        m_steps.append([step = std::move(step)] { return runSync(step); });
     }
     bool isEmpty() const { return m_steps.isEmpty(); }
 
@@ -33,5 +30,11 @@ public:
     }
 
 private:
+    static Task<> runSync(std::function<void()> step)
+    {
+        step();
+        co_return;
+    }
+
     QList<Step> m_steps;
 };

@@ -52,8 +52,9 @@ Task<> AppStartupBusiness::startUp()
     // Without a signed-in session no database is open: there is nothing to continue.
     if (m_requireLogin)
         co_return;
+    const QPointer<AppStartupBusiness> self(this);
     const bool tookLink = co_await checkLinkOnAppStartup();
-    if (!tookLink)
+    if (!tookLink && self)
         co_await continueReading();
 }
 
@@ -125,7 +126,8 @@ void AppStartupBusiness::didChangeAppLifecycleState(Qt::ApplicationState state)
     });
 }
 
-Task<std::optional<bool>> AppStartupBusiness::decideClipboardLink(const Article &article, int clipboardMode, bool &answered)
+Task<std::optional<bool>> AppStartupBusiness::decideClipboardLink(QPointer<AppStartupBusiness> self, Article article,
+                                                                 int clipboardMode, std::shared_ptr<bool> offered)
 {
     const QString link = article.requestedLink.value_or(article.link);
     const std::optional<ClipboardHistory> history = ClipboardHistoryDB::getByLink(link);
@@ -138,14 +140,17 @@ Task<std::optional<bool>> AppStartupBusiness::decideClipboardLink(const Article 
         showToastInfo(QStringLiteral("已忽略自动打开剪贴板中电商/搜索引擎/视频网站的链接"));
         co_return false;
     }
-    answered = true;
+    if (!self)
+        co_return false;
+    *offered = true;
     bool accepted = true;
     if (clipboardMode == 2) {
         const QString title = QStringLiteral("是否要打开剪贴板的地址？");
         const QString confirm = QStringLiteral("确定");
         const QString cancel = QStringLiteral("取消");
-        accepted = co_await m_services.confirm(title, link, confirm, cancel);
+        accepted = co_await self->m_services.confirm(title, link, confirm, cancel);
     }
+    // Asked once is asked for today, whatever the answer and whatever became of the window.
     if (history) {
         Logger::d(QStringLiteral("更新剪贴板识别历史: ") + QString::number(ClipboardHistoryDB::update(*history)));
     } else {
@@ -154,7 +159,7 @@ Task<std::optional<bool>> AppStartupBusiness::decideClipboardLink(const Article 
         fresh.openedAt = Clock::nowMs();
         Logger::d(QStringLiteral("新增剪贴板识别历史: ") + QString::number(ClipboardHistoryDB::create(fresh)));
     }
-    co_return accepted;
+    co_return accepted && self;
 }
 
 Task<bool> AppStartupBusiness::maybeOpenLinkFromClipboardAutomatically(int clipboardMode)
@@ -165,29 +170,34 @@ Task<bool> AppStartupBusiness::maybeOpenLinkFromClipboardAutomatically(int clipb
     const QString text = m_ui.clipboardText ? m_ui.clipboardText() : QString();
     if (text.isEmpty() || !parseURLFromString(text))
         co_return false;
+    const QPointer<AppStartupBusiness> self(this);
     m_clipboardCheckRunning = true;
-    const auto done = qScopeGuard([this] { m_clipboardCheckRunning = false; });
-    bool answered = false;
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_clipboardCheckRunning = false;
+    });
+    const auto offered = std::make_shared<bool>(false);
     ArticleLinkRoad::Request request;
     request.text = text;
     request.from = ArticleCreateFrom::ClipboardAuto;
     request.ifLinkExistThen = IfLinkExistThen::Ignore;
-    request.shouldOpenArticle = [this, clipboardMode, &answered](const Article &article) {
-        return decideClipboardLink(article, clipboardMode, answered);
+    request.shouldOpenArticle = [self, clipboardMode, offered](Article article) {
+        return decideClipboardLink(self, std::move(article), clipboardMode, offered);
     };
     co_await m_road->handleNewArticleLink(std::move(request));
-    co_return answered;
+    co_return *offered;
 }
 
 Task<> AppStartupBusiness::showPrivacyDialog()
 {
     if (hasAgreePrivacyPolicy())
         co_return;
+    const QPointer<AppStartupBusiness> self(this);
     const bool agreed = co_await m_ui.askPrivacyConsent();
     if (agreed) {
         SettingsProvider::instance()->markPrivacyDialogHasShow();
         initBugly();
-    } else if (m_ui.quitApplication) {
-        m_ui.quitApplication();
+    } else if (self && self->m_ui.quitApplication) {
+        self->m_ui.quitApplication();
     }
 }

@@ -4,9 +4,11 @@
 #include "util/task.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The duties of the main window once it exists: forced sign-in, links from launches and the
@@ -43,7 +45,9 @@ public:
     static bool hasAgreePrivacyPolicy();
 
 private:
-    Task<std::optional<bool>> decideClipboardLink(const Article &article, int clipboardMode, bool &answered);
+    // Sets *offered when the link was put to the user (or opened without asking).
+    static Task<std::optional<bool>> decideClipboardLink(QPointer<AppStartupBusiness> self, Article article, int clipboardMode,
+                                                         std::shared_ptr<bool> offered);
     void takeLaterLink(const QString &link);
     Task<> startUp();
 

@@ -40,7 +40,7 @@ bool isHtmlReply(const QNetworkReply &reply)
     return type.isEmpty() || type.contains(u"html");
 }
 
-Task<ExtractedArticle> fetchOverHttp(const QUrl &uri)
+Task<ExtractedArticle> fetchOverHttp(QUrl uri)
 {
     static QNetworkAccessManager *network = new QNetworkAccessManager();
     QNetworkRequest request(uri);
@@ -61,10 +61,12 @@ void ArticleExtractor::setImplementation(Implementation replacement)
     implementation() = std::move(replacement);
 }
 
-Task<ExtractedArticle> ArticleExtractor::fromUri(const QUrl &uri)
+Task<ExtractedArticle> ArticleExtractor::fromUri(QUrl uri)
 {
-    if (implementation())
-        co_return co_await implementation()(uri);
+    // A copy: the installed one may be replaced while this page loads.
+    const Implementation installed = implementation();
+    if (installed)
+        co_return co_await installed(uri);
     co_return co_await fetchOverHttp(uri);
 }
 

@@ -12,12 +12,12 @@
 // failure is a text for the user in `error`, and it answers within 120 s.
 namespace ArticleExtractor {
 
-using Implementation = std::function<Task<ExtractedArticle>(const QUrl &uri)>;
+using Implementation = std::function<Task<ExtractedArticle>(QUrl uri)>;
 
 inline constexpr int kTimeoutMs = 120'000;
 
 void setImplementation(Implementation implementation);
-Task<ExtractedArticle> fromUri(const QUrl &uri);
+Task<ExtractedArticle> fromUri(QUrl uri);
 
 // The article of an HTML page: its title, its body without scripts and styles, and the body's
 // plain text. A page without a body gives the error "网页没有正文内容".

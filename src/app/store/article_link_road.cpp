@@ -6,6 +6,7 @@
 #include "util/toast.h"
 #include "util/url_utils.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
@@ -74,19 +75,19 @@ ArticleLinkRoad::Lookup ArticleLinkRoad::lookUp(const Request &request) const
     return {Found::Article, article};
 }
 
-Task<bool> ArticleLinkRoad::continuesWithExisting(const Request &request, const Article &article)
+Task<bool> ArticleLinkRoad::continuesWithExisting(Request request, Article article)
 {
+    const QPointer<ArticleLinkRoad> self(this);
     switch (request.ifLinkExistThen) {
     case IfLinkExistThen::Ignore:
         co_return false;
     case IfLinkExistThen::Ask: {
-        // Named locals: temporaries inside a co_await expression are not safe with this compiler.
         const QString title = QStringLiteral("文章链接已存在");
         const QString content = QStringLiteral("是否直接打开《") + article.effectiveTitle() + QStringLiteral("》？\n链接：") + article.link;
         const QString open = QStringLiteral("打开文章");
         const QString cancel = QStringLiteral("取消");
         const bool accepted = co_await m_services.confirm(title, content, open, cancel);
-        if (accepted)
+        if (accepted && self)
             m_services.openArticle(article);
         co_return false;
     }
@@ -94,7 +95,7 @@ Task<bool> ArticleLinkRoad::continuesWithExisting(const Request &request, const 
         std::optional<bool> answer;
         if (request.shouldOpenArticle)
             answer = co_await request.shouldOpenArticle(article);
-        if (answer != false)
+        if (answer != false && self)
             m_services.openArticle(article);
         co_return false;
     }
@@ -106,6 +107,7 @@ Task<bool> ArticleLinkRoad::continuesWithExisting(const Request &request, const 
 
 Task<> ArticleLinkRoad::handleNewArticleLink(Request request)
 {
+    const QPointer<ArticleLinkRoad> self(this);
     const Lookup lookup = lookUp(request);
     if (lookup.found == Found::Unsupported) {
         showToastInfo(QStringLiteral("不支持的 Scheme"));
@@ -120,12 +122,12 @@ Task<> ArticleLinkRoad::handleNewArticleLink(Request request)
 
     if (isSaved(article) && article.hasContent()) {
         const bool goesOn = co_await continuesWithExisting(request, article);
-        if (!goesOn)
+        if (!goesOn || !self)
             co_return;
     }
     if (request.shouldOpenArticle) {
         const std::optional<bool> answer = co_await request.shouldOpenArticle(article);
-        if (answer != true)
+        if (answer != true || !self)
             co_return;
     }
     const QString link = article.link;
@@ -141,13 +143,16 @@ Task<> ArticleLinkRoad::handleNewArticleLink(Request request)
     co_await extractAndStore(article, request.ifLinkExistThen);
 }
 
-Task<> ArticleLinkRoad::extractAndStore(const Article &found, IfLinkExistThen mode)
+Task<> ArticleLinkRoad::extractAndStore(Article article, IfLinkExistThen mode)
 {
-    Article article = found; // our own copy: the database sees it only through the operations
+    // The database sees the article only through the operations.
+    const QPointer<ArticleLinkRoad> self(this);
     ExtractingMark mark(article.link);
     try {
         const QUrl uri(article.link, QUrl::StrictMode);
         const ExtractedArticle extracted = co_await m_services.extract(uri);
+        if (!self)
+            co_return;
         article.title = extracted.title;
         article.link = extracted.url.isEmpty() ? article.link : extracted.url;
         if (!extracted.error) {
@@ -158,19 +163,20 @@ Task<> ArticleLinkRoad::extractAndStore(const Article &found, IfLinkExistThen mo
         } else {
             article.extractError = extracted.error;
         }
-        co_await store(article, mode);
+        co_await store(std::move(article), mode);
     } catch (const std::exception &e) {
         Logger::d(QStringLiteral("Saving the article of a link failed: ") + QString::fromUtf8(e.what()));
         showToastError(QStringLiteral("保存文章失败：") + QString::fromUtf8(e.what()));
     }
 }
 
-Task<> ArticleLinkRoad::store(Article &article, IfLinkExistThen mode)
+Task<> ArticleLinkRoad::store(Article article, IfLinkExistThen mode)
 {
+    const QPointer<ArticleLinkRoad> self(this);
     if (!isSaved(article)) {
-        co_await m_services.createArticle(article);
-        if (article.extractError)
-            showToastError(QStringLiteral("链接已保存，但提取文章内容失败：") + *article.extractError);
+        const Article saved = co_await m_services.createArticle(article);
+        if (saved.extractError)
+            showToastError(QStringLiteral("链接已保存，但提取文章内容失败：") + *saved.extractError);
         else
             showToastSucceed(QStringLiteral("文章已离线保存"));
         co_return;
@@ -184,6 +190,6 @@ Task<> ArticleLinkRoad::store(Article &article, IfLinkExistThen mode)
     article.titlePinYin = tryGetPinYin(article.effectiveTitle());
     co_await m_services.updateContent(article);
     showToastSucceed(QStringLiteral("文章离线内容已更新"));
-    if (mode == IfLinkExistThen::ReExctract)
+    if (mode == IfLinkExistThen::ReExctract && self)
         co_await m_services.deleteMarkNotesByArticleUUID(article.uuid);
 }

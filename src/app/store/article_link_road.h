@@ -4,6 +4,7 @@
 #include "util/hash_set_notifier.h"
 #include "util/task.h"
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -28,20 +29,22 @@ struct ArticleLinkRoadServices {
     // The saved article with that link, else a new unsaved one holding only the link.
     std::function<Article(const QString &link)> fromLink;
     // Loads the page in a headless browser; never fails, answers within 120 s.
-    std::function<Task<ExtractedArticle>(const QUrl &uri)> extract;
-    std::function<Task<>(Article &article)> createArticle;
+    std::function<Task<ExtractedArticle>(QUrl uri)> extract;
+    // Saves a new article; completes with it as saved (with its id).
+    std::function<Task<Article>(Article article)> createArticle;
     // Replaces the stored content of a saved article in the list shown now.
-    std::function<Task<>(const Article &article)> updateContent;
+    std::function<Task<>(Article article)> updateContent;
     // The list shown now rebuilds its screens.
     std::function<void()> notifyOnlyUpdateUI;
-    std::function<Task<>(const QString &articleUuid)> deleteMarkNotesByArticleUUID;
+    std::function<Task<>(QString articleUuid)> deleteMarkNotesByArticleUUID;
     std::function<void(const Article &article)> openArticle;
     // A yes/no question to the user: title, content, confirm and cancel button texts.
-    std::function<Task<bool>(const QString &, const QString &, const QString &, const QString &)> confirm;
+    std::function<Task<bool>(QString title, QString content, QString confirmText, QString cancelText)> confirm;
 };
 
-// The one road on which a link becomes a saved, refreshed or opened article.
-class ArticleLinkRoad
+// The one road on which a link becomes a saved, refreshed or opened article. A road that goes
+// away (with its window) ends the links still on it quietly.
+class ArticleLinkRoad : public QObject
 {
 public:
     struct Request {
@@ -51,7 +54,7 @@ public:
         IfLinkExistThen ifLinkExistThen = IfLinkExistThen::Open;
         std::function<void()> onNoLink;
         // Answers true, false or none (none means "no opinion").
-        std::function<Task<std::optional<bool>>(const Article &)> shouldOpenArticle;
+        std::function<Task<std::optional<bool>>(Article article)> shouldOpenArticle;
     };
 
     explicit ArticleLinkRoad(ArticleLinkRoadServices services) : m_services(std::move(services)) {}
@@ -71,9 +74,9 @@ private:
     };
     Lookup lookUp(const Request &request) const;
     // For a saved article with content: false when the road ends here.
-    Task<bool> continuesWithExisting(const Request &request, const Article &article);
-    Task<> extractAndStore(const Article &found, IfLinkExistThen mode);
-    Task<> store(Article &article, IfLinkExistThen mode);
+    Task<bool> continuesWithExisting(Request request, Article article);
+    Task<> extractAndStore(Article article, IfLinkExistThen mode);
+    Task<> store(Article article, IfLinkExistThen mode);
 
     ArticleLinkRoadServices m_services;
 };

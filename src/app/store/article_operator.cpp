@@ -18,11 +18,11 @@ ArticleOperator &ArticleOperator::instance()
 
 void ArticleOperator::registerSessionParticipant()
 {
-    const SessionHook eraseExpired = [](const SessionContext &) -> Task<> {
+    const SessionHook eraseExpired = [](SessionContext) -> Task<> {
         co_await instance().erasing.deleteExpired(Clock::nowMs() - ArticleOperatorErasing::kRecycleBinExpiryMs);
     };
     SessionParticipants::set(SessionSlot::ExpiredArticles, {.open = eraseExpired, .login = eraseExpired, .logout = {}});
-    const SessionHook welcome = [](const SessionContext &) -> Task<> {
+    const SessionHook welcome = [](SessionContext) -> Task<> {
         co_await instance().createArticle(WelcomeArticle::newArticle());
     };
     SessionParticipants::set(SessionSlot::WelcomeArticle, {.open = welcome, .login = {}, .logout = {}});

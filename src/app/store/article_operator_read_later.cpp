@@ -86,7 +86,8 @@ Task<int> ArticleOperatorReadLater::markAsReadByIDs(QList<qint64> ids)
     const AsyncLock::Guard guard = co_await lock->lock();
     int changed = 0;
     for (qint64 id : ids) {
-        if (co_await markRead(id, std::nullopt))
+        const ArticleUpdater updater = co_await markRead(id, std::nullopt);
+        if (updater)
             ++changed;
     }
     co_return changed;
@@ -98,7 +99,8 @@ Task<int> ArticleOperatorReadLater::markAsUnreadByIDs(QList<qint64> ids)
     const AsyncLock::Guard guard = co_await lock->lock();
     int changed = 0;
     for (qint64 id : ids) {
-        if (co_await markUnread(id, std::nullopt))
+        const ArticleUpdater updater = co_await markUnread(id, std::nullopt);
+        if (updater)
             ++changed;
     }
     co_return changed;

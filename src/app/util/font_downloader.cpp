@@ -114,8 +114,9 @@ void FontDownloader::fail(FontDownloadState state, const QString &message)
     setState(state);
 }
 
-Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString &archiveFile)
+Task<FontDownloader::Outcome> FontDownloader::fetchArchive(QString archiveFile)
 {
+    const QPointer<FontDownloader> self(this);
     QNetworkRequest request(ServiceHosts::url(ServiceHosts::Host::FileHost, kArchivePath));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QSaveFile out(archiveFile);
@@ -150,6 +151,9 @@ Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString &archiv
     });
     co_await qCoro(reply.data()).waitForFinished();
     phase.stop();
+    // The screen (and with it the network access) may have gone meanwhile.
+    if (!self || !reply)
+        co_return Outcome{FetchError::Network, QStringLiteral("已取消")};
     reply->disconnect(this);
     reply->deleteLater();
 

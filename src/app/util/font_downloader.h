@@ -53,7 +53,7 @@ Q_SIGNALS:
 
 private:
     struct Outcome;
-    Task<Outcome> fetchArchive(const QString &archiveFile);
+    Task<Outcome> fetchArchive(QString archiveFile);
     void fail(FontDownloadState state, const QString &message);
     void setState(FontDownloadState state);
 

@@ -34,7 +34,8 @@ QWidget *trailingIcon(char16_t icon)
 
 Task<> ImportPage::open(QWidget *context)
 {
-    co_await pushPage(context, [](QWidget *) { return new ImportPage; }, {}, PageStack::Nearest);
+    const PeltoPageRouteOptions options;
+    co_await pushPage(context, [](QWidget *) { return new ImportPage; }, options, PageStack::Nearest);
 }
 
 ImportPage::ImportPage(QWidget *parent) : QWidget(parent)
@@ -56,7 +57,8 @@ ImportPage::ImportPage(QWidget *parent) : QWidget(parent)
 
 Task<> ImportFromLinkPage::open(QWidget *context)
 {
-    co_await pushPage(context, [](QWidget *) { return new ImportFromLinkPage; }, {}, PageStack::Nearest);
+    const PeltoPageRouteOptions options;
+    co_await pushPage(context, [](QWidget *) { return new ImportFromLinkPage; }, options, PageStack::Nearest);
 }
 
 ImportFromLinkPage::ImportFromLinkPage(QWidget *parent) : QWidget(parent), m_importer(new LinkImport::Importer(LinkImport::Steps::live(), this))

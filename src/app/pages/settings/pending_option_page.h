@@ -9,4 +9,4 @@ class QWidget;
 
 // Stands in for an export option page that is not built yet: its title and a line that says
 // so, pushed the way the real page will be.
-Task<> openPendingOptionPage(QWidget *context, const QString &title, PeltoPageRouteOptions options);
+Task<> openPendingOptionPage(QWidget *context, QString title, PeltoPageRouteOptions options);

@@ -50,7 +50,7 @@ void DownloadManager::onTaskEnded()
         --m_running;
 }
 
-Task<QString> DownloadManager::startTask(const FetchTask &task)
+Task<QString> DownloadManager::startTask(FetchTask task)
 {
     HttpGetResponse response = co_await m_fileService.get(task.url, task.headers);
     const int status = response.statusCode();
@@ -64,7 +64,7 @@ Task<QString> DownloadManager::startTask(const FetchTask &task)
     if (!file.open(QIODevice::WriteOnly))
         throw FileSystemException(QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()));
     try {
-        co_await response.writeBodyTo(file);
+        co_await response.writeBodyTo(&file);
     } catch (...) {
         file.remove();
         throw;

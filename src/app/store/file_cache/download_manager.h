@@ -40,7 +40,7 @@ private:
 
     Task<> takeRunningPlace();
     void onTaskEnded();
-    Task<QString> startTask(const FetchTask &task);
+    Task<QString> startTask(FetchTask task);
 
     HttpFileService m_fileService;
     QQueue<std::shared_ptr<AsyncEvent>> m_waiting;

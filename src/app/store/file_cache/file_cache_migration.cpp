@@ -66,14 +66,15 @@ MoveResult moveEntry(JsonCacheInfoRepository &repo, const CacheObject &entry, co
     }
 }
 
-// True when every entry was dealt with; false when the session closed underway.
-Task<bool> moveOldFiles(JsonCacheInfoRepository &repo, const IOFileSystem &oldFiles)
+// True when every entry was dealt with; false when the session closed underway. Both
+// outlive the task.
+Task<bool> moveOldFiles(JsonCacheInfoRepository *repo, const IOFileSystem *oldFiles)
 {
-    for (const CacheObject &entry : repo.getAllObjects()) {
-        const std::optional<QString> oldFile = oldFiles.getFile(entry.relativePath);
+    for (const CacheObject &entry : repo->getAllObjects()) {
+        const std::optional<QString> oldFile = oldFiles->getFile(entry.relativePath);
         if (!oldFile || !QFileInfo::exists(*oldFile))
             continue;
-        if (moveEntry(repo, entry, *oldFile) == MoveResult::DatabaseClosed)
+        if (moveEntry(*repo, entry, *oldFile) == MoveResult::DatabaseClosed)
             co_return false;
         // Image requests and the window go on while a large cache moves.
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -98,7 +99,7 @@ Task<> FileCacheStore::migrateCacheData()
     const IOFileSystem oldFiles(IOFileSystem::defaultFolder());
     bool completed = false;
     try {
-        completed = co_await moveOldFiles(repo, oldFiles);
+        completed = co_await moveOldFiles(&repo, &oldFiles);
     } catch (const std::exception &e) {
         reportError(QStringLiteral("FileCacheStore.migrateCacheData"), e);
     }

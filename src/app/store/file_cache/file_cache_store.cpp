@@ -143,7 +143,7 @@ Task<CacheFile> FileCacheStore::fetchOrTouch(HttpHeaders headers, QString url)
     co_return *row;
 }
 
-Task<CacheFile> FileCacheStore::downloadNewFile(const HttpHeaders &headers, const QString &url)
+Task<CacheFile> FileCacheStore::downloadNewFile(HttpHeaders headers, QString url)
 {
     const QString temporary = co_await downloadManager().downloadFile(url, headers);
     CacheFile file = createFile(temporary, url);
@@ -157,7 +157,7 @@ Task<CacheFile> FileCacheStore::downloadNewFile(const HttpHeaders &headers, cons
     co_return file;
 }
 
-Task<> FileCacheStore::downloadAgain(const HttpHeaders &headers, const CacheFile &file)
+Task<> FileCacheStore::downloadAgain(HttpHeaders headers, CacheFile file)
 {
     const QString temporary = co_await downloadManager().downloadFile(file.originalURL, headers);
     moveDownloadedFile(temporary, cacheFilePath(file.localPath, true));

@@ -77,8 +77,8 @@ private:
     FileCacheStore();
 
     Task<CacheFile> fetchOrTouch(HttpHeaders headers, QString url);
-    Task<CacheFile> downloadNewFile(const HttpHeaders &headers, const QString &url);
-    Task<> downloadAgain(const HttpHeaders &headers, const CacheFile &file);
+    Task<CacheFile> downloadNewFile(HttpHeaders headers, QString url);
+    Task<> downloadAgain(HttpHeaders headers, CacheFile file);
     void touch(CacheFile &file);
 
     void runCheck();

@@ -78,16 +78,16 @@ QString HttpGetResponse::fileExtension() const
     return ContentTypeConverter::fileExtensionForHeader(header("content-type"));
 }
 
-Task<> HttpGetResponse::writeBodyTo(QIODevice &out)
+Task<> HttpGetResponse::writeBodyTo(QIODevice *out)
 {
     QNetworkReply *reply = m_reply.get();
     QString writeError;
     // Drained as it comes so that a large body never sits whole in memory.
-    const auto drain = [reply, &out, &writeError] {
+    const auto drain = [reply, out, &writeError] {
         while (writeError.isEmpty() && reply->bytesAvailable() > 0) {
             const QByteArray chunk = reply->read(64 * 1024);
-            if (out.write(chunk) != chunk.size())
-                writeError = out.errorString();
+            if (out->write(chunk) != chunk.size())
+                writeError = out->errorString();
         }
     };
     const QMetaObject::Connection onReadyRead = QObject::connect(reply, &QNetworkReply::readyRead, [reply, &drain, &writeError] {
@@ -123,7 +123,7 @@ HttpFileService::HttpFileService()
     m_client.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
-Task<HttpGetResponse> HttpFileService::get(const QString &url, const HttpHeaders &headers)
+Task<HttpGetResponse> HttpFileService::get(QString url, HttpHeaders headers)
 {
     QNetworkRequest request(parseFetchableUrl(url));
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)

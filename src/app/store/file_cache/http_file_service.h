@@ -25,9 +25,10 @@ public:
     // The extension for a file of this body, without a dot; "" when the type is unknown.
     QString fileExtension() const;
 
-    // Streams the rest of the body into out. Throws HttpClientException when the transfer
-    // fails or times out, FileSystemException when out refuses the bytes.
-    Task<> writeBodyTo(QIODevice &out);
+    // Streams the rest of the body into out, which outlives the task. Throws
+    // HttpClientException when the transfer fails or times out, FileSystemException when out
+    // refuses the bytes.
+    Task<> writeBodyTo(QIODevice *out);
     // Lets the rest of the body go by unread; a reply dropped half-way upsets Qt's bookkeeping.
     Task<> skipBody();
 
@@ -52,7 +53,7 @@ public:
 
     // Resolves once the headers are in. Only http and https addresses are fetched; any
     // other text fails with HttpClientException, as does a failure before the headers.
-    Task<HttpGetResponse> get(const QString &url, const HttpHeaders &headers);
+    Task<HttpGetResponse> get(QString url, HttpHeaders headers);
 
 private:
     QNetworkAccessManager m_client;
