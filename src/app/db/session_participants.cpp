@@ -22,7 +22,7 @@ const SessionHook &hookOf(SessionPhase phase, SessionSlot slot)
     return hooks.open;
 }
 
-Task<> runSync(std::function<void(const SessionContext &)> fn, SessionContext context)
+Task<> runSync(SyncSessionHook fn, SessionContext context)
 {
     fn(context);
     co_return;
@@ -30,7 +30,7 @@ Task<> runSync(std::function<void(const SessionContext &)> fn, SessionContext co
 
 } // namespace
 
-SessionHook SessionHooks::sync(std::function<void(const SessionContext &)> fn)
+SessionHook SessionHooks::sync(SyncSessionHook fn)
 {
     return [fn = std::move(fn)](SessionContext context) { return runSync(fn, std::move(context)); };
 }

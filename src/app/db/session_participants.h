@@ -41,6 +41,7 @@ enum class SessionSlot {
 enum class SessionPhase { Open, Login, Logout };
 
 using SessionHook = std::function<Task<>(SessionContext context)>;
+using SyncSessionHook = std::function<void(const SessionContext &)>;
 
 struct SessionHooks {
     SessionHook open;
@@ -48,7 +49,7 @@ struct SessionHooks {
     SessionHook logout;
 
     // For a store whose work is synchronous.
-    static SessionHook sync(std::function<void(const SessionContext &)> fn);
+    static SessionHook sync(SyncSessionHook fn);
 };
 
 // The registry through which later stores plug into the session. One participant per slot.
