@@ -97,6 +97,13 @@ private:
         detachTask(startInto(m_window.get()), QStringLiteral("test start-up"));
     }
 
+    // Lets what the answer set going run to its end: each step resumes through the event loop.
+    static void settle()
+    {
+        for (int turn = 0; turn < 8; ++turn)
+            QCoreApplication::processEvents();
+    }
+
     void press(const QString &text)
     {
         QAbstractButton *button = nullptr;
@@ -137,7 +144,8 @@ private Q_SLOTS:
         QTRY_VERIFY(textShown(QStringLiteral("服务协议与隐私政策")));
         press(button);
         QTRY_VERIFY(!textShown(QStringLiteral("服务协议与隐私政策")));
-        QTest::qWait(50); // whatever ran on after the answer has run
+        QTRY_COMPARE(SettingsProvider::instance()->hasShowPrivacyDialog(), agreed);
+        settle();
         QCOMPARE(SettingsProvider::instance()->hasShowPrivacyDialog(), agreed);
         QVERIFY(m_window->centralWidget());
     }
@@ -159,14 +167,14 @@ private Q_SLOTS:
         QTRY_VERIFY(textShown(QStringLiteral("是否要打开剪贴板的地址？")));
         press(button);
         QTRY_VERIFY(!textShown(QStringLiteral("是否要打开剪贴板的地址？")));
+        QTRY_VERIFY(ClipboardHistoryDB::getByLink(link)); // asked once, not again today
         if (saved)
             QTRY_VERIFY(textShown(QStringLiteral("文章已离线保存")));
-        QTest::qWait(50);
+        settle();
         const Article article = ArticleStore::fromLink(link);
         QCOMPARE(article.id.has_value(), saved);
         if (saved)
             QCOMPARE(article.title, QStringLiteral("页面标题"));
-        QVERIFY(ClipboardHistoryDB::getByLink(link)); // asked once, not again today
         QVERIFY(m_window->centralWidget());
     }
 };
