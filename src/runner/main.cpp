@@ -6,8 +6,14 @@
 #include "util/app_package_info.h"
 #include "store/startup/deep_link_client.h"
 #include "store/startup/single_instance.h"
+#include "shell/app_entry.h"
+#include "shell/root_window.h"
+#include "store/startup/deep_link_client.h"
+#include "util/detached_task.h"
+#include "store/startup/single_instance.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 
 namespace {
@@ -18,6 +24,17 @@ void bringToFront(QWidget &window)
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+// The window takes the root view once start-up has made it.
+Task<> showStartupView(QPointer<RootWindow> window)
+{
+    QWidget *root = co_await AppEntry::startup();
+    if (!window) {
+        delete root;
+        co_return;
+    }
+    window->setRootView(root);
 }
 } // namespace
 
@@ -51,6 +68,6 @@ int main(int argc, char *argv[])
     window.setGeometry(initialWindowGeometry(workArea));
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] { bringToFront(window); });
     window.show();
-    AppEntry::startup().then([&window](QWidget *root) { window.setRootView(root); });
+    detachTask(showStartupView(&window), QStringLiteral("start-up"));
     return app.exec();
 }

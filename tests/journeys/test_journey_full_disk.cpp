@@ -1,3 +1,4 @@
+#include "util/detached_task.h"
 #include "shell/app_entry.h"
 #include "prefs/startup_settings.h"
 #include "prefs/new_article_settings.h"
@@ -117,7 +118,7 @@ private:
 
     void openSettings()
     {
-        AppSettingMenuPage::open(mainScreen());
+        detachTask(AppSettingMenuPage::open(mainScreen()), QStringLiteral("settings page"));
         QTRY_VERIFY(navigator()->findChild<AppSettingMenuPage *>());
     }
     void closeTopPage()
@@ -128,7 +129,7 @@ private:
     }
     void importLink(const QString &link)
     {
-        ImportFromLinkPage::open(mainScreen());
+        detachTask(ImportFromLinkPage::open(mainScreen()), QStringLiteral("import page"));
         ImportFromLinkPage *page = nullptr;
         QTRY_VERIFY((page = navigator()->findChild<ImportFromLinkPage *>()) && page->isVisible());
         QWidget *editor = page->field()->findChild<QPlainTextEdit *>();

@@ -29,6 +29,8 @@
 #include "prefs/settings_provider.h"
 #include "util/app_paths.h"
 #include "ui/theme/ui_version.h"
+#include "util/detached_task.h"
+#include "ui/theme/ui_version.h"
 
 #include <QApplication>
 #include <QDir>
@@ -138,22 +140,22 @@ void renderAll(bool dark, int width)
     settle();
     handOverMainLayoutContext(nav);
 
-    scene(nav, QStringLiteral("settings") + suffix, [nav] { AppSettingMenuPage::open(nav); });
-    scene(nav, QStringLiteral("storage") + suffix, [nav] { StoragePage::open(nav); });
+    scene(nav, QStringLiteral("settings") + suffix, [nav] { detachTask(AppSettingMenuPage::open(nav), QStringLiteral("gallery")); });
+    scene(nav, QStringLiteral("storage") + suffix, [nav] { detachTask(StoragePage::open(nav), QStringLiteral("gallery")); });
     scene(nav, QStringLiteral("storage-limit-menu") + suffix, [nav] {
-        StoragePage::open(nav);
+        detachTask(StoragePage::open(nav), QStringLiteral("gallery"));
         settle();
         if (auto *route = qobject_cast<PeltoPageRoute *>(nav->topRoute()))
             if (auto *page = qobject_cast<StoragePage *>(route->pageContent()))
-                page->chooseLimit();
+                detachTask(page->chooseLimit(), QStringLiteral("gallery"));
     });
-    scene(nav, QStringLiteral("import") + suffix, [nav] { ImportPage::open(nav); });
-    scene(nav, QStringLiteral("import-links") + suffix, [nav] { ImportFromLinkPage::open(nav); });
-    scene(nav, QStringLiteral("contact") + suffix, [nav] { ContactPage::open(nav); });
+    scene(nav, QStringLiteral("import") + suffix, [nav] { detachTask(ImportPage::open(nav), QStringLiteral("gallery")); });
+    scene(nav, QStringLiteral("import-links") + suffix, [nav] { detachTask(ImportFromLinkPage::open(nav), QStringLiteral("gallery")); });
+    scene(nav, QStringLiteral("contact") + suffix, [nav] { detachTask(ContactPage::open(nav), QStringLiteral("gallery")); });
     scene(nav, QStringLiteral("pending") + suffix, [nav] {
         PeltoPageRouteOptions options;
         options.responsive = true;
-        openPendingOptionPage(nav, QStringLiteral("Flomo 导出设置"), options);
+        detachTask(openPendingOptionPage(nav, QStringLiteral("Flomo 导出设置"), options), QStringLiteral("gallery"));
     });
     delete nav;
 }

@@ -41,7 +41,7 @@ public:
     bool restoredNeedLogin = false;
     std::optional<bool> askedRenewal;
 
-    QCoro::Task<> init() override
+    Task<> init() override
     {
         journal().append(QStringLiteral("profile.init"));
         if (!restoredId.isEmpty()) {
@@ -53,17 +53,17 @@ public:
             setNeedLogin(restoredNeedLogin);
         }
     }
-    QCoro::Task<> login(const LoginResponseMessage &answer) override
+    Task<> login(LoginResponseMessage answer) override
     {
         journal().append(QStringLiteral("profile.login ") + answer.id);
         co_await InMemoryProfile::login(answer);
     }
-    QCoro::Task<> logout() override
+    Task<> logout() override
     {
         journal().append(QStringLiteral("profile.logout"));
         co_await InMemoryProfile::logout();
     }
-    QCoro::Task<std::optional<LoginResponseMessage>> getUserInfo(bool renewSession) override
+    Task<std::optional<LoginResponseMessage>> getUserInfo(bool renewSession) override
     {
         askedRenewal = renewSession;
         co_return std::nullopt;
@@ -261,7 +261,7 @@ private Q_SLOTS:
         const QList<SessionSlot> together{SessionSlot::MessageTips, SessionSlot::Categories, SessionSlot::Tags,
                                           SessionSlot::SearchHistory, SessionSlot::SpeechPlayer};
         for (SessionSlot slot : together) {
-            SessionParticipants::set(slot, {[slot, &gate](const SessionContext &) -> QCoro::Task<> {
+            SessionParticipants::set(slot, {[slot, &gate](const SessionContext &) -> Task<> {
                                                 journal().append(QStringLiteral("start ") + SessionParticipants::slotName(slot));
                                                 co_await qCoro(&gate, &Gate::opened);
                                                 journal().append(QStringLiteral("end ") + SessionParticipants::slotName(slot));
@@ -269,7 +269,7 @@ private Q_SLOTS:
         }
         SessionParticipants::set(SessionSlot::ListStore, {SessionHooks::sync([](const SessionContext &) { journal().append(QStringLiteral("ListStore")); }), {}, {}});
 
-        QCoro::Task<bool> opening = Store::open();
+        Task<bool> opening = Store::open();
         QCOMPARE(journal(), (QStringList{"profile.init", "start MessageTips", "start Categories", "start Tags", "start SearchHistory", "start SpeechPlayer"}));
         QVERIFY(!opening.isReady());
         Q_EMIT gate.opened();

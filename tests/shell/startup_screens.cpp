@@ -17,6 +17,7 @@
 #include "prefs/settings_provider.h"
 #include "util/app_paths.h"
 #include "store/startup/font_downloader.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 #include "prefs/service_hosts.h"
 #include "ui/theme/ui_version.h"
@@ -136,7 +137,7 @@ int main(int argc, char *argv[])
             nav.show();
             settle();
             handOverMainLayoutContext(&nav);
-            askPrivacyConsent(&nav);
+            detachTask(askPrivacyConsent(&nav), QStringLiteral("screens"));
             save(&nav, QStringLiteral("privacy-%1-%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(width));
         }
     }

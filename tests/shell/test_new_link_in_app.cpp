@@ -76,7 +76,7 @@ private Q_SLOTS:
         m_extractedContent = QStringLiteral("<p>第一版</p>");
         m_extractError.reset();
         installFont(m_env->dataDir());
-        ArticleExtractor::setImplementation([this](const QUrl &uri) -> QCoro::Task<ExtractedArticle> {
+        ArticleExtractor::setImplementation([this](QUrl uri) -> QCoro::Task<ExtractedArticle> {
             co_return ExtractedArticle{uri.toString(), QStringLiteral("页面标题"), m_extractedContent, QStringLiteral("正文"), m_extractError};
         });
         QSignalSpy startListShown(AppStateController::instance(), &AppStateController::changed);

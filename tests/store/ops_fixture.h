@@ -44,7 +44,7 @@ public:
     QList<Article> articles;
     QList<qint64> updatedIDs;
 
-    QCoro::Task<std::optional<Article>> updateObjectByID(qint64 id, ArticleUpdater updater) override
+    Task<std::optional<Article>> updateObjectByID(qint64 id, ArticleUpdater updater) override
     {
         updatedIDs.append(id);
         for (Article &a : articles) {

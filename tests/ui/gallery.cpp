@@ -32,6 +32,9 @@
 #include "util/app_paths.h"
 #include "notices/toast.h"
 #include "ui/theme/ui_version.h"
+#include "util/detached_task.h"
+#include "notices/toast.h"
+#include "ui/theme/ui_version.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -200,37 +203,39 @@ void renderAll(bool dark, int width)
     scene(nav, QStringLiteral("confirm"), suffix, [nav] {
         ConfirmDialogOptions options;
         options.content = QStringLiteral("确定要把这 3 篇文章移到回收站吗？回收站中的文章会在 30 天后自动删除。");
-        showConfirmDialog(nav, QStringLiteral("回收文章"), options);
+        detachTask(showConfirmDialog(nav, QStringLiteral("回收文章"), options), QStringLiteral("gallery"));
     });
     scene(nav, QStringLiteral("ternary"), suffix, [nav] {
         TernaryConfirmOptions options;
         options.midBtnText = QStringLiteral("仅本篇");
-        showTernaryConfirmDialog(nav, QStringLiteral("取消"), QStringLiteral("全部"), QStringLiteral("要对哪些文章生效？"),
-                                 QStringLiteral("三个按钮"), options);
+        detachTask(showTernaryConfirmDialog(nav, QStringLiteral("取消"), QStringLiteral("全部"), QStringLiteral("要对哪些文章生效？"),
+                                            QStringLiteral("三个按钮"), options),
+                   QStringLiteral("gallery"));
     });
     scene(nav, QStringLiteral("note"), suffix, [nav] {
-        showNoteDialog(nav, QStringLiteral("导出完成后，文件会保存在文档目录下的「岚栖」文件夹中。"), QStringLiteral("提示"));
+        detachTask(showNoteDialog(nav, QStringLiteral("导出完成后，文件会保存在文档目录下的「岚栖」文件夹中。"), QStringLiteral("提示")), QStringLiteral("gallery"));
     });
     scene(nav, QStringLiteral("customtitle"), suffix, [nav] {
         auto article = std::make_shared<Article>();
         article->title = QStringLiteral("慢慢读，读得更明白：一篇从网页保存下来的文章");
         article->customTitle = QStringLiteral("我的读书笔记");
         article->useCustomTitle = true;
-        showCustomTitleDialog(nav, 1, UnmodifiableArticle(article));
+        detachTask(showCustomTitleDialog(nav, 1, UnmodifiableArticle(article)), QStringLiteral("gallery"));
     });
     scene(nav, QStringLiteral("tip"), suffix, [nav] {
         MessageTipOptions options;
         options.content = QStringLiteral("在搜索框中用空格分开多个关键词，可以同时搜索它们。");
-        showMessageTipDialog(nav, QStringLiteral("gallery.tip"), QStringLiteral("多关键词搜索"), options);
+        detachTask(showMessageTipDialog(nav, QStringLiteral("gallery.tip"), QStringLiteral("多关键词搜索"), options), QStringLiteral("gallery"));
     });
     auto *stream = new TextStream(nav);
     scene(nav, QStringLiteral("blocking"), suffix, [nav, stream] {
         BlockingLoadingOptions options;
         options.textStream = stream;
         // A job that waits for the gallery to close the dialog.
-        BlockingLoadingDialog::show(
-            nav, [stream](QWidget *) -> QCoro::Task<> { co_await qCoro(stream, &QObject::destroyed); }, QStringLiteral("Gallery"),
-            options);
+        detachTask(BlockingLoadingDialog::show(
+                       nav, [stream](QWidget *) -> QCoro::Task<> { co_await qCoro(stream, &QObject::destroyed); },
+                       QStringLiteral("Gallery"), options),
+                   QStringLiteral("gallery"));
         settle();
         stream->push(QStringLiteral("正在导出 2/5 ..."));
     });
@@ -240,7 +245,7 @@ void renderAll(bool dark, int width)
         BottomSheetOptions options;
         options.title = QStringLiteral("文章操作");
         options.floatMenuPostion = QPoint(width - 120, 600);
-        BottomSheetDialog::show(
+        detachTask(BottomSheetDialog::show(
             nav,
             [](QWidget *) {
                 auto *menu = new QWidget;
@@ -251,14 +256,14 @@ void renderAll(bool dark, int width)
                 }
                 return menu;
             },
-            options);
+            options), QStringLiteral("gallery"));
     });
     scene(nav, QStringLiteral("speed"), suffix, [nav] {
-        showBottomMenu(nav, {{QStringLiteral("0.75x"), 0.75, false},
+        detachTask(showBottomMenu(nav, {{QStringLiteral("0.75x"), 0.75, false},
                              {QStringLiteral("1.0x"), 1.0, true},
                              {QStringLiteral("1.25x"), 1.25, false},
                              {QStringLiteral("1.5x"), 1.5, false},
-                             {QStringLiteral("2.0x"), 2.0, false}});
+                             {QStringLiteral("2.0x"), 2.0, false}}), QStringLiteral("gallery"));
     });
     scene(nav, QStringLiteral("topsheet"), suffix, [nav] {
         auto *panel = new Surface;
@@ -266,10 +271,10 @@ void renderAll(bool dark, int width)
         column->setContentsMargins(16, 16, 16, 16);
         column->addWidget(text(QStringLiteral("从顶部滑下的面板 showModalTopSheet"), 16, QFont::Bold));
         column->addWidget(text(QStringLiteral("点击外面的区域关闭")));
-        showModalTopSheet(nav, panel);
+        detachTask(showModalTopSheet(nav, panel), QStringLiteral("gallery"));
     });
     scene(nav, QStringLiteral("card"), suffix, [nav] {
-        nav->push(new PeltoPageRoute(
+        detachTask(nav->push(new PeltoPageRoute(
             [](QWidget *) {
                 auto *body = new QWidget;
                 auto *column = new QVBoxLayout(body);
@@ -277,17 +282,17 @@ void renderAll(bool dark, int width)
                 column->addStretch();
                 return new ResponsiveScaffold(new PeltoAppBar({QStringLiteral("选择分类颜色"), nullptr, nullptr, true}), body);
             },
-            {.barrierDismissible = true, .responsive = true}));
+            {.barrierDismissible = true, .responsive = true})), QStringLiteral("gallery"));
     });
     scene(nav, QStringLiteral("page"), suffix, [nav] {
-        nav->push(new PeltoPageRoute([](QWidget *) {
+        detachTask(nav->push(new PeltoPageRoute([](QWidget *) {
             auto *body = new QWidget;
             auto *column = new QVBoxLayout(body);
             column->addWidget(text(QStringLiteral("普通页面铺满窗口；正文最宽 500，居中。")));
             column->addStretch();
             auto *loading = new PageWithLoading({body}, true);
             return new ResponsiveScaffold(new PeltoAppBar({QStringLiteral("导入链接"), nullptr, nullptr, true}), loading);
-        }));
+        })), QStringLiteral("gallery"));
     });
     scene(nav, QStringLiteral("toasts"), suffix, [nav] {
         showToastInfo(QStringLiteral("已复制到剪贴板"), 60000);

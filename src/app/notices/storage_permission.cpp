@@ -19,7 +19,7 @@ bool canWriteInto(const QString &folder)
 }
 } // namespace
 
-QCoro::Task<bool> checkOrRequestStoragePermission()
+Task<bool> checkOrRequestStoragePermission()
 {
     const QString folder = getWindowsAppDataPath();
     if (canWriteInto(folder))

@@ -16,7 +16,7 @@ void UiReady::markReady()
     Q_EMIT ready();
 }
 
-QCoro::Task<> UiReady::wait()
+Task<> UiReady::wait()
 {
     if (!m_ready)
         co_await qCoro(this, &UiReady::ready);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "util/task.h"
+
 #include <QObject>
 
 // Completes once, the first time the main layout hands over its screen; later hand-overs
@@ -13,7 +14,7 @@ public:
 
     bool isReady() const { return m_ready; }
     void markReady();
-    QCoro::Task<> wait();
+    Task<> wait();
 
 Q_SIGNALS:
     void ready();

@@ -22,14 +22,17 @@ const SessionHook &hookOf(SessionPhase phase, SessionSlot slot)
     return hooks.open;
 }
 
+Task<> runSync(SyncSessionHook fn, SessionContext context)
+{
+    fn(context);
+    co_return;
+}
+
 } // namespace
 
-SessionHook SessionHooks::sync(std::function<void(const SessionContext &)> fn)
+SessionHook SessionHooks::sync(SyncSessionHook fn)
 {
-    return [fn = std::move(fn)](const SessionContext &context) -> QCoro::Task<> {
-        fn(context);
-        co_return;
-    };
+    return [fn = std::move(fn)](SessionContext context) { return runSync(fn, std::move(context)); };
 }
 
 void SessionParticipants::set(SessionSlot slot, SessionHooks hooks)
@@ -52,7 +55,7 @@ bool SessionParticipants::has(SessionPhase phase, SessionSlot slot)
     return bool(hookOf(phase, slot));
 }
 
-QCoro::Task<> SessionParticipants::run(SessionPhase phase, SessionSlot slot, SessionContext context)
+Task<> SessionParticipants::run(SessionPhase phase, SessionSlot slot, SessionContext context)
 {
     // A copy of the hook: a participant may replace its registration while it runs.
     const SessionHook hook = hookOf(phase, slot);

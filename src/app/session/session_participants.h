@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "util/task.h"
 
-#include <QCoroTask>
+#include <QString>
 
 #include <functional>
 
@@ -40,7 +40,8 @@ enum class SessionSlot {
 
 enum class SessionPhase { Open, Login, Logout };
 
-using SessionHook = std::function<QCoro::Task<>(const SessionContext &)>;
+using SessionHook = std::function<Task<>(SessionContext context)>;
+using SyncSessionHook = std::function<void(const SessionContext &)>;
 
 struct SessionHooks {
     SessionHook open;
@@ -48,7 +49,7 @@ struct SessionHooks {
     SessionHook logout;
 
     // For a store whose work is synchronous.
-    static SessionHook sync(std::function<void(const SessionContext &)> fn);
+    static SessionHook sync(SyncSessionHook fn);
 };
 
 // The registry through which later stores plug into the session. One participant per slot.
@@ -61,7 +62,7 @@ public:
 
     static bool has(SessionPhase phase, SessionSlot slot);
     // Completes at once when the slot has no hook for the phase; a failing hook fails it.
-    static QCoro::Task<> run(SessionPhase phase, SessionSlot slot, SessionContext context);
+    static Task<> run(SessionPhase phase, SessionSlot slot, SessionContext context);
 
     static QString slotName(SessionSlot slot);
     static QString phaseName(SessionPhase phase);

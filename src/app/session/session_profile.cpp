@@ -8,25 +8,25 @@ bool SessionProfile::isLogin() const
     return !id().isEmpty() && !needLogin() && expiry && Clock::nowMs() < *expiry - kMinTokenLifeMs;
 }
 
-QCoro::Task<> InMemoryProfile::init()
+Task<> InMemoryProfile::init()
 {
     co_return;
 }
 
-QCoro::Task<> InMemoryProfile::login(const LoginResponseMessage &answer)
+Task<> InMemoryProfile::login(LoginResponseMessage answer)
 {
-    m_answer = answer;
+    m_answer = std::move(answer);
     m_needLogin = false;
     co_return;
 }
 
-QCoro::Task<> InMemoryProfile::logout()
+Task<> InMemoryProfile::logout()
 {
     m_answer = {};
     co_return;
 }
 
-QCoro::Task<std::optional<LoginResponseMessage>> InMemoryProfile::getUserInfo(bool)
+Task<std::optional<LoginResponseMessage>> InMemoryProfile::getUserInfo(bool)
 {
     // Nobody to ask: the renewal finds nothing and changes nothing.
     co_return std::nullopt;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/login_response_message.h"
+#include "model/login_response_message.h"
+#include "util/task.h"
 
 #include <QString>
-
-#include <QCoroTask>
 
 #include <optional>
 
@@ -16,7 +16,7 @@ public:
     virtual ~SessionProfile() = default;
 
     // Restores the saved session, when there is one.
-    virtual QCoro::Task<> init() = 0;
+    virtual Task<> init() = 0;
 
     virtual QString id() const = 0; // "" when none
     virtual bool needLogin() const = 0;
@@ -24,12 +24,12 @@ public:
     virtual std::optional<qint64> tokenExpiredAt() const = 0;
 
     // Records a successful sign-in (or a renewed session) and keeps it.
-    virtual QCoro::Task<> login(const LoginResponseMessage &answer) = 0;
+    virtual Task<> login(LoginResponseMessage answer) = 0;
     // Forgets the session and deletes what was saved of it.
-    virtual QCoro::Task<> logout() = 0;
+    virtual Task<> logout() = 0;
     // The user information, with a renewed token when renewSession is true; an answer whose
     // code is not "OK" or none when the request failed.
-    virtual QCoro::Task<std::optional<LoginResponseMessage>> getUserInfo(bool renewSession) = 0;
+    virtual Task<std::optional<LoginResponseMessage>> getUserInfo(bool renewSession) = 0;
 
     // Signed in: an id, no new login demanded, and a token valid for more than 10 hours.
     bool isLogin() const;
@@ -41,14 +41,14 @@ public:
 class InMemoryProfile : public SessionProfile
 {
 public:
-    QCoro::Task<> init() override;
+    Task<> init() override;
     QString id() const override { return m_answer.id; }
     bool needLogin() const override { return m_needLogin; }
     QString token() const override { return m_answer.token; }
     std::optional<qint64> tokenExpiredAt() const override { return m_answer.tokenExpiredAt; }
-    QCoro::Task<> login(const LoginResponseMessage &answer) override;
-    QCoro::Task<> logout() override;
-    QCoro::Task<std::optional<LoginResponseMessage>> getUserInfo(bool renewSession) override;
+    Task<> login(LoginResponseMessage answer) override;
+    Task<> logout() override;
+    Task<std::optional<LoginResponseMessage>> getUserInfo(bool renewSession) override;
 
     void setNeedLogin(bool needLogin) { m_needLogin = needLogin; }
 

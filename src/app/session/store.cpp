@@ -6,6 +6,7 @@
 #include "prefs/preference.h"
 #include "util/app_paths.h"
 #include "util/clock.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 
 #include <QCryptographicHash>
@@ -32,41 +33,26 @@ QString &channelName()
     return name;
 }
 
-QCoro::Task<> run(SessionPhase phase, SessionSlot slot, const SessionContext &context)
+Task<> run(SessionPhase phase, SessionSlot slot, const SessionContext &context)
 {
     return SessionParticipants::run(phase, slot, context);
 }
 
-QCoro::Task<> logFailure(QCoro::Task<> task, QString what)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        Logger::d(what + QStringLiteral(" failed: ") + QString::fromUtf8(e.what()));
-    }
-}
-
-// Work that nothing waits for: it runs on, and a failure is logged, not lost.
-void detach(QCoro::Task<> task, const QString &what)
-{
-    logFailure(std::move(task), what);
-}
-
+// A phase step that nothing waits for: it runs on, and a failure is logged, not lost.
 void detach(SessionPhase phase, SessionSlot slot, const SessionContext &context)
 {
-    detach(run(phase, slot, context),
-           SessionParticipants::phaseName(phase) + u' ' + SessionParticipants::slotName(slot));
+    detachTask(run(phase, slot, context), SessionParticipants::phaseName(phase) + u' ' + SessionParticipants::slotName(slot));
 }
 
-QCoro::Task<> loadStoresOnOpen(SessionContext context)
+Task<> loadStoresOnOpen(SessionContext context)
 {
     constexpr auto open = SessionPhase::Open;
     // These five start together; the open waits for all of them.
-    std::vector<QCoro::Task<>> together;
+    std::vector<Task<>> together;
     for (SessionSlot slot : {SessionSlot::MessageTips, SessionSlot::Categories, SessionSlot::Tags,
                              SessionSlot::SearchHistory, SessionSlot::SpeechPlayer})
         together.push_back(run(open, slot, context));
-    for (QCoro::Task<> &task : together)
+    for (Task<> &task : together)
         co_await std::move(task);
 
     detach(open, SessionSlot::ListStore, context);
@@ -79,7 +65,7 @@ QCoro::Task<> loadStoresOnOpen(SessionContext context)
     co_await run(open, SessionSlot::ListCounters, context);
 }
 
-QCoro::Task<> renewSession()
+Task<> renewSession()
 {
     SessionProfile &profile = Store::profile();
     try {
@@ -90,18 +76,20 @@ QCoro::Task<> renewSession()
     } catch (const std::exception &e) {
         Logger::d(QStringLiteral("session renewal failed: ") + QString::fromUtf8(e.what()));
     }
-    co_await run(SessionPhase::Open, SessionSlot::LiveChannel, {profile.id(), false, profile.token()});
+    const SessionContext live{profile.id(), false, profile.token()};
+    co_await run(SessionPhase::Open, SessionSlot::LiveChannel, live);
 }
 
-QCoro::Task<> loadStoresOnLogin(SessionContext context)
+Task<> loadStoresOnLogin(SessionContext context)
 {
     constexpr auto login = SessionPhase::Login;
     // Behind the current event, so that the sign-in screen can finish first.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    for (SessionSlot slot : {SessionSlot::MessageTips, SessionSlot::Categories, SessionSlot::Tags,
-                             SessionSlot::SearchHistory, SessionSlot::ListStore, SessionSlot::MarkNotes,
-                             SessionSlot::ReaderThemes, SessionSlot::SpeechPlayer, SessionSlot::SyncState,
-                             SessionSlot::ListCounters})
+    static constexpr SessionSlot kInOrder[] = {SessionSlot::MessageTips, SessionSlot::Categories,  SessionSlot::Tags,
+                                               SessionSlot::SearchHistory, SessionSlot::ListStore,  SessionSlot::MarkNotes,
+                                               SessionSlot::ReaderThemes,  SessionSlot::SpeechPlayer, SessionSlot::SyncState,
+                                               SessionSlot::ListCounters};
+    for (SessionSlot slot : kInOrder)
         co_await run(login, slot, context);
     detach(login, SessionSlot::FileCache, context);
     detach(login, SessionSlot::LiveChannel, context);
@@ -115,10 +103,11 @@ void removeDatabaseFiles(const QString &path)
 
 } // namespace
 
-QCoro::Task<bool> Store::open()
+Task<bool> Store::open()
 {
     SessionProfile &profile = Store::profile();
-    co_await run(SessionPhase::Open, SessionSlot::PackageInfo, {});
+    const SessionContext none;
+    co_await run(SessionPhase::Open, SessionSlot::PackageInfo, none);
     co_await profile.init();
     const bool firstLaunch = Preference::init();
     const bool signedIn = profile.isLogin();
@@ -141,11 +130,11 @@ QCoro::Task<bool> Store::open()
     if (!loginRequired)
         co_await loadStoresOnOpen(context);
     if (signedIn)
-        detach(renewSession(), QStringLiteral("session renewal"));
+        detachTask(renewSession(), QStringLiteral("session renewal"));
     co_return loginRequired;
 }
 
-QCoro::Task<> Store::login(LoginResponseMessage answer)
+Task<> Store::login(LoginResponseMessage answer)
 {
     const bool firstLogin = !hasSessionDataDirectory();
     const QString path = userDatabaseFilePath(answer.id);
@@ -170,7 +159,7 @@ QCoro::Task<> Store::login(LoginResponseMessage answer)
     co_await loadStoresOnLogin(context);
 }
 
-QCoro::Task<> Store::logout()
+Task<> Store::logout()
 {
     constexpr auto out = SessionPhase::Logout;
     const SessionContext context;

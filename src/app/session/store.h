@@ -2,10 +2,11 @@
 
 #include "model/login_response_message.h"
 #include "session/session_profile.h"
+#include "model/login_response_message.h"
+#include "session/session_profile.h"
+#include "util/task.h"
 
 #include <QString>
-
-#include <QCoroTask>
 
 #include <memory>
 
@@ -16,9 +17,9 @@ class Store
 {
 public:
     // True when login is required; then no database is open and no store is loaded.
-    static QCoro::Task<bool> open();
-    static QCoro::Task<> login(LoginResponseMessage answer);
-    static QCoro::Task<> logout();
+    static Task<bool> open();
+    static Task<> login(LoginResponseMessage answer);
+    static Task<> logout();
 
     // The account's database file; creates the account folder.
     static QString userDatabaseFilePath(const QString &accountId);

@@ -98,10 +98,12 @@ void AppEntry::registerSessionParticipants()
     AppStateController::registerSessionParticipant();
     ListMetadataManager::registerSessionParticipant();
     CoreParticipants::registerUuidRepair();
-    SessionParticipants::set(SessionSlot::ResponsiveLayout, SessionHooks{.open = SessionHooks::sync([](const SessionContext &) {
-                                                                              SettingsProvider::instance()->useResponsiveUI();
-                                                                              resolveUIVersion();
-                                                                          })});
+    SessionHooks responsiveLayout;
+    responsiveLayout.open = SessionHooks::sync([](const SessionContext &) {
+        SettingsProvider::instance()->useResponsiveUI();
+        resolveUIVersion();
+    });
+    SessionParticipants::set(SessionSlot::ResponsiveLayout, std::move(responsiveLayout));
 }
 
 namespace {
@@ -120,7 +122,7 @@ QWidget *startupFailure(const std::exception &error)
 }
 } // namespace
 
-QCoro::Task<QWidget *> AppEntry::startup()
+Task<QWidget *> AppEntry::startup()
 {
     Logger::ensureInitialized();
     Logger::d(QStringLiteral("============= App launch ============="));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "util/task.h"
 
-#include <QCoroTask>
+#include <QString>
 
 class Network;
 class QWidget;
@@ -13,7 +13,7 @@ class QWidget;
 // database session open.
 namespace AppEntry {
 
-QCoro::Task<QWidget *> startup();
+Task<QWidget *> startup();
 
 // The program's one HTTP client, made on first use and owned by the application object; the
 // screens and stores that fetch get it from here.

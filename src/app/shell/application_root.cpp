@@ -10,6 +10,17 @@
 #include "shell/privacy_dialog.h"
 #include "store/startup/app_startup_business.h"
 #include "store/lists/article_store.h"
+#include "shell/article_link_services.h"
+#include "ui/controls/first_frame.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/pelto_app_bar.h"
+#include "ui/navigation/pelto_page_route.h"
+#include "ui/overlays/ui_handover.h"
+#include "notices/session_notices.h"
+#include "shell/privacy_dialog.h"
+#include "store/startup/app_startup_business.h"
+#include "store/lists/article_store.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 #include "notices/toast.h"
 
@@ -104,5 +115,5 @@ void ApplicationRoot::pushForcedLoginPage()
     Logger::d(QStringLiteral("Sign-in required: showing the forced sign-in page"));
     auto *route = new PeltoPageRoute(&buildForcedLoginPage);
     route->addPopVeto(route, [] { return false; });
-    m_navigator->push(route);
+    detachTask(m_navigator->push(route), QStringLiteral("forced sign-in page"));
 }

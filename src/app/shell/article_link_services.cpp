@@ -26,6 +26,17 @@ void closeScreensAboveMainLayout(QWidget *context)
         navigator->pop();
 }
 
+Task<bool> confirmOver(QPointer<QWidget> screen, QString title, QString content, QString confirmText, QString cancelText)
+{
+    if (!screen)
+        co_return false;
+    ConfirmDialogOptions options;
+    options.content = content;
+    options.confirmBtnTxt = confirmText;
+    options.cancelBtnTxt = cancelText;
+    co_return co_await showConfirmDialog(screen, title, options);
+}
+
 } // namespace
 
 void setNativeReaderOpener(std::function<void(const UnmodifiableArticle &)> opener)
@@ -48,11 +59,7 @@ ArticleLinkRoadServices makeArticleLinkRoadServices(QWidget *context, Network *n
     QPointer<QWidget> screen(context);
     return linkRoadServices(
         network, [screen](const Article &article) { openArticle(article, screen); },
-        [screen](const QString &title, const QString &content, const QString &confirmText,
-                 const QString &cancelText) -> QCoro::Task<bool> {
-            if (!screen)
-                co_return false;
-            co_return co_await showConfirmDialog(screen, title,
-                                                 ConfirmDialogOptions{.content = content, .confirmBtnTxt = confirmText, .cancelBtnTxt = cancelText});
+        [screen](QString title, QString content, QString confirmText, QString cancelText) {
+            return confirmOver(screen, std::move(title), std::move(content), std::move(confirmText), std::move(cancelText));
         });
 }

@@ -37,7 +37,7 @@ QWidget *consentBody()
 }
 } // namespace
 
-QCoro::Task<bool> askPrivacyConsent(QWidget *context)
+Task<bool> askPrivacyConsent(QWidget *context)
 {
     ConfirmDialogOptions options;
     options.child = consentBody;

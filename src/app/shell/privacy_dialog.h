@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QCoroTask>
+#include "util/task.h"
 
 class QWidget;
 
 // The service agreement and privacy question; true when the user agreed. It cannot be
 // dismissed by tapping outside or dragging.
-QCoro::Task<bool> askPrivacyConsent(QWidget *context);
+Task<bool> askPrivacyConsent(QWidget *context);

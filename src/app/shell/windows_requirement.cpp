@@ -2,6 +2,8 @@
 
 #include "store/startup/font_downloader.h"
 #include "ui/theme/app_theme.h"
+#include "util/detached_task.h"
+#include "store/startup/font_downloader.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -170,7 +172,7 @@ void WindowsRequirement::showEvent(QShowEvent *event)
         return;
     m_started = true;
     // After the first frame, as the screen offers no control to start it.
-    QTimer::singleShot(0, this, [this] { m_downloader->downloadFont(); });
+    QTimer::singleShot(0, this, [this] { detachTask(m_downloader->downloadFont(), QStringLiteral("font download")); });
 }
 
 void WindowsRequirement::refresh()

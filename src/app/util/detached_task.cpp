@@ -6,7 +6,7 @@
 
 namespace {
 
-QCoro::Task<> logFailure(QCoro::Task<> task, QString what)
+Task<> logFailure(Task<> task, QString what)
 {
     try {
         co_await std::move(task);
@@ -19,7 +19,8 @@ QCoro::Task<> logFailure(QCoro::Task<> task, QString what)
 
 } // namespace
 
-void detachTask(QCoro::Task<> task, const QString &what)
+void detachTask(Task<> task, QString what)
 {
-    logFailure(std::move(task), what);
+    // The only task left unawaited on purpose: it runs on and frees itself when done.
+    static_cast<void>(logFailure(std::move(task), std::move(what)));
 }

@@ -93,7 +93,7 @@ bool FileSaver::fail(int error)
     m_error = reasonFor(error, m_file);
     if (m_file.isOpen()) {
         m_file.cancelWriting();
-        (void)m_file.commit(); // removes the temporary file now rather than at destruction
+        m_file.commit(); // cancelled: removes the temporary file now rather than at destruction
     }
     return false;
 }

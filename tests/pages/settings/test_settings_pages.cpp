@@ -21,6 +21,10 @@
 #include "store/lists/read_history_stores.h"
 #include "prefs/settings_provider.h"
 #include "prefs/contact_info.h"
+#include "store/lists/read_history_stores.h"
+#include "prefs/settings_provider.h"
+#include "prefs/contact_info.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 #include "notices/toast.h"
 #include "notices/ui_ready.h"
@@ -209,7 +213,7 @@ private Q_SLOTS:
         openDatabase();
         CacheFile image = cachedImage(3 * kMB);
         CacheFileDB::create(image);
-        StoragePage::open(nav());
+        detachTask(StoragePage::open(nav()), QStringLiteral("test"));
         StoragePage *page = topPage<StoragePage>(nav());
         QVERIFY(page);
         QTRY_COMPARE(page->usageRow()->titleLabel()->text(), QStringLiteral("已占用 3.0 MB 图片存储"));
@@ -230,7 +234,7 @@ private Q_SLOTS:
 
     void testFailedCountShowsNoValue()
     {
-        StoragePage::open(nav()); // no database: the count fails
+        detachTask(StoragePage::open(nav()), QStringLiteral("test")); // no database: the count fails
         StoragePage *page = topPage<StoragePage>(nav());
         QVERIFY(page);
         const auto logged = [] {
@@ -278,7 +282,7 @@ private Q_SLOTS:
         QFETCH(QString, subtitle);
         openDatabase();
         AppSettings::storageCacheLimitionInMB.set(1500);
-        StoragePage::open(nav());
+        detachTask(StoragePage::open(nav()), QStringLiteral("test"));
         StoragePage *page = topPage<StoragePage>(nav());
         const auto shownLimit = [&] {
             QLabel *label = find<QLabel>(page->usageRow(), [](QLabel *l) { return l->text().startsWith(QStringLiteral("当前图片")); });
@@ -312,7 +316,7 @@ private Q_SLOTS:
         openDatabase();
         nav()->resize(1000, 760);
         AppSettings::storageCacheLimitionInMB.set(stored);
-        StoragePage::open(nav());
+        detachTask(StoragePage::open(nav()), QStringLiteral("test"));
         StoragePage *page = topPage<StoragePage>(nav());
         Route *card = nav()->topRoute();
         QVERIFY(page && card->page()->width() < nav()->width()); // a card on this window

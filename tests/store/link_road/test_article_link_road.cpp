@@ -43,29 +43,29 @@ struct Fakes {
             fresh.link = link;
             return fresh;
         };
-        s.extract = [this](const QUrl &uri) -> QCoro::Task<ExtractedArticle> {
+        s.extract = [this](QUrl uri) -> QCoro::Task<ExtractedArticle> {
             calls << QStringLiteral("extract ") + uri.toString();
             if (gate.closed)
                 co_await qCoro(&gate, &Gate::opened);
             co_return ExtractedArticle{uri.toString() + QStringLiteral("#final"), QStringLiteral("标题"), QStringLiteral("<p>c</p>"),
                                        QStringLiteral("c"), extractError};
         };
-        s.createArticle = [this](Article &a) -> QCoro::Task<> {
+        s.createArticle = [this](Article a) -> QCoro::Task<Article> {
             a.id = nextId++;
             calls << QStringLiteral("create ") + a.link + (a.hasContent() ? QStringLiteral(" with content") : QStringLiteral(" empty"));
-            co_return;
+            co_return a;
         };
-        s.updateContent = [this](const Article &a) -> QCoro::Task<> {
+        s.updateContent = [this](Article a) -> QCoro::Task<> {
             calls << QStringLiteral("update %1 %2").arg(*a.id).arg(a.titlePinYin);
             co_return;
         };
         s.notifyOnlyUpdateUI = [this] { calls << QStringLiteral("notifyOnlyUpdateUI"); };
-        s.deleteMarkNotesByArticleUUID = [this](const QString &uuid) -> QCoro::Task<> {
+        s.deleteMarkNotesByArticleUUID = [this](QString uuid) -> QCoro::Task<> {
             calls << QStringLiteral("deleteMarkNotes ") + uuid;
             co_return;
         };
         s.openArticle = [this](const Article &a) { calls << QStringLiteral("open ") + a.link; };
-        s.confirm = [this](const QString &title, const QString &content, const QString &, const QString &) -> QCoro::Task<bool> {
+        s.confirm = [this](QString title, QString content, QString, QString) -> QCoro::Task<bool> {
             calls << QStringLiteral("ask ") + title + QLatin1Char('|') + content;
             co_return confirmAnswer;
         };
@@ -203,7 +203,7 @@ private Q_SLOTS:
         fakes.saved << edited;
         ArticleLinkRoad::Request request = fromText(QStringLiteral("https://a.b/c"), IfLinkExistThen(mode));
         if (decision >= 0) {
-            request.shouldOpenArticle = [&fakes, decision](const Article &) -> QCoro::Task<std::optional<bool>> {
+            request.shouldOpenArticle = [&fakes, decision](Article) -> QCoro::Task<std::optional<bool>> {
                 fakes.calls << QStringLiteral("decide");
                 co_return decision == 0 ? std::nullopt : std::optional<bool>(decision == 1);
             };
@@ -283,9 +283,9 @@ private Q_SLOTS:
     {
         Fakes fakes;
         ArticleLinkRoadServices::Members services = fakes.services();
-        services.createArticle = [](Article &) -> QCoro::Task<> {
+        services.createArticle = [](Article) -> QCoro::Task<Article> {
             throw DbError(10, QStringLiteral("disk I/O error")); // SQLITE_IOERR
-            co_return;
+            co_return {};
         };
         ArticleLinkRoad road(services);
         QCoro::waitFor(road.handleNewArticleLink(fromText(QStringLiteral("https://a.b/c"))));

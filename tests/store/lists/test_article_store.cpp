@@ -49,7 +49,7 @@ public:
     bool failNext = false;
 
 protected:
-    QCoro::Task<QList<Article>> readRows(RowsQuery query) override
+    Task<QList<Article>> readRows(RowsQuery query) override
     {
         reads.append({query.options.limit, query.options.offset});
         if (Gate *waitFor = std::exchange(gate, nullptr))

@@ -37,20 +37,20 @@ struct Harness {
             a.link = link;
             return a;
         };
-        s.extract = [this](const QUrl &uri) -> QCoro::Task<ExtractedArticle> {
+        s.extract = [this](QUrl uri) -> QCoro::Task<ExtractedArticle> {
             calls << QStringLiteral("extract ") + uri.toString();
             co_return ExtractedArticle{uri.toString(), QStringLiteral("t"), QStringLiteral("<p>x</p>"), QStringLiteral("x"), {}};
         };
-        s.createArticle = [this](Article &a) -> QCoro::Task<> {
+        s.createArticle = [this](Article a) -> QCoro::Task<Article> {
             a.id = 1;
             calls << QStringLiteral("create ") + a.link;
-            co_return;
+            co_return a;
         };
-        s.updateContent = [](const Article &) -> QCoro::Task<> { co_return; };
+        s.updateContent = [](Article) -> QCoro::Task<> { co_return; };
         s.notifyOnlyUpdateUI = [] {};
-        s.deleteMarkNotesByArticleUUID = [](const QString &) -> QCoro::Task<> { co_return; };
+        s.deleteMarkNotesByArticleUUID = [](QString) -> QCoro::Task<> { co_return; };
         s.openArticle = [this](const Article &a) { calls << QStringLiteral("open ") + a.link; };
-        s.confirm = [this](const QString &title, const QString &content, const QString &, const QString &) -> QCoro::Task<bool> {
+        s.confirm = [this](QString title, QString content, QString, QString) -> QCoro::Task<bool> {
             calls << QStringLiteral("ask ") + title + QLatin1Char('|') + content;
             if (confirmDelayMs)
                 co_await QCoro::sleepFor(std::chrono::milliseconds(confirmDelayMs));

@@ -4,6 +4,9 @@
 #include "net/network.h"
 #include "store/startup/font_downloader.h"
 #include "prefs/service_hosts.h"
+#include "util/detached_task.h"
+#include "store/startup/font_downloader.h"
+#include "prefs/service_hosts.h"
 #include "util/zip_reader.h"
 
 #include <QDir>
@@ -130,7 +133,7 @@ private Q_SLOTS:
                                                                        {QStringLiteral("README.txt"), "x"}})));
         QVERIFY(downloader);
         QSignalSpy changed(downloader.get(), &FontDownloader::changed);
-        downloader->downloadFont();
+        detachTask(downloader->downloadFont(), QStringLiteral("test"));
         QCOMPARE(downloader->state(), FontDownloadState::Downloading);
         QCOMPARE(downloader->progressLabel(), QStringLiteral("正在下载 0%"));
         QTRY_COMPARE(downloader->state(), FontDownloadState::Downloaded);
@@ -165,7 +168,7 @@ private Q_SLOTS:
         TestHttpServer server;
         auto downloader = downloaderFor(server, archiveAnswer(body));
         QVERIFY(downloader);
-        downloader->downloadFont();
+        detachTask(downloader->downloadFont(), QStringLiteral("test"));
         QTRY_COMPARE(downloader->state(), FontDownloadState::UnknowError);
         QCOMPARE(downloader->message(), message);
         // The bar must not read "已下载" beside the error: the font is not there.
@@ -223,7 +226,7 @@ private Q_SLOTS:
             if (downloader->state() == FontDownloadState::DownloadError)
                 labels << downloader->progressLabel();
         });
-        downloader->downloadFont();
+        detachTask(downloader->downloadFont(), QStringLiteral("test"));
         QTRY_COMPARE_WITH_TIMEOUT(labels.size(), 3, 10000);
         QCOMPARE(labels, (QStringList{QStringLiteral("下载字体出错 0% (3 秒后重试)"), QStringLiteral("下载字体出错 0% (6 秒后重试)"),
                                       QStringLiteral("下载字体出错 0% (9 秒后重试)")}));
@@ -251,7 +254,7 @@ private Q_SLOTS:
                 startedAt << clock.elapsed();
         });
         clock.start();
-        downloader.downloadFont();
+        detachTask(downloader.downloadFont(), QStringLiteral("test"));
         QTRY_COMPARE_WITH_TIMEOUT(startedAt.size(), 3, 10000);
         QCOMPARE(downloader.message(), QStringLiteral("连接服务器超时"));
         QVERIFY2(failedAt.first() >= timeouts.connectMs * 9 / 10, // a coarse timer may fire 5 % early
@@ -271,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(downloader.progressLabel(), QStringLiteral("正在下载 0%")); // before the first attempt
         QVERIFY(!downloader.hasFailedForGood());
         downloader.setTimeouts(fastTimeouts());
-        downloader.downloadFont();
+        detachTask(downloader.downloadFont(), QStringLiteral("test"));
         QTRY_COMPARE(downloader.state(), FontDownloadState::DownloadError);
         QCOMPARE(downloader.message(), QStringLiteral("下载文件出错(服务器拒绝连接)"));
     }

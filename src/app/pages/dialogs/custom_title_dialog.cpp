@@ -1,11 +1,18 @@
 #include "pages/dialogs/custom_title_dialog.h"
-
 #include "ui/theme/app_theme.h"
 #include "ui/overlays/bottom_sheet_dialog.h"
 #include "ui/navigation/route.h"
 #include "ui/controls/switch_button.h"
 #include "ui/controls/text_button.h"
 #include "store/ops/article_operator.h"
+#include "pages/dialogs/custom_title_dialog.h"
+#include "ui/theme/app_theme.h"
+#include "ui/overlays/bottom_sheet_dialog.h"
+#include "ui/navigation/route.h"
+#include "ui/controls/switch_button.h"
+#include "ui/controls/text_button.h"
+#include "store/ops/article_operator.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 #include "util/user_error_text.h"
 #include "notices/toast.h"
@@ -133,10 +140,10 @@ void CustomTitleEditor::confirm()
         return;
     }
     m_confirm->setEnabled(false); // one write per dialog
-    save(usesCustomTitle() ? std::optional<QString>(trimmed) : std::nullopt);
+    detachTask(save(usesCustomTitle() ? std::optional<QString>(trimmed) : std::nullopt), QStringLiteral("custom title"));
 }
 
-QCoro::Task<> CustomTitleEditor::save(std::optional<QString> customTitle)
+Task<> CustomTitleEditor::save(std::optional<QString> customTitle)
 {
     QPointer<CustomTitleEditor> self(this);
     const qint64 id = m_articleId;
@@ -165,7 +172,7 @@ SheetContentBuilder customTitleBody(qint64 articleId, const Article &article)
 
 } // namespace
 
-QCoro::Task<> showCustomTitleDialog(QWidget *context, qint64 articleId, UnmodifiableArticle article)
+Task<> showCustomTitleDialog(QWidget *context, qint64 articleId, UnmodifiableArticle article)
 {
     BottomSheetOptions options;
     options.title = QStringLiteral("自定义标题");

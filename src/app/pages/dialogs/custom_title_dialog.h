@@ -2,8 +2,9 @@
 
 #include "model/article.h"
 #include "store/lists/unmodifiable_article.h"
+#include "store/lists/unmodifiable_article.h"
+#include "util/task.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
 #include <optional>
@@ -31,7 +32,7 @@ private:
     void onSwitchToggled(bool on);
     void onTextChanged();
     void confirm();
-    QCoro::Task<> save(std::optional<QString> customTitle);
+    Task<> save(std::optional<QString> customTitle);
 
     qint64 m_articleId;
     QString m_title;
@@ -45,4 +46,4 @@ private:
 
 // Edits the custom title of one article; completes when the dialog has closed. The change is
 // written by the dialog.
-QCoro::Task<> showCustomTitleDialog(QWidget *context, qint64 articleId, UnmodifiableArticle article);
+Task<> showCustomTitleDialog(QWidget *context, qint64 articleId, UnmodifiableArticle article);

@@ -4,6 +4,11 @@
 #include "ui/controls/text_button.h"
 #include "notices/toast.h"
 #include "prefs/export_settings.h"
+#include "ui/controls/accent_text_button.h"
+#include "ui/controls/text_button.h"
+#include "prefs/settings_provider.h"
+#include "util/detached_task.h"
+#include "notices/toast.h"
 
 #include <QCoroSignal>
 #include <QDir>
@@ -11,7 +16,7 @@
 
 namespace {
 
-QCoro::Task<> openWhenPressed(std::optional<QString> directory, WindowsDocumentManager::DirectoryPathGetter getter)
+Task<> openWhenPressed(std::optional<QString> directory, WindowsDocumentManager::DirectoryPathGetter getter)
 {
     const QString path = directory ? *directory : co_await getter();
     if (!path.isEmpty())
@@ -31,7 +36,9 @@ TextButton *WindowsDocumentManager::openDirectoryButton(std::optional<QString> d
     Q_ASSERT(directory || directoryPathGetter);
     TextButton *button = accentTextButton(QStringLiteral("打开目录"), QFont::Normal);
     QObject::connect(button, &QAbstractButton::clicked, button,
-                     [directory, directoryPathGetter] { openWhenPressed(directory, directoryPathGetter); });
+                     [directory, directoryPathGetter] {
+                         detachTask(openWhenPressed(directory, directoryPathGetter), QStringLiteral("open folder"));
+                     });
     return button;
 }
 
@@ -41,7 +48,7 @@ QString WindowsDocumentManager::folderPickerTitle(ExportFileKind kind)
     return QStringLiteral("选择") + what + QStringLiteral("保存目录");
 }
 
-QCoro::Task<std::optional<QString>> WindowsDocumentManager::pickAndSetExportDirectory(QWidget *context, ExportFileKind kind)
+Task<std::optional<QString>> WindowsDocumentManager::pickAndSetExportDirectory(QWidget *context, ExportFileKind kind)
 {
     auto *dialog = new QFileDialog(context ? context->window() : nullptr, folderPickerTitle(kind));
     dialog->setFileMode(QFileDialog::Directory);

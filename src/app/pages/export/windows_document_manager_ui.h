@@ -2,8 +2,10 @@
 
 #include "prefs/export_file_kind.h"
 #include "export/windows_document_manager.h"
+#include "prefs/export_file_kind.h"
+#include "util/task.h"
+#include "export/windows_document_manager.h"
 
-#include <QCoroTask>
 #include <QString>
 
 #include <functional>
@@ -17,7 +19,7 @@ class TextButton;
 namespace WindowsDocumentManager {
 
 // Yields the folder to open; asked only when the button is pressed.
-using DirectoryPathGetter = std::function<QCoro::Task<QString>()>;
+using DirectoryPathGetter = std::function<Task<QString>()>;
 
 // A text button "打开目录" in accent blue. It opens `directory` when given, else the path the
 // getter yields at the moment of the press.
@@ -28,7 +30,7 @@ QString folderPickerTitle(ExportFileKind kind);
 // Shows the platform's folder picker, modal to the window of `context`, without blocking the
 // event loop. A picked folder is stored for the kind and returned; a cancelled pick returns
 // none and leaves the setting as it was.
-QCoro::Task<std::optional<QString>> pickAndSetExportDirectory(QWidget *context, ExportFileKind kind);
+Task<std::optional<QString>> pickAndSetExportDirectory(QWidget *context, ExportFileKind kind);
 
 // Gives the export-success toast its "打开目录" button for the article folder.
 void installExportToastFolder();

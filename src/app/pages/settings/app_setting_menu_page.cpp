@@ -18,6 +18,11 @@
 #include "prefs/list_settings.h"
 #include "prefs/new_article_settings.h"
 #include "prefs/startup_settings.h"
+#include "store/lists/app_state_controller.h"
+#include "store/lists/article_store.h"
+#include "store/lists/read_history_stores.h"
+#include "prefs/settings_provider.h"
+#include "util/detached_task.h"
 
 #include <QDir>
 #include <QLabel>
@@ -81,7 +86,7 @@ QWidget *actionRow(char16_t icon, const QString &title, const QString &subtitle,
     return new ListTile(options);
 }
 
-QCoro::Task<std::optional<QString>> exportFolderText(ExportFileKind kind)
+Task<std::optional<QString>> exportFolderText(ExportFileKind kind)
 {
     const std::optional<QString> folder = WindowsDocumentManager::getExportDirectory(kind, false);
     co_return folder ? std::optional<QString>(QDir::toNativeSeparators(*folder)) : std::nullopt;
@@ -97,7 +102,9 @@ QWidget *folderRow(ExportFileKind kind, const QString &title, QWidget *page)
             options.leadingIcon = Icons::kFolder;
             options.title = title;
             options.subtitleWidget = new FutureText(exportFolderText(kind));
-            options.onTap = [kind, page] { WindowsDocumentManager::pickAndSetExportDirectory(page, kind); };
+            options.onTap = [kind, page] {
+                detachTask(WindowsDocumentManager::pickAndSetExportDirectory(page, kind), QStringLiteral("export folder"));
+            };
             return new ListTile(options);
         });
 }
@@ -108,13 +115,13 @@ std::function<void()> pendingPage(QWidget *context, const QString &title, bool b
         PeltoPageRouteOptions options;
         options.responsive = true;
         options.barrierDismissible = barrierDismissible;
-        openPendingOptionPage(context, title, options);
+        detachTask(openPendingOptionPage(context, title, options), title);
     };
 }
 
 } // namespace
 
-QCoro::Task<> AppSettingMenuPage::open(QWidget *context)
+Task<> AppSettingMenuPage::open(QWidget *context)
 {
     PeltoPageRouteOptions options;
     options.responsive = true;
@@ -141,7 +148,7 @@ bool AppSettingMenuPage::needsDefaultListRebuild(const ArticleStore *shown, bool
     return all && (all->unreadStore() != nullptr) != splitUnread;
 }
 
-QCoro::Task<> AppSettingMenuPage::setSplitUnread(bool split)
+Task<> AppSettingMenuPage::setSplitUnread(bool split)
 {
     ListSettings::splitUnreadInDefaultArticleList.set(split);
     AppStateController *state = AppStateController::instance();
@@ -178,12 +185,12 @@ AppSettingMenuPage::AppSettingMenuPage(QWidget *parent) : QWidget(parent)
             settingCheckbox(
                 QStringLiteral("稍后阅读列表"), QStringLiteral("在列表【全部】，分开显示待读和已读文章"),
                 [](SettingsProvider *) { return ListSettings::splitUnreadInDefaultArticleList.get(); },
-                [](SettingsProvider *, bool split) { setSplitUnread(split); }),
+                [](SettingsProvider *, bool split) { detachTask(setSplitUnread(split), QStringLiteral("split unread")); }),
         },
         QStringLiteral("稍后阅读")));
 
     column->addWidget(group({actionRow(Icons::kStorage, QStringLiteral("数据存储"), QStringLiteral("管理图片和非图片缓存数据"),
-                                       [this] { StoragePage::open(this); })},
+                                       [this] { detachTask(StoragePage::open(this), QStringLiteral("storage page")); })},
                             QStringLiteral("存储")));
 
     column->addWidget(group(

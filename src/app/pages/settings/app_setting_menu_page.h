@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "util/task.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -14,7 +15,7 @@ class AppSettingMenuPage : public QWidget
     Q_OBJECT
 public:
     // Completes when the page is closed.
-    static QCoro::Task<> open(QWidget *context);
+    static Task<> open(QWidget *context);
     // One group: a header band with the title, the entries, and a closing band.
     static QWidget *group(const QList<QWidget *> &entries, const QString &title);
 
@@ -24,5 +25,5 @@ public:
     // read-later part no longer matches the setting.
     static bool needsDefaultListRebuild(const ArticleStore *shown, bool splitUnread);
     // Stores the split and rebuilds the shown list of all articles when it no longer matches.
-    static QCoro::Task<> setSplitUnread(bool split);
+    static Task<> setSplitUnread(bool split);
 };

@@ -59,7 +59,7 @@ PrimaryButton *fullWidthButton(const QString &text, std::function<void()> action
 
 } // namespace
 
-QCoro::Task<> ContactPage::open(QWidget *context)
+Task<> ContactPage::open(QWidget *context)
 {
     PeltoPageRouteOptions options;
     options.responsive = true;

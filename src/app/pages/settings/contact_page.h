@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "util/task.h"
+
 #include <QWidget>
 
 // "联系开发者": how to reach the maker, with buttons that copy each contact value or start an
@@ -9,7 +10,7 @@ class ContactPage : public QWidget
 {
     Q_OBJECT
 public:
-    static QCoro::Task<> open(QWidget *context);
+    static Task<> open(QWidget *context);
 
     explicit ContactPage(QWidget *parent = nullptr);
 };

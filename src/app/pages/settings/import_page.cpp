@@ -10,6 +10,9 @@
 #include "pages/settings/page_frame.h"
 #include "ui/controls/textarea.h"
 #include "store/link_road/link_import.h"
+#include "ui/controls/textarea.h"
+#include "store/link_road/link_import.h"
+#include "util/detached_task.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -32,9 +35,10 @@ QWidget *trailingIcon(char16_t icon)
 
 } // namespace
 
-QCoro::Task<> ImportPage::open(QWidget *context)
+Task<> ImportPage::open(QWidget *context)
 {
-    co_await pushPage(context, [](QWidget *) { return new ImportPage; }, {}, PageStack::Nearest);
+    const PeltoPageRouteOptions options;
+    co_await pushPage(context, [](QWidget *) { return new ImportPage; }, options, PageStack::Nearest);
 }
 
 ImportPage::ImportPage(QWidget *parent) : QWidget(parent)
@@ -43,7 +47,7 @@ ImportPage::ImportPage(QWidget *parent) : QWidget(parent)
     options.title = QStringLiteral("批量输入地址");
     options.subtitle = QStringLiteral("适用于只有页面地址的情况");
     options.trailing = trailingIcon(Icons::kLink);
-    options.onTap = [this] { ImportFromLinkPage::open(this); };
+    options.onTap = [this] { detachTask(ImportFromLinkPage::open(this), QStringLiteral("import from links page")); };
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -54,9 +58,10 @@ ImportPage::ImportPage(QWidget *parent) : QWidget(parent)
     column->addStretch();
 }
 
-QCoro::Task<> ImportFromLinkPage::open(QWidget *context)
+Task<> ImportFromLinkPage::open(QWidget *context)
 {
-    co_await pushPage(context, [](QWidget *) { return new ImportFromLinkPage; }, {}, PageStack::Nearest);
+    const PeltoPageRouteOptions options;
+    co_await pushPage(context, [](QWidget *) { return new ImportFromLinkPage; }, options, PageStack::Nearest);
 }
 
 ImportFromLinkPage::ImportFromLinkPage(QWidget *parent) : QWidget(parent), m_importer(new LinkImport::Importer(LinkImport::Steps::live(), this))
@@ -68,7 +73,7 @@ ImportFromLinkPage::ImportFromLinkPage(QWidget *parent) : QWidget(parent), m_imp
 
     PrimaryButton::Options buttonOptions;
     buttonOptions.fullWidth = true;
-    buttonOptions.onPressed = [this] { import(); };
+    buttonOptions.onPressed = [this] { detachTask(import(), QStringLiteral("link import")); };
     m_button = new PrimaryButton(kImportLabel, buttonOptions);
     connect(m_importer, &LinkImport::Importer::progressed, this, [this](int done, int total) {
         m_button->setText(done < total ? QStringLiteral("正在导入 %1/%2").arg(done).arg(total) : kImportLabel);
@@ -94,7 +99,7 @@ ImportFromLinkPage::ImportFromLinkPage(QWidget *parent) : QWidget(parent), m_imp
     page->addWidget(frame);
 }
 
-QCoro::Task<> ImportFromLinkPage::import()
+Task<> ImportFromLinkPage::import()
 {
     const std::optional<LinkImport::Outcome> outcome = co_await m_importer->run(m_field->text());
     if (outcome)

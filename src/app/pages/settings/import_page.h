@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "util/task.h"
+
 #include <QWidget>
 
 class PrimaryButton;
@@ -16,7 +17,7 @@ class ImportPage : public QWidget
 {
     Q_OBJECT
 public:
-    static QCoro::Task<> open(QWidget *context);
+    static Task<> open(QWidget *context);
 
     explicit ImportPage(QWidget *parent = nullptr);
 };
@@ -27,7 +28,7 @@ class ImportFromLinkPage : public QWidget
 {
     Q_OBJECT
 public:
-    static QCoro::Task<> open(QWidget *context);
+    static Task<> open(QWidget *context);
 
     explicit ImportFromLinkPage(QWidget *parent = nullptr);
 
@@ -36,7 +37,7 @@ public:
     LinkImport::Importer *importer() const { return m_importer; }
 
     // The button's run; a press while a run goes on is ignored.
-    QCoro::Task<> import();
+    Task<> import();
 
 private:
     Textarea *m_field;

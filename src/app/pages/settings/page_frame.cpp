@@ -7,7 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-QCoro::Task<> pushPage(QWidget *context, PageBuilder builder, PeltoPageRouteOptions options, PageStack stack)
+Task<> pushPage(QWidget *context, PageBuilder builder, PeltoPageRouteOptions options, PageStack stack)
 {
     Navigator *navigator = stack == PageStack::Root ? Navigator::rootOf(context) : Navigator::of(context);
     if (!navigator) {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "ui/navigation/pelto_page_route.h"
+#include "ui/navigation/pelto_page_route.h"
+#include "util/task.h"
 
-#include <QCoroTask>
 #include <QString>
 
 class QWidget;
@@ -11,7 +12,7 @@ enum class PageStack { Nearest, Root };
 
 // Pushes the page with the app's page route and completes when it is closed; a context
 // outside every page stack opens nothing.
-QCoro::Task<> pushPage(QWidget *context, PageBuilder builder, PeltoPageRouteOptions options, PageStack stack);
+Task<> pushPage(QWidget *context, PageBuilder builder, PeltoPageRouteOptions options, PageStack stack);
 
 // Lays a pushed page out as its app bar (with the back arrow) over a body that scrolls
 // vertically when it is taller than the page.

@@ -26,7 +26,7 @@ QWidget *pendingPage(const QString &title)
 
 } // namespace
 
-QCoro::Task<> openPendingOptionPage(QWidget *context, const QString &title, PeltoPageRouteOptions options)
+Task<> openPendingOptionPage(QWidget *context, QString title, PeltoPageRouteOptions options)
 {
     co_await pushPage(context, [title](QWidget *) { return pendingPage(title); }, options, PageStack::Root);
 }

@@ -17,6 +17,8 @@
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_store.h"
 #include "prefs/settings_provider.h"
+#include "prefs/settings_provider.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 #include "prefs/app_settings.h"
 
@@ -49,7 +51,7 @@ QLabel *subtitleLabel(const QString &text)
 
 } // namespace
 
-QCoro::Task<> StoragePage::open(QWidget *context)
+Task<> StoragePage::open(QWidget *context)
 {
     PeltoPageRouteOptions options;
     options.responsive = true;
@@ -81,7 +83,7 @@ QWidget *StoragePage::buildUsageRow()
 {
     m_limitButton = accentTextButton(QStringLiteral("调整限制"));
     m_limitButton->setToolTip(QStringLiteral("调整限制"));
-    connect(m_limitButton, &QAbstractButton::clicked, this, [this] { chooseLimit(); });
+    connect(m_limitButton, &QAbstractButton::clicked, this, [this] { detachTask(chooseLimit(), QStringLiteral("cache limit")); });
 
     SettingsProvider *settings = SettingsProvider::instance();
     ListTile::Options options;
@@ -114,7 +116,7 @@ QWidget *StoragePage::buildClearRow()
             }
             options.title = QStringLiteral("清除文章图片数据");
             options.subtitle = QStringLiteral("清除当前设备所有文章图片数据");
-            options.onTap = [this] { clearImageData(); };
+            options.onTap = [this] { detachTask(clearImageData(), QStringLiteral("clear image data")); };
             auto *row = new ListTile(options);
             row->setEnabled(!clearing);
             return row;
@@ -148,7 +150,7 @@ void StoragePage::updateCacheStats()
     Q_EMIT cacheStatsChanged();
 }
 
-QCoro::Task<> StoragePage::clearImageData()
+Task<> StoragePage::clearImageData()
 {
     QPointer<StoragePage> self(this);
     ConfirmDialogOptions options;
@@ -162,7 +164,7 @@ QCoro::Task<> StoragePage::clearImageData()
         self->updateCacheStats();
 }
 
-QCoro::Task<> StoragePage::chooseLimit()
+Task<> StoragePage::chooseLimit()
 {
     QList<PopupMenuEntry> entries;
     const qint64 current = AppSettings::storageCacheLimitionInMB.get();

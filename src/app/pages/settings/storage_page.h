@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "util/task.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -16,7 +17,7 @@ class StoragePage : public QWidget
 {
     Q_OBJECT
 public:
-    static QCoro::Task<> open(QWidget *context);
+    static Task<> open(QWidget *context);
 
     explicit StoragePage(QWidget *parent = nullptr);
 
@@ -27,8 +28,8 @@ public:
     ListTile *clearRow() const;
 
     // The clear row's tap: asks first, and clears and counts again only when confirmed.
-    QCoro::Task<> clearImageData();
-    QCoro::Task<> chooseLimit();
+    Task<> clearImageData();
+    Task<> chooseLimit();
     // Counts the cache again; a failed count leaves what is shown as it was.
     void updateCacheStats();
 

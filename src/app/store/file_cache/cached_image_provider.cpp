@@ -36,7 +36,7 @@ void reportFailure(const ImageLoadException &error, const QString &url, const QS
                          << "\nuserAgent:" << CachedImageProvider::kUserAgent << "\nreferer:" << referer;
 }
 
-QCoro::Task<std::shared_ptr<const MultiFrameImage>> loadImage(QString url, QString referer)
+Task<std::shared_ptr<const MultiFrameImage>> loadImage(QString url, QString referer)
 {
     const std::optional<QString> path = co_await FileCacheStore::instance()->getImage(url, referer, CachedImageProvider::kUserAgent);
     try {
@@ -53,7 +53,7 @@ QCoro::Task<std::shared_ptr<const MultiFrameImage>> loadImage(QString url, QStri
 }
 
 // By value: the provider that asked may be gone when the image arrives.
-QCoro::Task<std::shared_ptr<const MultiFrameImage>> loadCached(QString url, QString referer)
+Task<std::shared_ptr<const MultiFrameImage>> loadCached(QString url, QString referer)
 {
     if (std::shared_ptr<const MultiFrameImage> cached = ImageMemoryCache::instance().get(url))
         co_return cached;
@@ -73,7 +73,7 @@ CachedImageProvider::CachedImageProvider(QString url, QString referer)
 {
 }
 
-QCoro::Task<std::shared_ptr<const MultiFrameImage>> CachedImageProvider::load() const
+Task<std::shared_ptr<const MultiFrameImage>> CachedImageProvider::load() const
 {
     return loadCached(m_url, m_referer);
 }

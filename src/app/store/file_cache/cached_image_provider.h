@@ -1,10 +1,9 @@
 #pragma once
 
 #include "store/file_cache/image_memory_cache.h"
+#include "util/task.h"
 
 #include <QString>
-
-#include <QCoroTask>
 
 #include <memory>
 #include <stdexcept>
@@ -30,7 +29,7 @@ public:
 
     // Throws ImageLoadException when the image cannot be had or decoded; nothing of a
     // failure is kept, so the next call tries again. The provider may go away meanwhile.
-    QCoro::Task<std::shared_ptr<const MultiFrameImage>> load() const;
+    Task<std::shared_ptr<const MultiFrameImage>> load() const;
 
     QString m_url;
     QString m_referer;

@@ -12,7 +12,7 @@
 DownloadManager::DownloadManager(Network &network) : m_fileService(network) {}
 DownloadManager::~DownloadManager() = default;
 
-QCoro::Task<QString> DownloadManager::downloadFile(QString url, HttpHeaders headers)
+Task<QString> DownloadManager::downloadFile(QString url, HttpHeaders headers)
 {
     co_await takeRunningPlace();
     // Named, not a temporary: GCC 12 destroys temporaries of a co_await expression twice.
@@ -30,7 +30,7 @@ QCoro::Task<QString> DownloadManager::downloadFile(QString url, HttpHeaders head
     co_return file;
 }
 
-QCoro::Task<> DownloadManager::takeRunningPlace()
+Task<> DownloadManager::takeRunningPlace()
 {
     if (m_running < kMaxRunning) {
         ++m_running;
@@ -50,7 +50,7 @@ void DownloadManager::onTaskEnded()
         --m_running;
 }
 
-QCoro::Task<QString> DownloadManager::startTask(const FetchTask &task)
+Task<QString> DownloadManager::startTask(FetchTask task)
 {
     HttpGetResponse response = co_await m_fileService.get(task.url, task.headers);
     const int status = response.statusCode();
@@ -64,7 +64,7 @@ QCoro::Task<QString> DownloadManager::startTask(const FetchTask &task)
     if (!file.open())
         throw FileSystemException(QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()));
     // A failed write or download drops the file: the saver is not committed.
-    co_await response.writeBodyTo(file.device());
+    co_await response.writeBodyTo(&file.device());
     if (!file.commit())
         throw FileSystemException(QStringLiteral("Writing the download failed: ") + file.errorString());
     co_return path;

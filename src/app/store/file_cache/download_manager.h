@@ -1,11 +1,10 @@
 #pragma once
 
 #include "store/file_cache/http_file_service.h"
+#include "util/task.h"
 
 #include <QQueue>
 #include <QString>
-
-#include <QCoroTask>
 
 #include <memory>
 
@@ -26,7 +25,7 @@ public:
     // status other than 200 and 202, HttpClientException when the transfer fails, stalls
     // or the address is not http(s), FileSystemException when the file cannot be written.
     // A failed download leaves no file behind.
-    QCoro::Task<QString> downloadFile(QString url, HttpHeaders headers);
+    Task<QString> downloadFile(QString url, HttpHeaders headers);
 
     int runningCount() const { return m_running; }
     int waitingCount() const { return int(m_waiting.size()); }
@@ -39,9 +38,9 @@ private:
         HttpHeaders headers;
     };
 
-    QCoro::Task<> takeRunningPlace();
+    Task<> takeRunningPlace();
     void onTaskEnded();
-    QCoro::Task<QString> startTask(const FetchTask &task);
+    Task<QString> startTask(FetchTask task);
 
     HttpFileService m_fileService;
     QQueue<std::shared_ptr<AsyncEvent>> m_waiting;

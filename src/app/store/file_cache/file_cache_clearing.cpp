@@ -4,6 +4,8 @@
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_errors.h"
 #include "prefs/app_settings.h"
+#include "prefs/settings_provider.h"
+#include "util/detached_task.h"
 
 #include <QFile>
 #include <QtNumeric>
@@ -51,7 +53,7 @@ void FileCacheStore::registerSessionParticipant()
 
 void FileCacheStore::startTasks()
 {
-    migrateCacheData(); // runs by itself; the checks do not wait for it
+    detachTask(migrateCacheData(), QStringLiteral("cache migration")); // the checks do not wait for it
     stopTasks();
     m_firstCheck.start();
     m_periodicCheck.start();
@@ -85,10 +87,10 @@ void FileCacheStore::runCheck()
         return;
     }
     if (stats.clearableBytes() >= limitBytes)
-        clearCache(limitBytes);
+        detachTask(clearCache(limitBytes), QStringLiteral("cache clearing"));
 }
 
-QCoro::Task<> FileCacheStore::clearCache(qint64 maxBytes)
+Task<> FileCacheStore::clearCache(qint64 maxBytes)
 {
     if (m_clearing)
         co_return;

@@ -65,14 +65,15 @@ MoveResult moveEntry(JsonCacheInfoRepository &repo, const CacheObject &entry, co
     }
 }
 
-// True when every entry was dealt with; false when the session closed underway.
-QCoro::Task<bool> moveOldFiles(JsonCacheInfoRepository &repo, const IOFileSystem &oldFiles)
+// True when every entry was dealt with; false when the session closed underway. Both
+// outlive the task.
+Task<bool> moveOldFiles(JsonCacheInfoRepository *repo, const IOFileSystem *oldFiles)
 {
-    for (const CacheObject &entry : repo.getAllObjects()) {
-        const std::unique_ptr<QFile> oldFile = oldFiles.openFile(entry.relativePath);
+    for (const CacheObject &entry : repo->getAllObjects()) {
+        const std::unique_ptr<QFile> oldFile = oldFiles->openFile(entry.relativePath);
         if (!oldFile)
             continue;
-        if (moveEntry(repo, entry, oldFiles, *oldFile) == MoveResult::DatabaseClosed)
+        if (moveEntry(*repo, entry, *oldFiles, *oldFile) == MoveResult::DatabaseClosed)
             co_return false;
         // Image requests and the window go on while a large cache moves.
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -82,7 +83,7 @@ QCoro::Task<bool> moveOldFiles(JsonCacheInfoRepository &repo, const IOFileSystem
 
 } // namespace
 
-QCoro::Task<> FileCacheStore::migrateCacheData()
+Task<> FileCacheStore::migrateCacheData()
 {
     // A sign-in while an earlier move still runs leaves the rest to that one.
     if (m_upgradingCacheData)
@@ -98,7 +99,7 @@ QCoro::Task<> FileCacheStore::migrateCacheData()
     const QStringList named = repo.relativePaths();
     bool completed = false;
     try {
-        completed = co_await moveOldFiles(repo, oldFiles);
+        completed = co_await moveOldFiles(&repo, &oldFiles);
     } catch (const std::exception &e) {
         reportError(QStringLiteral("FileCacheStore.migrateCacheData"), e);
     }

@@ -88,7 +88,7 @@ QByteArray FileCacheStore::brokenImage()
     return bytes;
 }
 
-QCoro::Task<std::optional<QString>> FileCacheStore::getImage(QString url, QString referer, QString userAgent,
+Task<std::optional<QString>> FileCacheStore::getImage(QString url, QString referer, QString userAgent,
                                                             std::optional<QString> accept)
 {
     HttpHeaders headers{{QStringLiteral("User-Agent"), userAgent},
@@ -120,7 +120,7 @@ QCoro::Task<std::optional<QString>> FileCacheStore::getImage(QString url, QStrin
     co_return path;
 }
 
-QCoro::Task<CacheFile> FileCacheStore::getFile(HttpHeaders headers, QString url)
+Task<CacheFile> FileCacheStore::getFile(HttpHeaders headers, QString url)
 {
     // One fetch per address at a time: the one that waited finds the row the first one made.
     while (const std::shared_ptr<AsyncEvent> running = m_fetching.value(url))
@@ -142,7 +142,7 @@ QCoro::Task<CacheFile> FileCacheStore::getFile(HttpHeaders headers, QString url)
     co_return file;
 }
 
-QCoro::Task<CacheFile> FileCacheStore::fetchOrTouch(HttpHeaders headers, QString url)
+Task<CacheFile> FileCacheStore::fetchOrTouch(HttpHeaders headers, QString url)
 {
     std::optional<CacheFile> row = CacheFileDB::getOneByLink(url);
     if (!row)
@@ -153,7 +153,7 @@ QCoro::Task<CacheFile> FileCacheStore::fetchOrTouch(HttpHeaders headers, QString
     co_return *row;
 }
 
-QCoro::Task<CacheFile> FileCacheStore::downloadNewFile(const HttpHeaders &headers, const QString &url)
+Task<CacheFile> FileCacheStore::downloadNewFile(HttpHeaders headers, QString url)
 {
     const QString temporary = co_await downloadManager().downloadFile(url, headers);
     CacheFile file = createFile(temporary, url);
@@ -167,7 +167,7 @@ QCoro::Task<CacheFile> FileCacheStore::downloadNewFile(const HttpHeaders &header
     co_return file;
 }
 
-QCoro::Task<> FileCacheStore::downloadAgain(const HttpHeaders &headers, const CacheFile &file)
+Task<> FileCacheStore::downloadAgain(HttpHeaders headers, CacheFile file)
 {
     const QString temporary = co_await downloadManager().downloadFile(file.originalURL, headers);
     moveDownloadedFile(temporary, cacheFilePath(file.localPath, true));

@@ -3,14 +3,13 @@
 #include "store/file_cache/cache_file.h"
 #include "store/file_cache/http_file_service.h"
 #include "util/logger.h"
+#include "util/task.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-
-#include <QCoroTask>
 
 #include <chrono>
 #include <memory>
@@ -47,11 +46,11 @@ public:
 
     // The local path of the image, or none when it could not be fetched. Never throws.
     // A 403 is retried once without Referer and User-Agent.
-    QCoro::Task<std::optional<QString>> getImage(QString url, QString referer, QString userAgent,
-                                                 std::optional<QString> accept = std::nullopt);
+    Task<std::optional<QString>> getImage(QString url, QString referer, QString userAgent,
+                                          std::optional<QString> accept = std::nullopt);
     // The row of the address, downloading the file first when it is not in the vault.
     // Requests for one address run one after the other. Every failure goes on.
-    QCoro::Task<CacheFile> getFile(HttpHeaders headers, QString url);
+    Task<CacheFile> getFile(HttpHeaders headers, QString url);
 
     // The vault path of the row's file; the file may be missing.
     static QString localFileFromCacheFile(const CacheFile &file);
@@ -65,11 +64,11 @@ public:
     void stopTasks();
     // Removes least recently used files of states 0 and 3, 50 at a time, until they take
     // no more than maxBytes. Returns at once while another pass runs.
-    QCoro::Task<> clearCache(qint64 maxBytes);
+    Task<> clearCache(qint64 maxBytes);
     bool isClearing() const { return m_clearing; }
 
     // Moves the images of the old image cache into the vault; never fails.
-    QCoro::Task<> migrateCacheData();
+    Task<> migrateCacheData();
     bool upgradingCacheData() const { return m_upgradingCacheData; }
 
     // Tests shorten the check delays.
@@ -82,9 +81,9 @@ Q_SIGNALS:
 private:
     FileCacheStore();
 
-    QCoro::Task<CacheFile> fetchOrTouch(HttpHeaders headers, QString url);
-    QCoro::Task<CacheFile> downloadNewFile(const HttpHeaders &headers, const QString &url);
-    QCoro::Task<> downloadAgain(const HttpHeaders &headers, const CacheFile &file);
+    Task<CacheFile> fetchOrTouch(HttpHeaders headers, QString url);
+    Task<CacheFile> downloadNewFile(HttpHeaders headers, QString url);
+    Task<> downloadAgain(HttpHeaders headers, CacheFile file);
     void touch(CacheFile &file);
 
     void runCheck();

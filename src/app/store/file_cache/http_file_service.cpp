@@ -26,7 +26,7 @@ bool headersArrived(const QNetworkReply *reply)
     return reply->isFinished() || !isFollowedRedirect(status.toInt()) || !reply->hasRawHeader("Location");
 }
 
-QCoro::Task<> waitForHeaders(QNetworkReply *reply)
+Task<> waitForHeaders(QNetworkReply *reply)
 {
     if (reply->isFinished() || headersArrived(reply))
         co_return;
@@ -79,16 +79,16 @@ QString HttpGetResponse::fileExtension() const
     return ContentTypeConverter::fileExtensionForHeader(header("content-type"));
 }
 
-QCoro::Task<> HttpGetResponse::writeBodyTo(QIODevice &out)
+Task<> HttpGetResponse::writeBodyTo(QIODevice *out)
 {
     QNetworkReply *reply = m_reply.get();
     QString writeError;
     // Drained as it comes so that a large body never sits whole in memory.
-    const auto drain = [reply, &out, &writeError] {
+    const auto drain = [reply, out, &writeError] {
         while (writeError.isEmpty() && reply->bytesAvailable() > 0) {
             const QByteArray chunk = reply->read(64 * 1024);
-            if (out.write(chunk) != chunk.size())
-                writeError = out.errorString();
+            if (out->write(chunk) != chunk.size())
+                writeError = out->errorString();
         }
     };
     const QMetaObject::Connection onReadyRead = QObject::connect(reply, &QNetworkReply::readyRead, [reply, &drain, &writeError] {
@@ -108,7 +108,7 @@ QCoro::Task<> HttpGetResponse::writeBodyTo(QIODevice &out)
 }
 
 
-QCoro::Task<> HttpGetResponse::skipBody()
+Task<> HttpGetResponse::skipBody()
 {
     QNetworkReply *reply = m_reply.get();
     const QMetaObject::Connection onReadyRead =
@@ -121,7 +121,7 @@ QCoro::Task<> HttpGetResponse::skipBody()
 
 HttpFileService::HttpFileService(Network &network) : m_network(network) {}
 
-QCoro::Task<HttpGetResponse> HttpFileService::get(const QString &url, const HttpHeaders &headers)
+Task<HttpGetResponse> HttpFileService::get(QString url, HttpHeaders headers)
 {
     QNetworkRequest request(parseFetchableUrl(url));
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)

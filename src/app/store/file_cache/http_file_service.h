@@ -1,10 +1,10 @@
 #pragma once
 
+#include "util/task.h"
+
 #include <QMap>
 #include <QNetworkReply>
 #include <QString>
-
-#include <QCoroTask>
 
 #include <chrono>
 #include <memory>
@@ -26,11 +26,12 @@ public:
     // The extension for a file of this body, without a dot; "" when the type is unknown.
     QString fileExtension() const;
 
-    // Streams the rest of the body into out. Throws HttpClientException when the transfer
-    // fails or times out, FileSystemException when out refuses the bytes.
-    QCoro::Task<> writeBodyTo(QIODevice &out);
+    // Streams the rest of the body into out, which outlives the task. Throws
+    // HttpClientException when the transfer fails or times out, FileSystemException when out
+    // refuses the bytes.
+    Task<> writeBodyTo(QIODevice *out);
     // Lets the rest of the body go by unread; a reply dropped half-way upsets Qt's bookkeeping.
-    QCoro::Task<> skipBody();
+    Task<> skipBody();
 
 private:
     friend class HttpFileService;
@@ -53,7 +54,7 @@ public:
 
     // Resolves once the headers are in. Only http and https addresses are fetched; any
     // other text fails with HttpClientException, as does a failure before the headers.
-    QCoro::Task<HttpGetResponse> get(const QString &url, const HttpHeaders &headers);
+    Task<HttpGetResponse> get(QString url, HttpHeaders headers);
 
 private:
     Network &m_network;

@@ -72,7 +72,7 @@ struct PageBody {
 
 // Reads the body as it arrives and stops the transfer as soon as the headers or the size
 // tell that the page will not be kept, or when the whole time is up.
-QCoro::Task<PageBody> readPage(QNetworkReply *reply)
+Task<PageBody> readPage(QNetworkReply *reply)
 {
     const auto body = std::make_shared<PageBody>();
     const auto refuse = [reply, body](Refusal why) {
@@ -111,7 +111,7 @@ QCoro::Task<PageBody> readPage(QNetworkReply *reply)
     co_return std::move(*body);
 }
 
-QCoro::Task<ExtractedArticle> fetchOverHttp(Network *network, QUrl uri)
+Task<ExtractedArticle> fetchOverHttp(Network *network, QUrl uri)
 {
     const std::chrono::milliseconds limit(timeLimitMs());
     std::unique_ptr<QNetworkReply> reply(network->get(QNetworkRequest(uri), {limit, limit}));
@@ -143,10 +143,12 @@ void ArticleExtractor::setImplementation(Implementation replacement)
     implementation() = std::move(replacement);
 }
 
-QCoro::Task<ExtractedArticle> ArticleExtractor::fromUri(Network *network, QUrl uri)
+Task<ExtractedArticle> ArticleExtractor::fromUri(Network *network, QUrl uri)
 {
-    if (implementation())
-        co_return co_await implementation()(uri);
+    // A copy: the installed one may be replaced while this page loads.
+    const Implementation installed = implementation();
+    if (installed)
+        co_return co_await installed(uri);
     co_return co_await fetchOverHttp(network, uri);
 }
 

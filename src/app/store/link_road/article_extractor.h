@@ -1,10 +1,10 @@
 #pragma once
 
 #include "store/link_road/article_link_road.h"
+#include "store/link_road/article_link_road.h"
+#include "util/task.h"
 
 #include <QUrl>
-
-#include <QCoroTask>
 
 #include <functional>
 
@@ -15,7 +15,7 @@ class Network;
 // failure is a text for the user in `error`, and it answers within 120 s.
 namespace ArticleExtractor {
 
-using Implementation = std::function<QCoro::Task<ExtractedArticle>(const QUrl &uri)>;
+using Implementation = std::function<Task<ExtractedArticle>(QUrl uri)>;
 
 // The whole extraction, not only the quiet time between two pieces of the page.
 inline constexpr int kTimeoutMs = 120'000;
@@ -31,7 +31,7 @@ void setTimeLimitMs(int ms);
 
 void setImplementation(Implementation implementation);
 // Fetches with the program's HTTP client.
-QCoro::Task<ExtractedArticle> fromUri(Network *network, QUrl uri);
+Task<ExtractedArticle> fromUri(Network *network, QUrl uri);
 
 // The article of an HTML page: its title, its body without scripts and styles, and the body's
 // plain text. A page without a body gives the error "网页没有正文内容"; content over

@@ -8,6 +8,7 @@
 #include "util/url_utils.h"
 #include "util/user_error_text.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -98,18 +99,19 @@ ArticleLinkRoad::Lookup ArticleLinkRoad::lookUp(const Request &request) const
     return {Found::Article, article};
 }
 
-QCoro::Task<bool> ArticleLinkRoad::continuesWithExisting(const Request &request, const Article &article)
+Task<bool> ArticleLinkRoad::continuesWithExisting(Request request, Article article)
 {
+    const QPointer<ArticleLinkRoad> self(this);
     switch (request.ifLinkExistThen) {
     case IfLinkExistThen::Ignore:
         co_return false;
     case IfLinkExistThen::Ask: {
-        // Named locals: temporaries inside a co_await expression are not safe with this compiler.
         const QString title = QStringLiteral("文章链接已存在");
         const QString content = QStringLiteral("是否直接打开《") + article.effectiveTitle() + QStringLiteral("》？\n链接：") + article.link;
         const QString open = QStringLiteral("打开文章");
         const QString cancel = QStringLiteral("取消");
-        if (co_await m_services->confirm(title, content, open, cancel))
+        const bool accepted = co_await m_services->confirm(title, content, open, cancel);
+        if (accepted && self)
             m_services->openArticle(article);
         co_return false;
     }
@@ -117,7 +119,7 @@ QCoro::Task<bool> ArticleLinkRoad::continuesWithExisting(const Request &request,
         std::optional<bool> answer;
         if (request.shouldOpenArticle)
             answer = co_await request.shouldOpenArticle(article);
-        if (answer != false)
+        if (answer != false && self)
             m_services->openArticle(article);
         co_return false;
     }
@@ -127,8 +129,9 @@ QCoro::Task<bool> ArticleLinkRoad::continuesWithExisting(const Request &request,
     co_return false;
 }
 
-QCoro::Task<> ArticleLinkRoad::handleNewArticleLink(Request request)
+Task<> ArticleLinkRoad::handleNewArticleLink(Request request)
 {
+    const QPointer<ArticleLinkRoad> self(this);
     const Lookup lookup = lookUp(request);
     if (lookup.found == Found::Unsupported) {
         showToastInfo(QStringLiteral("不支持的 Scheme"));
@@ -141,11 +144,14 @@ QCoro::Task<> ArticleLinkRoad::handleNewArticleLink(Request request)
     }
     const Article &article = lookup.article;
 
-    if (isSaved(article) && article.hasContent() && !co_await continuesWithExisting(request, article))
-        co_return;
+    if (isSaved(article) && article.hasContent()) {
+        const bool goesOn = co_await continuesWithExisting(request, article);
+        if (!goesOn || !self)
+            co_return;
+    }
     if (request.shouldOpenArticle) {
         const std::optional<bool> answer = co_await request.shouldOpenArticle(article);
-        if (answer != true)
+        if (answer != true || !self)
             co_return;
     }
     const QString link = article.link;
@@ -161,13 +167,16 @@ QCoro::Task<> ArticleLinkRoad::handleNewArticleLink(Request request)
     co_await extractAndStore(article, request.ifLinkExistThen);
 }
 
-QCoro::Task<> ArticleLinkRoad::extractAndStore(const Article &found, IfLinkExistThen mode)
+Task<> ArticleLinkRoad::extractAndStore(Article article, IfLinkExistThen mode)
 {
-    Article article = found; // our own copy: the database sees it only through the operations
+    // The database sees the article only through the operations.
+    const QPointer<ArticleLinkRoad> self(this);
     ExtractingMark mark(article.link);
     try {
         const QUrl uri(article.link, QUrl::StrictMode);
         const ExtractedArticle extracted = co_await m_services->extract(uri);
+        if (!self)
+            co_return;
         article.title = extracted.title;
         article.link = extracted.url.isEmpty() ? article.link : extracted.url;
         if (!extracted.error) {
@@ -178,19 +187,20 @@ QCoro::Task<> ArticleLinkRoad::extractAndStore(const Article &found, IfLinkExist
         } else {
             article.extractError = extracted.error;
         }
-        co_await store(article, mode);
+        co_await store(std::move(article), mode);
     } catch (const std::exception &e) {
         Logger::d(QStringLiteral("Saving the article of a link failed: ") + QString::fromUtf8(e.what()));
         showToastError(QStringLiteral("保存文章失败：") + failureText(e));
     }
 }
 
-QCoro::Task<> ArticleLinkRoad::store(Article &article, IfLinkExistThen mode)
+Task<> ArticleLinkRoad::store(Article article, IfLinkExistThen mode)
 {
+    const QPointer<ArticleLinkRoad> self(this);
     if (!isSaved(article)) {
-        co_await m_services->createArticle(article);
-        if (article.extractError)
-            showToastError(QStringLiteral("链接已保存，但提取文章内容失败：") + *article.extractError);
+        const Article saved = co_await m_services->createArticle(article);
+        if (saved.extractError)
+            showToastError(QStringLiteral("链接已保存，但提取文章内容失败：") + *saved.extractError);
         else
             showToastSucceed(QStringLiteral("文章已离线保存"));
         co_return;
@@ -204,6 +214,6 @@ QCoro::Task<> ArticleLinkRoad::store(Article &article, IfLinkExistThen mode)
     article.titlePinYin = tryGetPinYin(article.effectiveTitle());
     co_await m_services->updateContent(article);
     showToastSucceed(QStringLiteral("文章离线内容已更新"));
-    if (mode == IfLinkExistThen::ReExctract)
+    if (mode == IfLinkExistThen::ReExctract && self)
         co_await m_services->deleteMarkNotesByArticleUUID(article.uuid);
 }

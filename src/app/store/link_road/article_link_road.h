@@ -2,11 +2,11 @@
 
 #include "model/article.h"
 #include "util/hash_set_notifier.h"
+#include "util/task.h"
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
-
-#include <QCoroTask>
 
 #include <functional>
 #include <optional>
@@ -31,19 +31,20 @@ class ArticleLinkRoadServices
 public:
     using OpenArticle = std::function<void(const Article &article)>;
     // A yes/no question to the user: title, content, confirm and cancel button texts.
-    using Confirm = std::function<QCoro::Task<bool>(const QString &, const QString &, const QString &, const QString &)>;
+    using Confirm = std::function<Task<bool>(QString title, QString content, QString confirmText, QString cancelText)>;
 
     struct Members {
         // The saved article with that link, else a new unsaved one holding only the link.
         std::function<Article(const QString &link)> fromLink;
         // Loads the page in a headless browser; never fails, answers within 120 s.
-        std::function<QCoro::Task<ExtractedArticle>(const QUrl &uri)> extract;
-        std::function<QCoro::Task<>(Article &article)> createArticle;
+        std::function<Task<ExtractedArticle>(QUrl uri)> extract;
+        // Saves a new article; completes with it as saved (with its id).
+        std::function<Task<Article>(Article article)> createArticle;
         // Replaces the stored content of a saved article in the list shown now.
-        std::function<QCoro::Task<>(const Article &article)> updateContent;
+        std::function<Task<>(Article article)> updateContent;
         // The list shown now rebuilds its screens.
         std::function<void()> notifyOnlyUpdateUI;
-        std::function<QCoro::Task<>(const QString &articleUuid)> deleteMarkNotesByArticleUUID;
+        std::function<Task<>(QString articleUuid)> deleteMarkNotesByArticleUUID;
         OpenArticle openArticle;
         Confirm confirm;
     };
@@ -57,8 +58,9 @@ private:
     Members m_members;
 };
 
-// The one road on which a link becomes a saved, refreshed or opened article.
-class ArticleLinkRoad
+// The one road on which a link becomes a saved, refreshed or opened article. A road that goes
+// away (with its window) ends the links still on it quietly.
+class ArticleLinkRoad : public QObject
 {
 public:
     struct Request {
@@ -68,12 +70,12 @@ public:
         IfLinkExistThen ifLinkExistThen = IfLinkExistThen::Open;
         std::function<void()> onNoLink;
         // Answers true, false or none (none means "no opinion").
-        std::function<QCoro::Task<std::optional<bool>>(const Article &)> shouldOpenArticle;
+        std::function<Task<std::optional<bool>>(Article article)> shouldOpenArticle;
     };
 
     explicit ArticleLinkRoad(ArticleLinkRoadServices services) : m_services(std::move(services)) {}
 
-    QCoro::Task<> handleNewArticleLink(Request request);
+    Task<> handleNewArticleLink(Request request);
 
     static bool matchesPeltoScheme(const QString &text);
     static QString makeOpenByPeltoSchemeLink(const QString &text);
@@ -88,9 +90,9 @@ private:
     };
     Lookup lookUp(const Request &request) const;
     // For a saved article with content: false when the road ends here.
-    QCoro::Task<bool> continuesWithExisting(const Request &request, const Article &article);
-    QCoro::Task<> extractAndStore(const Article &found, IfLinkExistThen mode);
-    QCoro::Task<> store(Article &article, IfLinkExistThen mode);
+    Task<bool> continuesWithExisting(Request request, Article article);
+    Task<> extractAndStore(Article article, IfLinkExistThen mode);
+    Task<> store(Article article, IfLinkExistThen mode);
 
     ArticleLinkRoadServices m_services;
 };

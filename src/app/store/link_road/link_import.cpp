@@ -65,7 +65,7 @@ void LinkImport::Outcome::showToast() const
 
 LinkImport::Importer::Importer(Steps steps, QObject *parent) : QObject(parent), m_steps(std::move(steps)) {}
 
-QCoro::Task<std::optional<LinkImport::Outcome>> LinkImport::Importer::run(QString text)
+Task<std::optional<LinkImport::Outcome>> LinkImport::Importer::run(QString text)
 {
     if (m_running)
         co_return std::nullopt;
@@ -77,7 +77,7 @@ QCoro::Task<std::optional<LinkImport::Outcome>> LinkImport::Importer::run(QStrin
     co_return outcome;
 }
 
-QCoro::Task<LinkImport::Outcome> LinkImport::Importer::importLines(QString text)
+Task<LinkImport::Outcome> LinkImport::Importer::importLines(QString text)
 {
     Outcome outcome;
     text = text.trimmed();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/article.h"
+#include "util/task.h"
 
-#include <QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -26,7 +26,7 @@ QStringList splitLines(const QString &text);
 struct Steps
 {
     std::function<Article(const QString &link)> fromLink; // the saved article, or a new one without id
-    std::function<QCoro::Task<Article>(Article article)> createReadArticle;
+    std::function<Task<Article>(Article article)> createReadArticle;
 
     static Steps live();
 };
@@ -64,14 +64,14 @@ public:
 
     bool isRunning() const { return m_running; }
     // Works through the lines strictly one after the other; none when another run is going.
-    QCoro::Task<std::optional<Outcome>> run(QString text);
+    Task<std::optional<Outcome>> run(QString text);
 
 Q_SIGNALS:
     // At every pause and at the end: lines dealt with so far, of all lines.
     void progressed(int done, int total);
 
 private:
-    QCoro::Task<Outcome> importLines(QString text);
+    Task<Outcome> importLines(QString text);
 
     Steps m_steps;
     bool m_running = false;

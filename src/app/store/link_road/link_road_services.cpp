@@ -13,19 +13,19 @@ ArticleStore &currentListStore()
     return *AppStateController::instance()->articleStore();
 }
 
-QCoro::Task<> createArticle(Article &article)
+Task<Article> createArticle(Article article)
 {
-    article = co_await ArticleOperator::instance().createArticle(article);
+    co_return co_await ArticleOperator::instance().createArticle(std::move(article));
 }
 
-QCoro::Task<> updateContent(const Article &article)
+Task<> updateContent(Article article)
 {
     ArticleContentUpdate update{.contentText = article.contextText, .title = article.title, .titlePinYin = article.titlePinYin};
     co_await currentListStore().updateContent(*article.id, article.parsedContent.value_or(QString()),
                                               article.lastFetchedAt, std::move(update));
 }
 
-QCoro::Task<> deleteMarkNotes(const QString &articleUuid)
+Task<> deleteMarkNotes(QString articleUuid)
 {
     MarkNoteStoreManager::deleteByArticleUUID(articleUuid);
     co_return;
@@ -38,7 +38,7 @@ ArticleLinkRoadServices linkRoadServices(Network *network, ArticleLinkRoadServic
 {
     return ArticleLinkRoadServices::Members{
         .fromLink = &ArticleStore::fromLink,
-        .extract = [network](const QUrl &uri) { return ArticleExtractor::fromUri(network, uri); },
+        .extract = [network](QUrl uri) { return ArticleExtractor::fromUri(network, std::move(uri)); },
         .createArticle = &createArticle,
         .updateContent = &updateContent,
         .notifyOnlyUpdateUI = [] { currentListStore().notifyOnlyUpdateUI(); },

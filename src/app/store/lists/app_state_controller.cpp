@@ -88,12 +88,12 @@ void AppStateController::setOpenedReader(std::shared_ptr<OpenedArticleReader> re
     Q_EMIT changed();
 }
 
-QCoro::Task<> AppStateController::init()
+Task<> AppStateController::init()
 {
     co_await setArticleStoreToDefault();
 }
 
-QCoro::Task<> AppStateController::setArticleStoreToDefault()
+Task<> AppStateController::setArticleStoreToDefault()
 {
     const std::optional<ShownList> named = resolveStartList(StoreListID::tryParse(ListSettings::defaultList.get()));
     const ShownList shown = named ? *named : builtInList(ArticleListMeta::Default());
@@ -101,7 +101,7 @@ QCoro::Task<> AppStateController::setArticleStoreToDefault()
     setArticleStore(shown.store, shown.name, shown.icon);
 }
 
-QCoro::Task<> AppStateController::resetForNewLogin()
+Task<> AppStateController::resetForNewLogin()
 {
     setOpenedReader(nullptr);
     co_await setArticleStoreToDefault();
@@ -113,7 +113,7 @@ void AppStateController::maySendUpdateEventToReader(qint64 id, const ReaderArtic
         m_openedReader->handleReaderArticleEvent(event);
 }
 
-QCoro::Task<> AppStateController::mayUpdateArticleSearchResultUI(qint64 id, ArticleUpdater updater)
+Task<> AppStateController::mayUpdateArticleSearchResultUI(qint64 id, ArticleUpdater updater)
 {
     // Held here: the result may be replaced while it works.
     const std::shared_ptr<ArticleSearchResultView> result = m_searchResult;
@@ -129,7 +129,7 @@ void AppStateController::mayRemoveReaderArticle(qint64 id)
     closeReaderIfIDMatch(id);
 }
 
-QCoro::Task<> AppStateController::mayReloadOrDeletedCurrentArticle()
+Task<> AppStateController::mayReloadOrDeletedCurrentArticle()
 {
     const std::optional<qint64> shown = m_openedReader ? m_openedReader->shownArticleID() : std::nullopt;
     if (!shown)
@@ -162,6 +162,6 @@ void AppStateController::notifyCurrentStoreUI()
 void AppStateController::reloadCurrentStore()
 {
     // The task holds the store: it may be replaced as the current one meanwhile.
-    const auto reload = [](std::shared_ptr<ArticleStore> store) -> QCoro::Task<> { co_await store->reload(); };
+    const auto reload = [](std::shared_ptr<ArticleStore> store) -> Task<> { co_await store->reload(); };
     detachTask(reload(m_articleStore), QStringLiteral("reload of the shown list"));
 }

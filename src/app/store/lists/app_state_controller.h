@@ -4,11 +4,13 @@
 #include "store/ops/article_views.h"
 #include "store/lists/list_metadata.h"
 #include "store/ops/reader_article_event.h"
+#include "store/ops/article_views.h"
+#include "store/lists/list_metadata.h"
+#include "store/ops/reader_article_event.h"
+#include "util/task.h"
 
 #include <QObject>
 #include <QString>
-
-#include <QCoroTask>
 
 #include <memory>
 #include <optional>
@@ -44,20 +46,20 @@ public:
     std::optional<qint64> currentArticleID() const { return m_currentArticleID; }
     void setCurrentArticleID(std::optional<qint64> id) { m_currentArticleID = id; }
 
-    QCoro::Task<> init();
+    Task<> init();
     // Builds the start list named by the setting defaultList (the "all" list when it names
     // nothing that exists), loads its first page and only then shows it.
-    QCoro::Task<> setArticleStoreToDefault();
-    QCoro::Task<> resetForNewLogin();
+    Task<> setArticleStoreToDefault();
+    Task<> resetForNewLogin();
 
     // The reader gets the event when it shows the article with that id.
     void maySendUpdateEventToReader(qint64 id, const ReaderArticleUpdateEvent &event);
-    QCoro::Task<> mayUpdateArticleSearchResultUI(qint64 id, ArticleUpdater updater);
+    Task<> mayUpdateArticleSearchResultUI(qint64 id, ArticleUpdater updater);
     // After an article left the current list: the reader closes when it shows it and neither
     // the list nor its read-later part holds it.
     void mayRemoveReaderArticle(qint64 id);
     // After a sync pull: the reader shows its article afresh, or closes when it is gone.
-    QCoro::Task<> mayReloadOrDeletedCurrentArticle();
+    Task<> mayReloadOrDeletedCurrentArticle();
 
     // For stores of categories and tags: the shown rows redraw, or the shown list reloads.
     void notifyCurrentStoreUI();

@@ -36,7 +36,7 @@ void ArticleStore::setWhere(QString where, QVariantList whereArgs)
     m_whereArgs = std::move(whereArgs);
 }
 
-QCoro::Task<QList<Article>> ArticleStore::readRows(RowsQuery query)
+Task<QList<Article>> ArticleStore::readRows(RowsQuery query)
 {
     co_return ArticleDB::list(query.where, query.whereArgs, query.options, query.txn);
 }
@@ -47,7 +47,7 @@ void ArticleStore::prepareQuery(Database *)
 
 // Reads and, unless a later load superseded this one, takes the rows: replacing the list
 // or appending to it. False when the rows were dropped.
-QCoro::Task<bool> ArticleStore::loadRows(RowsQuery query, quint64 generation, bool replace)
+Task<bool> ArticleStore::loadRows(RowsQuery query, quint64 generation, bool replace)
 {
     QPointer<ArticleStore> self(this);
     QList<Article> rows;
@@ -69,7 +69,7 @@ QCoro::Task<bool> ArticleStore::loadRows(RowsQuery query, quint64 generation, bo
     co_return true;
 }
 
-QCoro::Task<> ArticleStore::loadMore(bool init)
+Task<> ArticleStore::loadMore(bool init)
 {
     if (!init && (m_isLoading || m_noMore))
         co_return;
@@ -86,13 +86,14 @@ QCoro::Task<> ArticleStore::loadMore(bool init)
     }
     QPointer<ArticleStore> self(this);
     const int before = init ? 0 : length();
-    if (!co_await loadRows(std::move(query), m_loadGeneration, init) || !self)
+    const bool loaded = co_await loadRows(std::move(query), m_loadGeneration, init);
+    if (!loaded || !self)
         co_return;
     m_noMore = !m_pageSize || length() - before < *m_pageSize;
     notifyListeners();
 }
 
-QCoro::Task<> ArticleStore::reload(Database *txn)
+Task<> ArticleStore::reload(Database *txn)
 {
     prepareQuery(txn);
     const quint64 generation = ++m_loadGeneration;
@@ -103,7 +104,8 @@ QCoro::Task<> ArticleStore::reload(Database *txn)
     if (m_pageSize)
         query.options.limit = qMax(length(), *m_pageSize);
     QPointer<ArticleStore> self(this);
-    if (!co_await loadRows(std::move(query), generation, true) || !self)
+    const bool loaded = co_await loadRows(std::move(query), generation, true);
+    if (!loaded || !self)
         co_return;
     // A paged store learns that it is complete only from a later short page.
     m_noMore = !m_pageSize;
@@ -119,7 +121,7 @@ void ArticleStore::reset()
     notifyListeners();
 }
 
-QCoro::Task<> ArticleStore::resort(ArticleSortIndicator indicator, bool descending)
+Task<> ArticleStore::resort(ArticleSortIndicator indicator, bool descending)
 {
     ResortableList<Article>::resort(std::move(indicator), descending);
     co_await reload();
@@ -193,7 +195,7 @@ ArticlePtr ArticleStore::removeItemByIDFromList(qint64 id, bool notify)
     return removeHere(id, notify);
 }
 
-QCoro::Task<ArticlePtr> ArticleStore::updateList(qint64 id, Database *txn, ArticleUpdater updater)
+Task<ArticlePtr> ArticleStore::updateList(qint64 id, Database *txn, ArticleUpdater updater)
 {
     Logger::df([&]() -> QString {
         return logPrefix() + QStringLiteral("updateList(") + QString::number(id) + QStringLiteral(", withTxn: ") + boolText(txn != nullptr) + u')';

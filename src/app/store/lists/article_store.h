@@ -7,12 +7,15 @@
 #include "store/lists/article_search_result.h"
 #include "store/lists/resortable_list.h"
 #include "store/lists/sort_tables.h"
+#include "store/ops/article_operator_groups.h"
+#include "store/lists/article_search_result.h"
+#include "store/lists/resortable_list.h"
+#include "store/lists/sort_tables.h"
+#include "util/task.h"
 
 #include <QList>
 #include <QString>
 #include <QVariantList>
-
-#include <QCoroTask>
 
 #include <memory>
 #include <optional>
@@ -65,13 +68,13 @@ public:
 
     // The next page; with init the first page again, even while another load runs. A failed
     // query leaves the list as it was and the store ready to load again.
-    virtual QCoro::Task<> loadMore(bool init = false);
+    virtual Task<> loadMore(bool init = false);
     // As many rows as were loaded, at least one page, from the start.
-    virtual QCoro::Task<> reload(Database *txn = nullptr);
+    virtual Task<> reload(Database *txn = nullptr);
     // Empties the store; a load still running is dropped when it ends.
     virtual void reset();
     // Saves the order as the list's sort option, then reloads.
-    QCoro::Task<> resort(ArticleSortIndicator indicator, bool descending);
+    Task<> resort(ArticleSortIndicator indicator, bool descending);
 
     // Places the article by the sort comparer, after every loaded article equal to it; past
     // the loaded end only once every row is loaded. Checks neither `own` nor the id.
@@ -82,7 +85,7 @@ public:
     virtual ArticlePtr removeItemByIDFromList(qint64 id, bool notify = true);
     // Applies a change that can move the article into or out of the list; notifies once. An
     // article that is not loaded is read within txn when one is given.
-    QCoro::Task<ArticlePtr> updateList(qint64 id, Database *txn, ArticleUpdater updater);
+    Task<ArticlePtr> updateList(qint64 id, Database *txn, ArticleUpdater updater);
     bool containsArticle(qint64 id) const;
     // Every id of the list, loaded or not.
     virtual QList<qint64> getAllID();
@@ -110,7 +113,7 @@ protected:
     virtual void notifyListeners();
     void setWhere(QString where, QVariantList whereArgs);
     // The one query of the store's rows. A test store delays it so that loads overlap.
-    virtual QCoro::Task<QList<Article>> readRows(RowsQuery query);
+    virtual Task<QList<Article>> readRows(RowsQuery query);
     // Runs before the first page or a reload reads its rows.
     virtual void prepareQuery(Database *txn);
 
@@ -120,7 +123,7 @@ protected:
     ArticlePtr removeHere(qint64 id, bool notify);
 
 private:
-    QCoro::Task<bool> loadRows(RowsQuery query, quint64 generation, bool replace);
+    Task<bool> loadRows(RowsQuery query, quint64 generation, bool replace);
     QString logPrefix() const;
 
     QString m_listKey;

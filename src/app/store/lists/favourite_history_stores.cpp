@@ -76,7 +76,7 @@ QList<Tag> FavouriteHistoryList::getAllUsedTags() const
     return TagDB::getListByUUIDList(ArticleDB::getTagUUIDListInUsing(condition.where, condition.whereArgs));
 }
 
-QCoro::Task<> FavouriteHistoryList::resetTagFilters(bool includeZeroTag, TagFilterMode mode, QStringList tags)
+Task<> FavouriteHistoryList::resetTagFilters(bool includeZeroTag, TagFilterMode mode, QStringList tags)
 {
     m_filter.tags = std::move(tags);
     m_filter.includeZeroTag = includeZeroTag;

@@ -41,7 +41,7 @@ public:
     QList<Tag> getAllUsedTags() const;
     // The tag filter panel changed: new tags and untagged choice, then a reload. The panel
     // never combines MatchAll with includeZeroTag.
-    QCoro::Task<> resetTagFilters(bool includeZeroTag, TagFilterMode mode, QStringList tags);
+    Task<> resetTagFilters(bool includeZeroTag, TagFilterMode mode, QStringList tags);
 
 protected:
     FavouriteHistoryList(QString listKey, Filter filter, SupportedSortOptions<Article> &sortOptions, bool supportTagFilter);

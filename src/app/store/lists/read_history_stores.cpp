@@ -63,7 +63,7 @@ QList<qint64> loadedIDs(const ArticleStore &store)
 
 } // namespace
 
-QCoro::Task<int> UnreadStore::markAllAsRead()
+Task<int> UnreadStore::markAllAsRead()
 {
     co_return co_await markAsReadByIDs(loadedIDs(*this));
 }
@@ -122,7 +122,7 @@ void DefaultArticleStore::notifyListeners()
     ReadHistoryList::notifyListeners();
 }
 
-QCoro::Task<> DefaultArticleStore::loadMore(bool init)
+Task<> DefaultArticleStore::loadMore(bool init)
 {
     QPointer<DefaultArticleStore> self(this);
     if (m_unread)
@@ -131,7 +131,7 @@ QCoro::Task<> DefaultArticleStore::loadMore(bool init)
         co_await ReadHistoryList::loadMore(init);
 }
 
-QCoro::Task<> DefaultArticleStore::reload(Database *txn)
+Task<> DefaultArticleStore::reload(Database *txn)
 {
     QPointer<DefaultArticleStore> self(this);
     if (m_unread)
@@ -201,7 +201,7 @@ void DefaultArticleStore::insertNewArticle(ArticlePtr article)
         insertHere(std::move(article), true);
 }
 
-QCoro::Task<int> DefaultArticleStore::markAllAsRead()
+Task<int> DefaultArticleStore::markAllAsRead()
 {
     if (!m_unread)
         co_return 0;

@@ -33,7 +33,7 @@ public:
     SupportedSortOptions<Article> &supportedSortOptions() const override { return SortTables::unreadArticleList(); }
     void insertNewArticle(ArticlePtr article) override;
     // Every loaded article, that is every unread one, marked read; the number changed.
-    QCoro::Task<int> markAllAsRead();
+    Task<int> markAllAsRead();
 };
 
 // The read list ("已读").
@@ -72,8 +72,8 @@ public:
     SupportedSortOptions<Article> &supportedSortOptions() const override { return SortTables::historyArticleList(); }
     UnreadStore *unreadStore() const override { return m_unread.get(); }
 
-    QCoro::Task<> loadMore(bool init = false) override;
-    QCoro::Task<> reload(Database *txn = nullptr) override;
+    Task<> loadMore(bool init = false) override;
+    Task<> reload(Database *txn = nullptr) override;
     void reset() override;
     void mayInsert(ArticlePtr article, bool notify = true) override;
     ArticlePtr updateObjectByID(qint64 id, const ArticleUpdater &updater, bool notify = true) override;
@@ -81,7 +81,7 @@ public:
     QList<qint64> getAllID() override;
     void insertNewArticle(ArticlePtr article) override;
     // 0 when not split; else every article of the read-later part marked read.
-    QCoro::Task<int> markAllAsRead();
+    Task<int> markAllAsRead();
 
 protected:
     void notifyListeners() override;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
+#include "util/task.h"
 
-#include <QCoroTask>
+#include <QList>
 
 #include <functional>
 
@@ -12,20 +12,17 @@
 class AfterCommit
 {
 public:
-    using Step = std::function<QCoro::Task<>()>;
+    using Step = std::function<Task<>()>;
 
     void add(Step step) { m_steps.append(std::move(step)); }
     void addSync(std::function<void()> step)
     {
-        m_steps.append([step = std::move(step)]() -> QCoro::Task<> {
-            step();
-            co_return;
-        });
+        m_steps.append([step = std::move(step)] { return runSync(step); });
     }
     bool isEmpty() const { return m_steps.isEmpty(); }
 
     // Runs the steps one after the other in the order they were added; runs them once.
-    QCoro::Task<> run()
+    Task<> run()
     {
         const QList<Step> steps = std::exchange(m_steps, {});
         for (const Step &step : steps)
@@ -33,5 +30,11 @@ public:
     }
 
 private:
+    static Task<> runSync(std::function<void()> step)
+    {
+        step();
+        co_return;
+    }
+
     QList<Step> m_steps;
 };

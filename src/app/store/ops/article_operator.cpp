@@ -18,17 +18,17 @@ ArticleOperator &ArticleOperator::instance()
 
 void ArticleOperator::registerSessionParticipant()
 {
-    const SessionHook eraseExpired = [](const SessionContext &) -> QCoro::Task<> {
+    const SessionHook eraseExpired = [](SessionContext) -> Task<> {
         co_await instance().erasing.deleteExpired(Clock::nowMs() - ArticleOperatorErasing::kRecycleBinExpiryMs);
     };
     SessionParticipants::set(SessionSlot::ExpiredArticles, {.open = eraseExpired, .login = eraseExpired, .logout = {}});
-    const SessionHook welcome = [](const SessionContext &) -> QCoro::Task<> {
+    const SessionHook welcome = [](SessionContext) -> Task<> {
         co_await instance().createArticle(WelcomeArticle::newArticle());
     };
     SessionParticipants::set(SessionSlot::WelcomeArticle, {.open = welcome, .login = {}, .logout = {}});
 }
 
-QCoro::Task<Article> ArticleOperator::createArticle(Article article, std::optional<ArticleKind> kind, std::optional<int> favouriteType)
+Task<Article> ArticleOperator::createArticle(Article article, std::optional<ArticleKind> kind, std::optional<int> favouriteType)
 {
     const qint64 now = Clock::nowMs();
     article.uuid = uuidGenerator();

@@ -2,8 +2,9 @@
 
 #include "model/article.h"
 #include "store/ops/article_operator_groups.h"
-
-#include <QCoroTask>
+#include "util/task.h"
+#include "store/ops/article_operator_groups.h"
+#include "util/task.h"
 
 #include <optional>
 
@@ -28,8 +29,8 @@ public:
     // Saves a new article (no id yet) with a new uuid, the kind and favourite type given or
     // else those of the settings, and its times now; counts it and shows it in the current
     // list when that list takes new articles. The stored article with its id.
-    QCoro::Task<Article> createArticle(Article article, std::optional<ArticleKind> kind = std::nullopt,
-                                       std::optional<int> favouriteType = std::nullopt);
+    Task<Article> createArticle(Article article, std::optional<ArticleKind> kind = std::nullopt,
+                                std::optional<int> favouriteType = std::nullopt);
 
 private:
     ArticleOperator() = default;

@@ -33,7 +33,7 @@ ArticleUpdater contentUpdater(const QString &content, qint64 time, const Article
 
 } // namespace
 
-QCoro::Task<ArticleUpdater> ArticleOperatorEditing::updateRead(qint64 id, double progress)
+Task<ArticleUpdater> ArticleOperatorEditing::updateRead(qint64 id, double progress)
 {
     if (!std::isfinite(progress))
         co_return ArticleUpdater();
@@ -52,7 +52,7 @@ QCoro::Task<ArticleUpdater> ArticleOperatorEditing::updateRead(qint64 id, double
     co_return updater;
 }
 
-QCoro::Task<ArticleUpdater> ArticleOperatorEditing::updateContent(qint64 id, QString content, qint64 time, ContentUpdate options)
+Task<ArticleUpdater> ArticleOperatorEditing::updateContent(qint64 id, QString content, qint64 time, ContentUpdate options)
 {
     const bool inList = contentChangesMembership();
     if (ArticleDB::updateContent(options.contentText, options.edited, id, content, time, options.title, options.titlePinYin) == 0)
@@ -75,7 +75,7 @@ ArticleUpdater ArticleOperatorEditing::updateContent(Database &txn, AfterCommit 
     return updater;
 }
 
-QCoro::Task<ArticleUpdater> ArticleOperatorEditing::updateCustomTitle(std::optional<QString> customTitle, qint64 id,
+Task<ArticleUpdater> ArticleOperatorEditing::updateCustomTitle(std::optional<QString> customTitle, qint64 id,
                                                                     QString extractedTitle)
 {
     const qint64 now = Clock::nowMs();
@@ -93,7 +93,7 @@ QCoro::Task<ArticleUpdater> ArticleOperatorEditing::updateCustomTitle(std::optio
     co_return updater;
 }
 
-QCoro::Task<ArticleUpdater> ArticleOperatorEditing::updateSummary(qint64 id, QString summary)
+Task<ArticleUpdater> ArticleOperatorEditing::updateSummary(qint64 id, QString summary)
 {
     const qint64 now = Clock::nowMs();
     if (ArticleDB::updateSummary(id, summary, now) == 0)

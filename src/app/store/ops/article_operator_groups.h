@@ -3,12 +3,11 @@
 #include "model/article.h"
 #include "model/article_updater.h"
 #include "util/async_lock.h"
+#include "util/task.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <QCoroTask>
 
 #include <memory>
 #include <optional>
@@ -47,15 +46,15 @@ public:
     virtual bool contentChangesMembership() const { return false; }
 
     // A progress that is not a finite number is ignored: nothing is written.
-    QCoro::Task<ArticleUpdater> updateRead(qint64 id, double progress);
-    QCoro::Task<ArticleUpdater> updateContent(qint64 id, QString content, qint64 time, ContentUpdate options = {});
+    Task<ArticleUpdater> updateRead(qint64 id, double progress);
+    Task<ArticleUpdater> updateContent(qint64 id, QString content, qint64 time, ContentUpdate options = {});
     // For a caller inside its own transaction: writes within txn and queues the live-view
     // changes in after, which the caller runs once its transaction has committed.
     ArticleUpdater updateContent(Database &txn, AfterCommit &after, qint64 id, const QString &content, qint64 time,
                                  const ContentUpdate &options = {});
     // No custom title shows the extracted title again and keeps the stored custom text.
-    QCoro::Task<ArticleUpdater> updateCustomTitle(std::optional<QString> customTitle, qint64 id, QString extractedTitle);
-    QCoro::Task<ArticleUpdater> updateSummary(qint64 id, QString summary);
+    Task<ArticleUpdater> updateCustomTitle(std::optional<QString> customTitle, qint64 id, QString extractedTitle);
+    Task<ArticleUpdater> updateSummary(qint64 id, QString summary);
 };
 
 // Read history (kind Read) and read later (kind Unread). Each holder has its own lock that
@@ -66,12 +65,12 @@ public:
     virtual ~ArticleOperatorReadLater() = default;
 
     // A progress that is not a finite number is left out of the write.
-    QCoro::Task<ArticleUpdater> markAsRead(qint64 id, std::optional<double> readProgress = std::nullopt);
+    Task<ArticleUpdater> markAsRead(qint64 id, std::optional<double> readProgress = std::nullopt);
     // The progress is bounded to 0..1 first.
-    QCoro::Task<ArticleUpdater> markAsUnread(qint64 id, std::optional<double> readProgress = std::nullopt);
+    Task<ArticleUpdater> markAsUnread(qint64 id, std::optional<double> readProgress = std::nullopt);
     // One article after the other; the number changed.
-    QCoro::Task<int> markAsReadByIDs(QList<qint64> ids);
-    QCoro::Task<int> markAsUnreadByIDs(QList<qint64> ids);
+    Task<int> markAsReadByIDs(QList<qint64> ids);
+    Task<int> markAsUnreadByIDs(QList<qint64> ids);
 
 private:
     // Shared with the running operations, so that a holder dropped meanwhile leaves them a
@@ -97,12 +96,12 @@ public:
 
     // Favourites the articles that are neither erased nor recycled, applying the changes; one
     // transaction. The number of articles found.
-    QCoro::Task<int> markByIDs(QList<qint64> ids, std::optional<MembershipChanges> updatedCategories = std::nullopt,
-                               std::optional<MembershipChanges> updatedTags = std::nullopt);
+    Task<int> markByIDs(QList<qint64> ids, std::optional<MembershipChanges> updatedCategories = std::nullopt,
+                        std::optional<MembershipChanges> updatedTags = std::nullopt);
     // Takes the articles out of the favourites; their lists stay in the row. One transaction.
-    QCoro::Task<int> unmarkByIDs(QList<qint64> ids, qint64 time);
+    Task<int> unmarkByIDs(QList<qint64> ids, qint64 time);
     // Whether the row changed.
-    QCoro::Task<bool> updateCategoriesTagsByID(qint64 id, CategoriesTagsUpdate update);
+    Task<bool> updateCategoriesTagsByID(qint64 id, CategoriesTagsUpdate update);
 };
 
 // Into the recycle bin.
@@ -112,10 +111,10 @@ public:
     virtual ~ArticleOperatorRecycling() = default;
 
     // False for a missing, erased or already recycled article. One transaction.
-    QCoro::Task<bool> recycleByID(qint64 id, qint64 time);
+    Task<bool> recycleByID(qint64 id, qint64 time);
     // The number of articles recycled; ids erased, recycled or unknown are passed over. One
     // transaction.
-    QCoro::Task<int> recycleByIDs(QList<qint64> ids);
+    Task<int> recycleByIDs(QList<qint64> ids);
 };
 
 // Out of the recycle bin.
@@ -127,7 +126,7 @@ public:
     // Restores the recycled articles among ids, dropping categories and tags that no longer
     // exist from the favourites, and raises the counts of their categories; one transaction.
     // Whether any article was restored.
-    QCoro::Task<bool> restoreByIDs(QList<qint64> ids, qint64 time);
+    Task<bool> restoreByIDs(QList<qint64> ids, qint64 time);
 };
 
 // Erasing for good (a soft deletion that the sync pushes).
@@ -139,8 +138,8 @@ public:
     virtual ~ArticleOperatorErasing() = default;
 
     // Whether any article was erased.
-    QCoro::Task<bool> deleteByIDs(QList<qint64> ids);
+    Task<bool> deleteByIDs(QList<qint64> ids);
     // Erases the recycled articles, those recycled before `before` when given; one
     // transaction. The number erased.
-    QCoro::Task<int> deleteExpired(std::optional<qint64> before = std::nullopt);
+    Task<int> deleteExpired(std::optional<qint64> before = std::nullopt);
 };

@@ -95,8 +95,8 @@ void unmark(const Article &article, qint64 time, Database &txn, AfterCommit &aft
 
 } // namespace
 
-QCoro::Task<int> ArticleOperatorMarking::markByIDs(QList<qint64> ids, std::optional<MembershipChanges> updatedCategories,
-                                                   std::optional<MembershipChanges> updatedTags)
+Task<int> ArticleOperatorMarking::markByIDs(QList<qint64> ids, std::optional<MembershipChanges> updatedCategories,
+                                            std::optional<MembershipChanges> updatedTags)
 {
     AfterCommit after;
     const int count = SessionDb::transaction([&](Database &txn) {
@@ -107,7 +107,7 @@ QCoro::Task<int> ArticleOperatorMarking::markByIDs(QList<qint64> ids, std::optio
     co_return count;
 }
 
-QCoro::Task<int> ArticleOperatorMarking::unmarkByIDs(QList<qint64> ids, qint64 time)
+Task<int> ArticleOperatorMarking::unmarkByIDs(QList<qint64> ids, qint64 time)
 {
     AfterCommit after;
     const int count = SessionDb::transaction([&](Database &txn) {
@@ -120,7 +120,7 @@ QCoro::Task<int> ArticleOperatorMarking::unmarkByIDs(QList<qint64> ids, qint64 t
     co_return count;
 }
 
-QCoro::Task<bool> ArticleOperatorMarking::updateCategoriesTagsByID(qint64 id, CategoriesTagsUpdate update)
+Task<bool> ArticleOperatorMarking::updateCategoriesTagsByID(qint64 id, CategoriesTagsUpdate update)
 {
     // The article and the category count change in one commit: a crash between two commits
     // would leave the count wrong for good.

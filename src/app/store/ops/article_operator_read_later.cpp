@@ -33,7 +33,7 @@ std::optional<double> bounded(std::optional<double> progress)
     return progress;
 }
 
-QCoro::Task<ArticleUpdater> changeKind(qint64 id, ArticleKind kind, std::optional<double> progress)
+Task<ArticleUpdater> changeKind(qint64 id, ArticleKind kind, std::optional<double> progress)
 {
     const std::optional<Article> article = ArticleDB::getOneBy({.id = id});
     if (!article)
@@ -54,13 +54,13 @@ QCoro::Task<ArticleUpdater> changeKind(qint64 id, ArticleKind kind, std::optiona
     co_return updater;
 }
 
-QCoro::Task<ArticleUpdater> markRead(qint64 id, std::optional<double> progress)
+Task<ArticleUpdater> markRead(qint64 id, std::optional<double> progress)
 {
     logCall("markAsRead", id, progress);
     return changeKind(id, ArticleKind::Read, finiteOnly(progress));
 }
 
-QCoro::Task<ArticleUpdater> markUnread(qint64 id, std::optional<double> progress)
+Task<ArticleUpdater> markUnread(qint64 id, std::optional<double> progress)
 {
     logCall("markAsUnread", id, progress);
     return changeKind(id, ArticleKind::Unread, bounded(finiteOnly(progress)));
@@ -68,37 +68,39 @@ QCoro::Task<ArticleUpdater> markUnread(qint64 id, std::optional<double> progress
 
 } // namespace
 
-QCoro::Task<ArticleUpdater> ArticleOperatorReadLater::markAsRead(qint64 id, std::optional<double> readProgress)
+Task<ArticleUpdater> ArticleOperatorReadLater::markAsRead(qint64 id, std::optional<double> readProgress)
 {
     const std::shared_ptr<AsyncLock> lock = m_lock;
     const AsyncLock::Guard guard = co_await lock->lock();
     co_return co_await markRead(id, readProgress);
 }
 
-QCoro::Task<ArticleUpdater> ArticleOperatorReadLater::markAsUnread(qint64 id, std::optional<double> readProgress)
+Task<ArticleUpdater> ArticleOperatorReadLater::markAsUnread(qint64 id, std::optional<double> readProgress)
 {
     return markUnread(id, readProgress);
 }
 
-QCoro::Task<int> ArticleOperatorReadLater::markAsReadByIDs(QList<qint64> ids)
+Task<int> ArticleOperatorReadLater::markAsReadByIDs(QList<qint64> ids)
 {
     const std::shared_ptr<AsyncLock> lock = m_lock;
     const AsyncLock::Guard guard = co_await lock->lock();
     int changed = 0;
     for (qint64 id : ids) {
-        if (co_await markRead(id, std::nullopt))
+        const ArticleUpdater updater = co_await markRead(id, std::nullopt);
+        if (updater)
             ++changed;
     }
     co_return changed;
 }
 
-QCoro::Task<int> ArticleOperatorReadLater::markAsUnreadByIDs(QList<qint64> ids)
+Task<int> ArticleOperatorReadLater::markAsUnreadByIDs(QList<qint64> ids)
 {
     const std::shared_ptr<AsyncLock> lock = m_lock;
     const AsyncLock::Guard guard = co_await lock->lock();
     int changed = 0;
     for (qint64 id : ids) {
-        if (co_await markUnread(id, std::nullopt))
+        const ArticleUpdater updater = co_await markUnread(id, std::nullopt);
+        if (updater)
             ++changed;
     }
     co_return changed;

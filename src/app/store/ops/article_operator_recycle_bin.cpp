@@ -106,7 +106,7 @@ void forgetErased(const QList<qint64> &ids, int erased, bool notifyEach)
 
 } // namespace
 
-QCoro::Task<bool> ArticleOperatorRecycling::recycleByID(qint64 id, qint64 time)
+Task<bool> ArticleOperatorRecycling::recycleByID(qint64 id, qint64 time)
 {
     AfterCommit after;
     const bool recycled = SessionDb::transaction([&](Database &txn) {
@@ -122,7 +122,7 @@ QCoro::Task<bool> ArticleOperatorRecycling::recycleByID(qint64 id, qint64 time)
     co_return recycled;
 }
 
-QCoro::Task<int> ArticleOperatorRecycling::recycleByIDs(QList<qint64> ids)
+Task<int> ArticleOperatorRecycling::recycleByIDs(QList<qint64> ids)
 {
     AfterCommit after;
     const int recycled = SessionDb::transaction([&](Database &txn) {
@@ -141,7 +141,7 @@ QCoro::Task<int> ArticleOperatorRecycling::recycleByIDs(QList<qint64> ids)
     co_return recycled;
 }
 
-QCoro::Task<bool> ArticleOperatorRestoring::restoreByIDs(QList<qint64> ids, qint64 time)
+Task<bool> ArticleOperatorRestoring::restoreByIDs(QList<qint64> ids, qint64 time)
 {
     AfterCommit after;
     const bool restored = SessionDb::transaction([&](Database &txn) {
@@ -157,7 +157,7 @@ QCoro::Task<bool> ArticleOperatorRestoring::restoreByIDs(QList<qint64> ids, qint
     co_return restored;
 }
 
-QCoro::Task<bool> ArticleOperatorErasing::deleteByIDs(QList<qint64> ids)
+Task<bool> ArticleOperatorErasing::deleteByIDs(QList<qint64> ids)
 {
     const qint64 erased = ArticleDB::deleteByIDs(ids);
     if (erased > 0)
@@ -165,7 +165,7 @@ QCoro::Task<bool> ArticleOperatorErasing::deleteByIDs(QList<qint64> ids)
     co_return erased > 0;
 }
 
-QCoro::Task<int> ArticleOperatorErasing::deleteExpired(std::optional<qint64> before)
+Task<int> ArticleOperatorErasing::deleteExpired(std::optional<qint64> before)
 {
     QList<qint64> ids;
     const qint64 erased = SessionDb::transaction([&](Database &txn) -> qint64 {

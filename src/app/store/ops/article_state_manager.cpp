@@ -4,7 +4,7 @@
 #include "store/lists/app_state_controller.h"
 #include "store/lists/article_store.h"
 
-QCoro::Task<> ArticleStateManager::updateStoreState(qint64 id, ReaderArticleUpdateEvent event, bool inList, ArticleUpdater updater)
+Task<> ArticleStateManager::updateStoreState(qint64 id, ReaderArticleUpdateEvent event, bool inList, ArticleUpdater updater)
 {
     AppStateController *app = AppStateController::instance();
     // Held for the whole step: the shown list may be replaced meanwhile.

@@ -2,8 +2,9 @@
 
 #include "model/article_updater.h"
 #include "store/ops/reader_article_event.h"
-
-#include <QCoroTask>
+#include "util/task.h"
+#include "store/ops/reader_article_event.h"
+#include "util/task.h"
 
 class AfterCommit;
 
@@ -13,7 +14,7 @@ namespace ArticleStateManager {
 // In this order: the current list store (inList: the article may also join or leave it),
 // the shown article search result, then, not waited for, the opened reader and the speech
 // playlist. Completes when the list store and the search result have taken the change.
-QCoro::Task<> updateStoreState(qint64 id, ReaderArticleUpdateEvent event, bool inList, ArticleUpdater updater);
+Task<> updateStoreState(qint64 id, ReaderArticleUpdateEvent event, bool inList, ArticleUpdater updater);
 
 // The same, queued to run once the transaction has committed.
 void updateStoreStateAfterCommit(AfterCommit &after, qint64 id, ReaderArticleUpdateEvent event, bool inList,

@@ -3,8 +3,9 @@
 #include "model/article.h"
 #include "model/article_updater.h"
 #include "store/ops/reader_article_event.h"
-
-#include <QCoroTask>
+#include "util/task.h"
+#include "store/ops/reader_article_event.h"
+#include "util/task.h"
 
 #include <optional>
 
@@ -30,7 +31,7 @@ public:
     virtual ~ArticleSearchResultView() = default;
     // Applies the updater to the first found article with that id; the changed article, or
     // none when no result has that id.
-    virtual QCoro::Task<std::optional<Article>> updateObjectByID(qint64 id, ArticleUpdater updater) = 0;
+    virtual Task<std::optional<Article>> updateObjectByID(qint64 id, ArticleUpdater updater) = 0;
 };
 
 // The speech playlist.

@@ -6,12 +6,15 @@
 #include "prefs/settings_provider.h"
 #include "util/clock.h"
 #include "store/startup/deep_link_client.h"
+#include "store/startup/deep_link_client.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 #include "notices/toast.h"
 #include "util/url_utils.h"
 #include "prefs/startup_settings.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -39,16 +42,21 @@ void AppStartupBusiness::handleStartupBusiness()
     if (m_requireLogin && m_ui.pushForcedLoginPage)
         m_ui.afterFirstFrame(m_ui.pushForcedLoginPage);
     connect(DeepLinkClient::instance(), &DeepLinkClient::linkReceived, this, &AppStartupBusiness::takeLaterLink);
-    startUp();
-    m_ui.afterFirstFrame([this] { showPrivacyDialog(); });
+    detachTask(startUp(), QStringLiteral("start-up links"));
+    m_ui.afterFirstFrame([self = QPointer(this)] {
+        if (self)
+            detachTask(self->showPrivacyDialog(), QStringLiteral("privacy consent"));
+    });
 }
 
-QCoro::Task<> AppStartupBusiness::startUp()
+Task<> AppStartupBusiness::startUp()
 {
     // Without a signed-in session no database is open: there is nothing to continue.
     if (m_requireLogin)
         co_return;
-    if (!co_await checkLinkOnAppStartup())
+    const QPointer<AppStartupBusiness> self(this);
+    const bool tookLink = co_await checkLinkOnAppStartup();
+    if (!tookLink && self)
         co_await continueReading();
 }
 
@@ -64,10 +72,10 @@ void AppStartupBusiness::takeLaterLink(const QString &link)
     request.from = ArticleCreateFrom::CustomScheme;
     request.ifLinkExistThen = IfLinkExistThen::Open;
     request.onNoLink = [] { showToastInfo(QStringLiteral("未监测到有效的文章链接")); };
-    m_road->handleNewArticleLink(std::move(request));
+    detachTask(m_road->handleNewArticleLink(std::move(request)), QStringLiteral("link from a later launch"));
 }
 
-QCoro::Task<bool> AppStartupBusiness::checkLinkOnAppStartup()
+Task<bool> AppStartupBusiness::checkLinkOnAppStartup()
 {
     if (m_requireLogin)
         co_return false;
@@ -78,7 +86,7 @@ QCoro::Task<bool> AppStartupBusiness::checkLinkOnAppStartup()
         request.from = ArticleCreateFrom::CustomScheme;
         request.ifLinkExistThen = IfLinkExistThen::Open;
         request.onNoLink = [] { showToastInfo(QStringLiteral("分享内容中没有文章链接")); };
-        m_road->handleNewArticleLink(std::move(request)); // not waited for
+        detachTask(m_road->handleNewArticleLink(std::move(request)), QStringLiteral("launch link"));
         co_return true;
     }
     const int mode = SettingsProvider::instance()->checkClipboardOnAppStartup();
@@ -87,7 +95,7 @@ QCoro::Task<bool> AppStartupBusiness::checkLinkOnAppStartup()
     co_return co_await maybeOpenLinkFromClipboardAutomatically(mode);
 }
 
-QCoro::Task<> AppStartupBusiness::continueReading()
+Task<> AppStartupBusiness::continueReading()
 {
     const std::optional<qint64> id = StartupSettings::latestReadArticleID.stored();
     if (!StartupSettings::openLatestReadArticleAtStartup.get() || !id || StartupSettings::latestReadArticleProgress.get() >= 0.99
@@ -115,11 +123,12 @@ void AppStartupBusiness::didChangeAppLifecycleState(Qt::ApplicationState state)
     QTimer::singleShot(kResumeCheckDelayMs, this, [this] {
         const int mode = SettingsProvider::instance()->checkClipboardOnAppStartup();
         if (mode != 0)
-            maybeOpenLinkFromClipboardAutomatically(mode);
+            detachTask(maybeOpenLinkFromClipboardAutomatically(mode), QStringLiteral("clipboard link"));
     });
 }
 
-QCoro::Task<std::optional<bool>> AppStartupBusiness::decideClipboardLink(const Article &article, int clipboardMode, bool &answered)
+Task<std::optional<bool>> AppStartupBusiness::decideClipboardLink(QPointer<AppStartupBusiness> self, Article article,
+                                                                 int clipboardMode, std::shared_ptr<bool> offered)
 {
     const QString link = article.requestedLink.value_or(article.link);
     const std::optional<ClipboardHistory> history = ClipboardHistoryDB::getByLink(link);
@@ -132,14 +141,17 @@ QCoro::Task<std::optional<bool>> AppStartupBusiness::decideClipboardLink(const A
         showToastInfo(QStringLiteral("已忽略自动打开剪贴板中电商/搜索引擎/视频网站的链接"));
         co_return false;
     }
-    answered = true;
+    if (!self)
+        co_return false;
+    *offered = true;
     bool accepted = true;
     if (clipboardMode == 2) {
         const QString title = QStringLiteral("是否要打开剪贴板的地址？");
         const QString confirm = QStringLiteral("确定");
         const QString cancel = QStringLiteral("取消");
-        accepted = co_await m_services->confirm(title, link, confirm, cancel);
+        accepted = co_await self->m_services->confirm(title, link, confirm, cancel);
     }
+    // Asked once is asked for today, whatever the answer and whatever became of the window.
     if (history) {
         Logger::d(QStringLiteral("更新剪贴板识别历史: ") + QString::number(ClipboardHistoryDB::update(*history)));
     } else {
@@ -148,10 +160,10 @@ QCoro::Task<std::optional<bool>> AppStartupBusiness::decideClipboardLink(const A
         fresh.openedAt = Clock::nowMs();
         Logger::d(QStringLiteral("新增剪贴板识别历史: ") + QString::number(ClipboardHistoryDB::create(fresh)));
     }
-    co_return accepted;
+    co_return accepted && self;
 }
 
-QCoro::Task<bool> AppStartupBusiness::maybeOpenLinkFromClipboardAutomatically(int clipboardMode)
+Task<bool> AppStartupBusiness::maybeOpenLinkFromClipboardAutomatically(int clipboardMode)
 {
     // A question still open on the screen must not be asked a second time.
     if (m_clipboardCheckRunning)
@@ -159,28 +171,34 @@ QCoro::Task<bool> AppStartupBusiness::maybeOpenLinkFromClipboardAutomatically(in
     const QString text = m_ui.clipboardText ? m_ui.clipboardText() : QString();
     if (text.isEmpty() || !parseURLFromString(text))
         co_return false;
+    const QPointer<AppStartupBusiness> self(this);
     m_clipboardCheckRunning = true;
-    const auto done = qScopeGuard([this] { m_clipboardCheckRunning = false; });
-    bool answered = false;
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_clipboardCheckRunning = false;
+    });
+    const auto offered = std::make_shared<bool>(false);
     ArticleLinkRoad::Request request;
     request.text = text;
     request.from = ArticleCreateFrom::ClipboardAuto;
     request.ifLinkExistThen = IfLinkExistThen::Ignore;
-    request.shouldOpenArticle = [this, clipboardMode, &answered](const Article &article) {
-        return decideClipboardLink(article, clipboardMode, answered);
+    request.shouldOpenArticle = [self, clipboardMode, offered](Article article) {
+        return decideClipboardLink(self, std::move(article), clipboardMode, offered);
     };
     co_await m_road->handleNewArticleLink(std::move(request));
-    co_return answered;
+    co_return *offered;
 }
 
-QCoro::Task<> AppStartupBusiness::showPrivacyDialog()
+Task<> AppStartupBusiness::showPrivacyDialog()
 {
     if (hasAgreePrivacyPolicy())
         co_return;
-    if (co_await m_ui.askPrivacyConsent()) {
+    const QPointer<AppStartupBusiness> self(this);
+    const bool agreed = co_await m_ui.askPrivacyConsent();
+    if (agreed) {
         StartupSettings::hasShowPrivacyDialog.set(true);
         initBugly();
-    } else if (m_ui.quitApplication) {
-        m_ui.quitApplication();
+    } else if (self && self->m_ui.quitApplication) {
+        self->m_ui.quitApplication();
     }
 }

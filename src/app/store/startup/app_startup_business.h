@@ -1,13 +1,15 @@
 #pragma once
 
 #include "store/link_road/article_link_road.h"
+#include "store/link_road/article_link_road.h"
+#include "util/task.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-#include <QCoroTask>
-
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The duties of the main window once it exists: forced sign-in, links from launches and the
@@ -22,7 +24,7 @@ public:
         std::function<void(std::function<void()> fn)> afterFirstFrame;
         std::function<void()> pushForcedLoginPage;
         // The privacy question; true when the user agreed.
-        std::function<QCoro::Task<bool>()> askPrivacyConsent;
+        std::function<Task<bool>()> askPrivacyConsent;
         std::function<void()> quitApplication;
         std::function<QString()> clipboardText;
         std::function<std::optional<Article>(qint64 id)> articleById;
@@ -36,17 +38,19 @@ public:
 
     void handleStartupBusiness();
     void didChangeAppLifecycleState(Qt::ApplicationState state);
-    QCoro::Task<bool> checkLinkOnAppStartup();
-    QCoro::Task<bool> maybeOpenLinkFromClipboardAutomatically(int clipboardMode);
-    QCoro::Task<> continueReading();
-    QCoro::Task<> showPrivacyDialog();
+    Task<bool> checkLinkOnAppStartup();
+    Task<bool> maybeOpenLinkFromClipboardAutomatically(int clipboardMode);
+    Task<> continueReading();
+    Task<> showPrivacyDialog();
 
     static bool hasAgreePrivacyPolicy();
 
 private:
-    QCoro::Task<std::optional<bool>> decideClipboardLink(const Article &article, int clipboardMode, bool &answered);
+    // Sets *offered when the link was put to the user (or opened without asking).
+    static Task<std::optional<bool>> decideClipboardLink(QPointer<AppStartupBusiness> self, Article article, int clipboardMode,
+                                                         std::shared_ptr<bool> offered);
     void takeLaterLink(const QString &link);
-    QCoro::Task<> startUp();
+    Task<> startUp();
 
     bool m_requireLogin;
     ArticleLinkRoad *m_road;

@@ -1,6 +1,7 @@
 #include "store/startup/font_downloader.h"
 
 #include "net/network.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 #include "util/save_to_file.h"
 #include "prefs/service_hosts.h"
@@ -134,8 +135,9 @@ void FontDownloader::fail(FontDownloadState state, const QString &message)
     setState(state);
 }
 
-QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString &archiveFile)
+Task<FontDownloader::Outcome> FontDownloader::fetchArchive(QString archiveFile)
 {
+    const QPointer<FontDownloader> self(this);
     const QNetworkRequest request(ServiceHosts::url(ServiceHosts::Host::FileHost, kArchivePath));
     FileSaver out(archiveFile);
     if (!out.open())
@@ -160,6 +162,9 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
         }
     });
     co_await qCoro(reply.data()).waitForFinished();
+    // The screen (and with it the network access) may have gone meanwhile.
+    if (!self || !reply)
+        co_return Outcome{FetchError::Network, QStringLiteral("已取消")};
     reply->disconnect(this);
     reply->deleteLater();
 
@@ -183,7 +188,7 @@ QCoro::Task<FontDownloader::Outcome> FontDownloader::fetchArchive(const QString 
     co_return Outcome{};
 }
 
-QCoro::Task<> FontDownloader::downloadFont()
+Task<> FontDownloader::downloadFont()
 {
     QPointer<FontDownloader> self(this);
     ++m_attempts;
@@ -209,7 +214,7 @@ QCoro::Task<> FontDownloader::downloadFont()
         m_retryPauseSeconds += 3;
         fail(FontDownloadState::DownloadError, message);
         const int delayMs = (m_retryPauseSeconds / 3) * m_timeouts.retryStepMs;
-        QTimer::singleShot(delayMs, this, [this] { downloadFont(); });
+        QTimer::singleShot(delayMs, this, [this] { detachTask(downloadFont(), QStringLiteral("font download")); });
         co_return;
     }
     }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "util/task.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-
-#include <QCoroTask>
 
 class Network;
 
@@ -49,14 +49,14 @@ public:
     bool hasFailedForGood() const;
 
     // One attempt; a failed download schedules the next one.
-    QCoro::Task<> downloadFont();
+    Task<> downloadFont();
 
 Q_SIGNALS:
     void changed();
 
 private:
     struct Outcome;
-    QCoro::Task<Outcome> fetchArchive(const QString &archiveFile);
+    Task<Outcome> fetchArchive(QString archiveFile);
     void fail(FontDownloadState state, const QString &message);
     void setState(FontDownloadState state);
 

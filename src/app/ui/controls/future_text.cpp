@@ -1,14 +1,16 @@
 #include "ui/controls/future_text.h"
 
+#include "util/detached_task.h"
+
 #include <QPointer>
 
-FutureText::FutureText(QCoro::Task<std::optional<QString>> text, QWidget *parent) : QLabel(parent)
+FutureText::FutureText(Task<std::optional<QString>> text, QWidget *parent) : QLabel(parent)
 {
     setWordWrap(true);
-    await(std::move(text));
+    detachTask(await(std::move(text)), QStringLiteral("future text"));
 }
 
-QCoro::Task<> FutureText::await(QCoro::Task<std::optional<QString>> text)
+Task<> FutureText::await(Task<std::optional<QString>> text)
 {
     QPointer<FutureText> self(this);
     std::optional<QString> value;

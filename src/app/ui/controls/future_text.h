@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "util/task.h"
+
 #include <QLabel>
 
 #include <optional>
@@ -11,12 +12,12 @@ class FutureText : public QLabel
 {
     Q_OBJECT
 public:
-    explicit FutureText(QCoro::Task<std::optional<QString>> text, QWidget *parent = nullptr);
+    explicit FutureText(Task<std::optional<QString>> text, QWidget *parent = nullptr);
 
     bool hasArrived() const { return m_arrived; }
 
 private:
-    QCoro::Task<> await(QCoro::Task<std::optional<QString>> text);
+    Task<> await(Task<std::optional<QString>> text);
 
     bool m_arrived = false;
 };

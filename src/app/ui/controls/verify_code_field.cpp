@@ -4,6 +4,11 @@
 #include "ui/controls/countdown_ticker.h"
 #include "ui/controls/form_field.h"
 #include "ui/controls/text_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/controls/countdown_ticker.h"
+#include "ui/controls/form_field.h"
+#include "ui/controls/text_button.h"
+#include "util/detached_task.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -90,10 +95,10 @@ void VerifyCodeField::press()
     refreshButton();
     // The field's one ticker, restarted: a press never adds a second timer.
     m_ticker->start();
-    send();
+    detachTask(send(), QStringLiteral("verification code"));
 }
 
-QCoro::Task<> VerifyCodeField::send()
+Task<> VerifyCodeField::send()
 {
     QPointer<VerifyCodeField> self(this);
     bool sent = false;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "util/task.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -19,7 +20,7 @@ class VerifyCodeField : public QWidget
     Q_OBJECT
 public:
     // Asks the service to send a code; true when it did.
-    using SendAction = std::function<QCoro::Task<bool>()>;
+    using SendAction = std::function<Task<bool>()>;
 
     static constexpr int kCodeLength = 6;
     static constexpr int kCountdownSeconds = 59;
@@ -35,7 +36,7 @@ public:
 
 private:
     void press();
-    QCoro::Task<> send();
+    Task<> send();
     void tick();
     void refreshButton();
 

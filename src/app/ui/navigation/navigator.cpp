@@ -87,7 +87,7 @@ void Navigator::setBasePage(QWidget *page)
     page->lower();
 }
 
-QCoro::Task<QVariant> Navigator::push(Route *route)
+Task<QVariant> Navigator::push(Route *route)
 {
     const std::shared_ptr<RouteResult> result = route->result();
     route->m_focusBefore = QApplication::focusWidget();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "util/task.h"
+
 #include <QList>
 #include <QPointer>
 #include <QVariant>
@@ -30,7 +31,7 @@ public:
     QWidget *basePage() const { return m_basePage; }
 
     // Shows the route and completes with the value it is closed with (invalid when dismissed).
-    QCoro::Task<QVariant> push(Route *route);
+    Task<QVariant> push(Route *route);
     // Closes the top route with a value, without asking its vetoes.
     void pop(const QVariant &result = {});
     // Asks the top route to leave; false when there is none or it refused.

@@ -8,6 +8,15 @@
 #include "ui/navigation/route.h"
 #include "ui/controls/stateful_builder_with_init.h"
 #include "ui/theme/surface_effect.h"
+#include "ui/theme/animation_settings.h"
+#include "ui/theme/app_theme.h"
+#include "ui/controls/first_frame.h"
+#include "ui/controls/loading_indicator.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/route.h"
+#include "ui/controls/stateful_builder_with_init.h"
+#include "ui/theme/surface_effect.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 
 #include <QCoroSignal>
@@ -82,8 +91,8 @@ QWidget *buildBox(const QString &message)
     return box;
 }
 
-QCoro::Task<> runJob(BlockingLoadingDialog::Job job, QPointer<QWidget> context, QString jobName,
-                     std::shared_ptr<JobState> state, QPointer<Route> route)
+Task<> runJob(BlockingLoadingDialog::Job job, QPointer<QWidget> context, QString jobName,
+              std::shared_ptr<JobState> state, QPointer<Route> route)
 {
     try {
         co_await job(context);
@@ -102,7 +111,7 @@ QCoro::Task<> runJob(BlockingLoadingDialog::Job job, QPointer<QWidget> context, 
 
 } // namespace
 
-QCoro::Task<BlockingJobResult> BlockingLoadingDialog::show(QWidget *context, Job job, QString jobName, Options options)
+Task<BlockingJobResult> BlockingLoadingDialog::show(QWidget *context, Job job, QString jobName, Options options)
 {
     Navigator *root = Navigator::rootOf(context);
     if (!root) {
@@ -127,7 +136,9 @@ QCoro::Task<BlockingJobResult> BlockingLoadingDialog::show(QWidget *context, Job
             return centre;
         },
         [=](QWidget *dialogContext) {
-            runAfterFirstFrame(dialogContext, [=] { runJob(job, dialogContext, jobName, state, routeGuard); });
+            runAfterFirstFrame(dialogContext, [=] {
+                detachTask(runJob(job, dialogContext, jobName, state, routeGuard), QStringLiteral("blocking job ") + jobName);
+            });
         });
     if (options.textStream) {
         QObject::connect(options.textStream, &TextStream::textArrived, page, [page, message](const QString &text) {

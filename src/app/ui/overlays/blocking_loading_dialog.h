@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "util/task.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -40,9 +41,9 @@ struct BlockingLoadingOptions
 class BlockingLoadingDialog
 {
 public:
-    using Job = std::function<QCoro::Task<>(QWidget *dialogContext)>;
+    using Job = std::function<Task<>(QWidget *dialogContext)>;
     using Options = BlockingLoadingOptions;
 
     // `jobName` is for the log only.
-    static QCoro::Task<BlockingJobResult> show(QWidget *context, Job job, QString jobName, Options options = {});
+    static Task<BlockingJobResult> show(QWidget *context, Job job, QString jobName, Options options = {});
 };

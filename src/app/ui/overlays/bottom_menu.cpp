@@ -4,7 +4,7 @@
 
 #include <QVBoxLayout>
 
-QCoro::Task<QVariant> showBottomMenu(QWidget *context, QList<BottomMenuEntry> entries)
+Task<QVariant> showBottomMenu(QWidget *context, QList<BottomMenuEntry> entries)
 {
     BottomSheetOptions options;
     options.title = QStringLiteral("朗读倍速");

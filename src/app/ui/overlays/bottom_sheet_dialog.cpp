@@ -108,7 +108,7 @@ void BottomSheetDialog::paintEvent(QPaintEvent *)
     painter.drawPath(roundedRectPath(QRectF(rect()), kCornerRadius, bottom));
 }
 
-QCoro::Task<QVariant> BottomSheetDialog::show(QWidget *context, SheetContentBuilder builder, BottomSheetOptions options)
+Task<QVariant> BottomSheetDialog::show(QWidget *context, SheetContentBuilder builder, BottomSheetOptions options)
 {
     // options.feedback asks for a haptic impact; a desktop has no such device.
     const bool wide = LayoutGeometry::isWideScreen(context->window()->width());

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "util/task.h"
+
 #include <QPoint>
 #include <QVariant>
 #include <QWidget>
@@ -39,7 +40,7 @@ public:
 
     // Shows the content as a centred dialog on a wide window, else as a bottom sheet, and
     // completes with the value it is closed with (invalid when it was dismissed).
-    static QCoro::Task<QVariant> show(QWidget *context, SheetContentBuilder builder, BottomSheetOptions options = {});
+    static Task<QVariant> show(QWidget *context, SheetContentBuilder builder, BottomSheetOptions options = {});
     using QWidget::show;
 
     Form form() const { return m_form; }

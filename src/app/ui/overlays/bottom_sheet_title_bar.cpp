@@ -16,6 +16,8 @@ BottomSheetTitleBar::BottomSheetTitleBar(const QString &title, int verticalPaddi
     : QWidget(parent), m_title(title), m_verticalPadding(verticalPadding), m_hasActions(!actions.isEmpty())
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The title is painted, not a label: screen readers (and tests) find it by this name.
+    setAccessibleName(title);
     if (!m_hasActions)
         return;
     m_actions = new QWidget(this);

@@ -94,8 +94,8 @@ QString confirmResultText(ConfirmResult result)
     return {};
 }
 
-QCoro::Task<ConfirmResult> showTernaryConfirmDialog(QWidget *context, const QString &cancelText, const QString &confirmText,
-                                                    const QString &content, const QString &title, TernaryConfirmOptions options)
+Task<ConfirmResult> showTernaryConfirmDialog(QWidget *context, QString cancelText, QString confirmText, QString content,
+                                             QString title, TernaryConfirmOptions options)
 {
     const int labelWeight = currentTheme().textButton.labelWeight;
     QList<DialogButton> buttons{{cancelText, ConfirmResult::Cancel, QFont::Normal}};
@@ -111,7 +111,7 @@ QCoro::Task<ConfirmResult> showTernaryConfirmDialog(QWidget *context, const QStr
     co_return confirmResultFrom(closedWith);
 }
 
-QCoro::Task<bool> showConfirmDialog(QWidget *context, const QString &title, ConfirmDialogOptions options)
+Task<bool> showConfirmDialog(QWidget *context, QString title, ConfirmDialogOptions options)
 {
     TernaryConfirmOptions ternary;
     ternary.child = options.child;
@@ -123,11 +123,12 @@ QCoro::Task<bool> showConfirmDialog(QWidget *context, const QString &title, Conf
     co_return result == ConfirmResult::Confirm;
 }
 
-QCoro::Task<bool> showNoteDialog(QWidget *context, const QString &content, const QString &title, const QString &closeBtnTxt)
+Task<bool> showNoteDialog(QWidget *context, QString content, QString title, QString closeBtnTxt)
 {
     const QList<DialogButton> buttons{{closeBtnTxt, ConfirmResult::Confirm, currentTheme().textButton.labelWeight}};
     BottomSheetOptions sheet;
     sheet.title = title;
-    co_await BottomSheetDialog::show(context, confirmContent({}, content, kNotePadding, buttons), sheet);
+    const BodyBuilder noBody;
+    co_await BottomSheetDialog::show(context, confirmContent(noBody, content, kNotePadding, buttons), sheet);
     co_return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
+#include "util/task.h"
+
 #include <QMargins>
 #include <QString>
 
@@ -30,7 +31,7 @@ struct ConfirmDialogOptions
 };
 
 // True only when the confirm button closed it.
-QCoro::Task<bool> showConfirmDialog(QWidget *context, const QString &title, ConfirmDialogOptions options = {});
+Task<bool> showConfirmDialog(QWidget *context, QString title, ConfirmDialogOptions options = {});
 
 struct TernaryConfirmOptions
 {
@@ -41,10 +42,8 @@ struct TernaryConfirmOptions
     QString midBtnText; // a middle button, only when given
 };
 
-QCoro::Task<ConfirmResult> showTernaryConfirmDialog(QWidget *context, const QString &cancelText, const QString &confirmText,
-                                                    const QString &content, const QString &title,
-                                                    TernaryConfirmOptions options = {});
+Task<ConfirmResult> showTernaryConfirmDialog(QWidget *context, QString cancelText, QString confirmText, QString content,
+                                             QString title, TernaryConfirmOptions options = {});
 
 // One button; completes with false however it was closed.
-QCoro::Task<bool> showNoteDialog(QWidget *context, const QString &content, const QString &title,
-                                 const QString &closeBtnTxt = QStringLiteral("朕知道了"));
+Task<bool> showNoteDialog(QWidget *context, QString content, QString title, QString closeBtnTxt = QStringLiteral("朕知道了"));

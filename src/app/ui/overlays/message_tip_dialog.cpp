@@ -5,7 +5,7 @@
 
 #include <exception>
 
-QCoro::Task<bool> showMessageTipDialog(QWidget *context, const QString &name, const QString &title, MessageTipOptions options)
+Task<bool> showMessageTipDialog(QWidget *context, QString name, QString title, MessageTipOptions options)
 {
     if (!MessageTipStore::instance()->canShowMessage(name))
         co_return false;

@@ -11,5 +11,4 @@ struct MessageTipOptions
 
 // A usage hint shown until the user picks "不再提示": false when the hint is not to be shown,
 // else true once it has closed.
-QCoro::Task<bool> showMessageTipDialog(QWidget *context, const QString &name, const QString &title,
-                                       MessageTipOptions options = {});
+Task<bool> showMessageTipDialog(QWidget *context, QString name, QString title, MessageTipOptions options = {});

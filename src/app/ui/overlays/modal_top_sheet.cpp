@@ -6,7 +6,7 @@
 
 #include <QVBoxLayout>
 
-QCoro::Task<QVariant> showModalTopSheet(QWidget *context, QWidget *content)
+Task<QVariant> showModalTopSheet(QWidget *context, QWidget *content)
 {
     Navigator *nav = Navigator::of(context);
     if (!nav) {

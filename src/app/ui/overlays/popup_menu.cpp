@@ -74,7 +74,7 @@ private:
 
 } // namespace
 
-QCoro::Task<QVariant> showPopupMenu(QWidget *anchor, QList<PopupMenuEntry> entries)
+Task<QVariant> showPopupMenu(QWidget *anchor, QList<PopupMenuEntry> entries)
 {
     Navigator *root = Navigator::rootOf(anchor);
     if (!root)

@@ -2,7 +2,7 @@
 
 #include "ui/overlays/menu_row.h"
 
-#include <QCoroTask>
+#include "util/task.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -15,4 +15,4 @@ using PopupMenuEntry = MenuEntry;
 // inside the page the anchor sits on (a card on a wide window), else inside the window.
 // Completes with the chosen value, or an invalid one when a click beside it or the back key
 // closed it.
-QCoro::Task<QVariant> showPopupMenu(QWidget *anchor, QList<PopupMenuEntry> entries);
+Task<QVariant> showPopupMenu(QWidget *anchor, QList<PopupMenuEntry> entries);

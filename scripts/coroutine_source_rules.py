@@ -1,0 +1,297 @@
+#!/usr/bin/env python3
+"""The coroutine rules the compiler and clang-tidy do not see, checked on the source text.
+
+- A coroutine lambda captures nothing: its captures live in the closure, which is gone while
+  the coroutine frame still runs.
+- No co_await inside the condition of an if, while, for or switch: GCC 12 lays out the frame
+  of such a coroutine wrongly and resumes it into garbage. Await into a named local first.
+- No braced temporary ({...}, Type{...}) in a statement with co_await: GCC 12 destroys an
+  aggregate temporary there twice (and rejects an initializer list). Name it first.
+- Every coroutine returns our Task (util/task.h), whose [[nodiscard]] makes a dropped task a
+  compile error; QCoro's own task type is used in util/task.h only.
+- A task is let go only through detachTask: no cast to void outside util/detached_task.cpp.
+
+Prints one line per violation and exits 1 when there is any.
+
+With --tidy-filter it reads clang-tidy output instead and passes on the findings of
+cppcoreguidelines-avoid-reference-coroutine-parameters that are real: clang-tidy 16 also
+reports the parameters of plain lambdas inside a coroutine, and a closure's own copy
+constructor, as coroutine parameters.
+"""
+
+import os
+import re
+import sys
+
+CO_KEYWORD = re.compile(r'\bco_(await|return|yield)\b')
+CONDITION = re.compile(r'\b(if|while|for|switch)\b(\s+constexpr)?\s*\(')
+VOID_CAST = re.compile(r'static_cast\s*<\s*void\s*>|\(\s*void\s*\)\s*[\w(]')
+NUMBER_END = re.compile(r"(?<![\w.])\d[\w']*$")
+LAMBDA_SPECIFIERS = re.compile(r'\s*(mutable|constexpr|consteval|noexcept|static)\b')
+
+
+def blank_out(text):
+    """The text with comments, string and character literals replaced by blanks, so that
+    positions and line numbers stay as they were."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith('//', i):
+            j = text.find('\n', i)
+            j = n if j < 0 else j
+            out.append(' ' * (j - i))
+            i = j
+        elif text.startswith('/*', i):
+            j = text.find('*/', i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r'[^\n]', ' ', text[i:j]))
+            i = j
+        elif c == 'R' and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == '_')):
+            k = text.find('(', i)
+            delim = ')' + text[i + 2:k] + '"'
+            j = text.find(delim, k)
+            j = n if j < 0 else j + len(delim)
+            out.append(re.sub(r'[^\n]', ' ', text[i:j]))
+            i = j
+        elif c in '"\'':
+            # a digit separator (1'000, 0xFF'FF) is not a literal
+            if c == "'" and NUMBER_END.search(text, 0, i):
+                out.append(c)
+                i += 1
+                continue
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == '\\' else 1
+            out.append(c + ' ' * (j - i - 1) + (c if j < n else ''))
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
+def matching(text, i):
+    """Index of the bracket that closes the one at i, or -1."""
+    pairs = {'(': ')', '[': ']', '{': '}', '<': '>'}
+    opening, closing = text[i], pairs[text[i]]
+    depth = 0
+    for j in range(i, len(text)):
+        if text[j] == opening:
+            depth += 1
+        elif text[j] == closing:
+            depth -= 1
+            if depth == 0:
+                return j
+    return -1
+
+
+def lambdas(code):
+    """(capture list, body start, body end) of every lambda expression."""
+    found = []
+    for m in re.finditer(r'\[', code):
+        i = m.start()
+        if code.startswith('[[', i) or (i > 0 and code[i - 1] == '['):
+            continue  # an attribute
+        before = code[:i].rstrip()
+        if before and (before[-1].isalnum() or before[-1] in '_)]>"'):
+            if not re.search(r'\b(return|co_return|co_yield|co_await)$', before):
+                continue  # a subscript
+        close = matching(code, i)
+        if close < 0:
+            continue
+        j = close + 1
+        rest = code[j:]
+        k = len(rest) - len(rest.lstrip())
+        if rest[k:k + 1] == '<':
+            end = matching(rest, k)
+            k = end + 1 if end >= 0 else k
+        k += len(rest[k:]) - len(rest[k:].lstrip())
+        if rest[k:k + 1] == '(':
+            end = matching(rest, k)
+            if end < 0:
+                continue
+            k = end + 1
+        while True:
+            spec = LAMBDA_SPECIFIERS.match(rest, k)
+            if not spec:
+                break
+            k = spec.end()
+            if spec.group(1) == 'noexcept' and rest[k:].lstrip().startswith('('):
+                k += len(rest[k:]) - len(rest[k:].lstrip())
+                k = matching(rest, k) + 1
+        stripped = rest[k:].lstrip()
+        k += len(rest[k:]) - len(stripped)
+        if stripped.startswith('->'):
+            brace = rest.find('{', k)
+            if brace < 0:
+                continue
+            k = brace
+        if rest[k:k + 1] != '{':
+            continue
+        body_start = j + k
+        body_end = matching(code, body_start)
+        if body_end < 0:
+            continue
+        found.append((code[i + 1:close].strip(), body_start, body_end))
+    return found
+
+
+def statement_around(code, index):
+    """The statement (from its start to its ';') that holds the position."""
+    depth, i = 0, index
+    while i > 0:
+        c = code[i - 1]
+        if c in ')]':
+            depth += 1
+        elif c in '([':
+            if depth == 0:
+                pass  # still inside the statement's own call
+            else:
+                depth -= 1
+        elif c in ';{}' and depth == 0:
+            break
+        i -= 1
+    depth, j = 0, index
+    while j < len(code):
+        c = code[j]
+        if c in '([{':
+            depth += 1
+        elif c in ')]}':
+            if depth == 0:
+                break
+            depth -= 1
+        elif c == ';' and depth == 0:
+            break
+        j += 1
+    return i, j
+
+
+def line_of(code, index):
+    return code.count('\n', 0, index) + 1
+
+
+def check_file(path, shown):
+    with open(path, encoding='utf-8') as f:
+        code = blank_out(f.read())
+    problems = []
+    found = lambdas(code)
+    for captures, start, end in found:
+        # co_ keywords of lambdas nested in this one belong to those
+        inner = [(s, e) for _, s, e in found if start < s and e <= end]
+        body = list(code[start:end + 1])
+        for s, e in inner:
+            body[s - start:e - start + 1] = ' ' * (e - s + 1)
+        if captures and CO_KEYWORD.search(''.join(body)):
+            problems.append((line_of(code, start),
+                             'a coroutine lambda captures [%s]: pass what it needs as parameters or use a named coroutine'
+                             % ' '.join(captures.split())))
+    bodies = {start: end for _, start, end in found}
+    flagged = set()
+    for m in re.finditer(r'(?<!operator )\bco_await\b', code):
+        first, last = statement_around(code, m.start())
+        k = first
+        while k < last:
+            if code[k] == '{':
+                if k in bodies:  # a lambda body is no temporary; skip it whole
+                    k = bodies[k] + 1
+                    continue
+                if k not in flagged:
+                    flagged.add(k)
+                    problems.append((line_of(code, k),
+                                     'a braced temporary in a statement with co_await: GCC 12 destroys an aggregate '
+                                     'temporary there twice; name it first'))
+            k += 1
+    for m in CONDITION.finditer(code):
+        open_paren = m.end() - 1
+        close = matching(code, open_paren)
+        if close > 0 and 'co_await' in code[open_paren:close]:
+            problems.append((line_of(code, m.start()),
+                             'co_await inside the condition of %s: GCC 12 miscompiles it; await into a named local first'
+                             % m.group(1)))
+    if not shown.endswith('util/task.h'):
+        for m in re.finditer(r'\bQCoro::Task\b', code):
+            problems.append((line_of(code, m.start()), 'QCoro::Task: coroutines return Task from util/task.h'))
+    if not shown.endswith('util/detached_task.cpp'):
+        for m in VOID_CAST.finditer(code):
+            problems.append((line_of(code, m.start()), 'a cast to void: a task is let go only through detachTask'))
+    return ['%s:%d: %s' % (shown, line, text) for line, text in sorted(problems)]
+
+
+TIDY_FINDING = re.compile(r'^(?P<path>[^:\s]+):(?P<line>\d+):(?P<col>\d+): (?P<kind>warning|error): (?P<text>.*)$')
+
+
+def own_coroutine_body(code, found, index):
+    """Whether the function or lambda whose parameter list holds the position is itself a
+    coroutine: co_ keywords in its body, not counting those of lambdas nested in it."""
+    if code[index] == '[':
+        return False  # the closure's copy constructor: captures are no parameters
+    depth, i = 0, index
+    while i > 0:
+        i -= 1
+        if code[i] == ')':
+            depth += 1
+        elif code[i] == '(':
+            if depth == 0:
+                break
+            depth -= 1
+    if code[i] != '(':
+        return True
+    close = matching(code, i)
+    if close < 0:
+        return True
+    rest = re.search(r'[{;]', code[close:])
+    if not rest or rest.group(0) == ';':
+        return True  # a declaration: cannot tell, keep it
+    start = close + rest.start()
+    end = matching(code, start)
+    body = list(code[start:end + 1])
+    for _, s, e in found:
+        if start < s and e <= end:
+            body[s - start:e - start + 1] = ' ' * (e - s + 1)
+    return bool(CO_KEYWORD.search(''.join(body)))
+
+
+def filter_tidy(lines):
+    kept, files = [], {}
+    for raw in lines:
+        m = TIDY_FINDING.match(raw.rstrip('\n'))
+        if not m:
+            continue
+        if m.group('kind') == 'warning' and 'avoid-reference-coroutine-parameters' in m.group('text'):
+            path = m.group('path')
+            if path not in files:
+                with open(path, encoding='utf-8') as f:
+                    text = f.read()
+                code = blank_out(text)
+                files[path] = (text, code, lambdas(code))
+            text, code, found = files[path]
+            line = text.split('\n')[int(m.group('line')) - 1]
+            col = len(line.encode()[:int(m.group('col')) - 1].decode(errors='ignore'))
+            index = sum(len(l) + 1 for l in text.split('\n')[:int(m.group('line')) - 1]) + col
+            if not own_coroutine_body(code, found, index):
+                continue
+        finding = '%s:%s: %s' % (os.path.relpath(m.group('path')), m.group('line'), m.group('text'))
+        if finding not in kept:
+            kept.append(finding)
+    for finding in kept:
+        print(finding)
+    return 1 if kept else 0
+
+
+def main(roots):
+    problems = []
+    for root in roots:
+        paths = [root] if os.path.isfile(root) else sorted(
+            os.path.join(d, f) for d, _, files in os.walk(root) for f in files if f.endswith(('.h', '.cpp')))
+        for path in paths:
+            problems += check_file(path, os.path.relpath(path))
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    if sys.argv[1:2] == ['--tidy-filter']:
+        sys.exit(filter_tidy(sys.stdin))
+    sys.exit(main(sys.argv[1:] or ['src']))
