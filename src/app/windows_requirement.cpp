@@ -1,5 +1,7 @@
 #include "windows_requirement.h"
 
+#include "util/deep_link_client.h"
+#include "util/first_run_links.h"
 #include "util/font_downloader.h"
 
 #include <QFrame>
@@ -48,6 +50,7 @@ public:
     {
         m_percent = std::clamp(percent, 0, 100);
         m_label = label;
+        setAccessibleName(label); // painted, so no other widget carries the text
         update();
     }
 
@@ -146,6 +149,16 @@ WindowsRequirement::WindowsRequirement(QNetworkAccessManager *network, QWidget *
 
     connect(m_downloader, &FontDownloader::changed, this, &WindowsRequirement::refresh);
     refresh();
+    keepLinksForTheRestart();
+}
+
+// Nothing here can open a link, and the user is about to restart: the links wait for that.
+void WindowsRequirement::keepLinksForTheRestart()
+{
+    DeepLinkClient *links = DeepLinkClient::instance();
+    if (const std::optional<QString> launchLink = links->takeLaunchLink())
+        FirstRunLinks::keep(*launchLink);
+    connect(links, &DeepLinkClient::linkReceived, this, [](const QString &link) { FirstRunLinks::keep(link); });
 }
 
 void WindowsRequirement::showEvent(QShowEvent *event)

@@ -16,6 +16,7 @@ BottomSheetTitleBar::BottomSheetTitleBar(const QString &title, int verticalPaddi
     : QWidget(parent), m_title(title), m_verticalPadding(verticalPadding), m_hasActions(!actions.isEmpty())
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(title); // painted, so no child carries the text
     if (!m_hasActions)
         return;
     m_actions = new QWidget(this);

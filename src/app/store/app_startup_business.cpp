@@ -6,6 +6,7 @@
 #include "store/settings_provider.h"
 #include "util/clock.h"
 #include "util/deep_link_client.h"
+#include "util/first_run_links.h"
 #include "util/logger.h"
 #include "util/toast.h"
 #include "util/url_utils.h"
@@ -38,6 +39,7 @@ void AppStartupBusiness::handleStartupBusiness()
     if (m_requireLogin && m_ui.pushForcedLoginPage)
         m_ui.afterFirstFrame(m_ui.pushForcedLoginPage);
     connect(DeepLinkClient::instance(), &DeepLinkClient::linkReceived, this, &AppStartupBusiness::takeLaterLink);
+    openLinksKeptOnTheFirstRun();
     startUp();
     m_ui.afterFirstFrame([this] { showPrivacyDialog(); });
 }
@@ -64,6 +66,15 @@ void AppStartupBusiness::takeLaterLink(const QString &link)
     request.ifLinkExistThen = IfLinkExistThen::Open;
     request.onNoLink = [] { showToastInfo(QStringLiteral("未监测到有效的文章链接")); };
     m_road->handleNewArticleLink(std::move(request));
+}
+
+// As if handed over now. A session that must sign in first leaves them for a later start.
+void AppStartupBusiness::openLinksKeptOnTheFirstRun()
+{
+    if (m_requireLogin)
+        return;
+    for (const QString &link : FirstRunLinks::takeAll())
+        takeLaterLink(link);
 }
 
 QCoro::Task<bool> AppStartupBusiness::checkLinkOnAppStartup()

@@ -46,6 +46,7 @@ public:
 private:
     QCoro::Task<std::optional<bool>> decideClipboardLink(const Article &article, int clipboardMode, bool &answered);
     void takeLaterLink(const QString &link);
+    void openLinksKeptOnTheFirstRun();
     QCoro::Task<> startUp();
 
     bool m_requireLogin;

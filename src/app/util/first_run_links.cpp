@@ -1,0 +1,55 @@
+#include "util/first_run_links.h"
+
+#include "util/app_paths.h"
+#include "util/logger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace {
+
+QString filePath()
+{
+    return QDir(getWindowsAppDataPath()).filePath(QStringLiteral("first_run_links.json"));
+}
+
+QStringList read()
+{
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList links;
+    for (const QJsonValue &value : QJsonDocument::fromJson(file.readAll()).array()) {
+        if (value.isString())
+            links.append(value.toString());
+    }
+    return links;
+}
+
+} // namespace
+
+bool FirstRunLinks::keep(const QString &link)
+{
+    const QStringList links = read() << link;
+    QSaveFile file(filePath());
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(QJsonArray::fromStringList(links)).toJson(QJsonDocument::Compact));
+        if (file.commit()) {
+            Logger::d(QStringLiteral("Link kept for the restart: ") + link);
+            return true;
+        }
+    }
+    Logger::d(QStringLiteral("Link lost, it could not be kept for the restart: ") + link + QStringLiteral(" (")
+              + file.errorString() + u')');
+    return false;
+}
+
+QStringList FirstRunLinks::takeAll()
+{
+    const QStringList links = read();
+    QFile::remove(filePath());
+    return links;
+}
