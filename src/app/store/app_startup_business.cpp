@@ -36,6 +36,8 @@ void AppStartupBusiness::handleStartupBusiness()
 {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AppStartupBusiness::didChangeAppLifecycleState,
             Qt::UniqueConnection);
+    // The window usually reaches the front before the session is open: that was the launch.
+    m_reachedTheFront = m_reachedTheFront || qGuiApp->applicationState() == Qt::ApplicationActive;
     if (m_requireLogin && m_ui.pushForcedLoginPage)
         m_ui.afterFirstFrame(m_ui.pushForcedLoginPage);
     connect(DeepLinkClient::instance(), &DeepLinkClient::linkReceived, this, &AppStartupBusiness::takeLaterLink);
