@@ -1,9 +1,10 @@
 #include "shell/windows_requirement.h"
 
+#include "store/startup/deep_link_client.h"
+#include "store/startup/first_run_links.h"
 #include "store/startup/font_downloader.h"
 #include "ui/theme/app_theme.h"
 #include "util/detached_task.h"
-#include "store/startup/font_downloader.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -62,7 +63,7 @@ public:
         m_percent = std::clamp(percent, 0, 100);
         m_label = label;
         m_failed = failed;
-        setAccessibleName(label);
+        setAccessibleName(label); // painted, so no other widget carries the text
         update();
     }
 
@@ -163,6 +164,16 @@ WindowsRequirement::WindowsRequirement(Network *network, QWidget *parent)
 
     connect(m_downloader, &FontDownloader::changed, this, &WindowsRequirement::refresh);
     refresh();
+    keepLinksForTheRestart();
+}
+
+// Nothing here can open a link, and the user is about to restart: the links wait for that.
+void WindowsRequirement::keepLinksForTheRestart()
+{
+    DeepLinkClient *links = DeepLinkClient::instance();
+    if (const std::optional<QString> launchLink = links->takeLaunchLink())
+        FirstRunLinks::keep(*launchLink);
+    connect(links, &DeepLinkClient::linkReceived, this, [](const QString &link) { FirstRunLinks::keep(link); });
 }
 
 void WindowsRequirement::showEvent(QShowEvent *event)

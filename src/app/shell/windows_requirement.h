@@ -6,7 +6,8 @@ class FontDownloader;
 class QLabel;
 class Network;
 
-// The first-run screen: the whole window while the built-in font is being fetched.
+// The first-run screen: the whole window while the built-in font is being fetched. Links that
+// reach the program meanwhile are kept for the restart.
 class WindowsRequirement : public QWidget
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ protected:
 
 private:
     void refresh();
+    void keepLinksForTheRestart();
 
     FontDownloader *m_downloader;
     class FontProgressBar *m_bar;

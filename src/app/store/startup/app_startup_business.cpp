@@ -6,7 +6,7 @@
 #include "prefs/settings_provider.h"
 #include "util/clock.h"
 #include "store/startup/deep_link_client.h"
-#include "store/startup/deep_link_client.h"
+#include "store/startup/first_run_links.h"
 #include "util/detached_task.h"
 #include "util/logger.h"
 #include "notices/toast.h"
@@ -39,9 +39,12 @@ void AppStartupBusiness::handleStartupBusiness()
 {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AppStartupBusiness::didChangeAppLifecycleState,
             Qt::UniqueConnection);
+    // The window usually reaches the front before the session is open: that was the launch.
+    m_reachedTheFront = m_reachedTheFront || qGuiApp->applicationState() == Qt::ApplicationActive;
     if (m_requireLogin && m_ui.pushForcedLoginPage)
         m_ui.afterFirstFrame(m_ui.pushForcedLoginPage);
     connect(DeepLinkClient::instance(), &DeepLinkClient::linkReceived, this, &AppStartupBusiness::takeLaterLink);
+    openLinksKeptOnTheFirstRun();
     detachTask(startUp(), QStringLiteral("start-up links"));
     m_ui.afterFirstFrame([self = QPointer(this)] {
         if (self)
@@ -73,6 +76,15 @@ void AppStartupBusiness::takeLaterLink(const QString &link)
     request.ifLinkExistThen = IfLinkExistThen::Open;
     request.onNoLink = [] { showToastInfo(QStringLiteral("未监测到有效的文章链接")); };
     detachTask(m_road->handleNewArticleLink(std::move(request)), QStringLiteral("link from a later launch"));
+}
+
+// As if handed over now. A session that must sign in first leaves them for a later start.
+void AppStartupBusiness::openLinksKeptOnTheFirstRun()
+{
+    if (m_requireLogin)
+        return;
+    for (const QString &link : FirstRunLinks::takeAll())
+        takeLaterLink(link);
 }
 
 Task<bool> AppStartupBusiness::checkLinkOnAppStartup()

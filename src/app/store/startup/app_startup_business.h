@@ -50,6 +50,7 @@ private:
     static Task<std::optional<bool>> decideClipboardLink(QPointer<AppStartupBusiness> self, Article article, int clipboardMode,
                                                          std::shared_ptr<bool> offered);
     void takeLaterLink(const QString &link);
+    void openLinksKeptOnTheFirstRun();
     Task<> startUp();
 
     bool m_requireLogin;

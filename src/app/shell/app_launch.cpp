@@ -1,0 +1,103 @@
+#include "shell/app_launch.h"
+
+#include "shell/app_entry.h"
+#include "shell/geometry_log.h"
+#include "shell/root_window.h"
+#include "store/startup/deep_link_client.h"
+#include "util/app_package_info.h"
+#include "util/detached_task.h"
+#include "ui/controls/app_icon.h"
+#include "store/startup/single_instance.h"
+#include "shell/window_placement.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+// A minimised window comes back as it was before (maximised stays maximised).
+void bringToFront(QWidget *window)
+{
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+void AppLaunch::nameApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("lanternquill"));
+    QApplication::setApplicationDisplayName(QStringLiteral("岚栖"));
+    QApplication::setDesktopFileName(QStringLiteral("lanternquill"));
+    QApplication::setApplicationVersion(AppPackageInfo::buildVersion());
+}
+
+AppLaunch::AppLaunch(QStringList entryArguments, QObject *parent)
+    : QObject(parent), m_entryArguments(std::move(entryArguments)), m_instance(std::make_unique<SingleInstance>())
+{
+}
+
+AppLaunch::~AppLaunch() = default;
+
+AppLaunch::Outcome AppLaunch::start()
+{
+    const QString launchLink = DeepLinkClient::launchLinkFrom(m_entryArguments).value_or(QString());
+    using Handover = SingleInstance::Handover;
+    if (const Handover handover = m_instance->forwardToRunningInstance(launchLink); handover != Handover::NoInstance)
+        return handover == Handover::Delivered ? Outcome::HandedOver : Outcome::Refused;
+    if (!m_instance->listen())
+        return m_instance->forwardToRunningInstance(launchLink) == Handover::Delivered ? Outcome::HandedOver : Outcome::NoSocket;
+
+    DeepLinkClient *links = DeepLinkClient::instance();
+    links->setEntryArguments(m_entryArguments);
+    connect(m_instance.get(), &SingleInstance::linkForwarded, links, &DeepLinkClient::deliverLaterLink);
+    installGeometryLogWhenAsked();
+
+    m_window = std::make_unique<RootWindow>();
+    RootWindow *window = m_window.get();
+    window->setWindowTitle(QStringLiteral("岚栖"));
+    const QRect workArea = window->screen() ? window->screen()->availableGeometry() : QRect(0, 0, 1280, 720);
+    window->setGeometry(initialWindowGeometry(workArea));
+    connect(m_instance.get(), &SingleInstance::activationRequested, window, [window] { bringToFront(window); });
+    window->show();
+    detachTask(showRootView(window), QStringLiteral("start-up"));
+    return Outcome::Started;
+}
+
+Task<> AppLaunch::showRootView(RootWindow *window)
+{
+    const QPointer<RootWindow> alive(window);
+    QWidget *root = co_await AppEntry::startup();
+    if (!alive) {
+        delete root;
+        co_return;
+    }
+    alive->setRootView(root);
+}
+
+int AppLaunch::exitCode(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Started:
+        return 0;
+    case Outcome::HandedOver:
+        return 1;
+    case Outcome::Refused:
+    case Outcome::NoSocket:
+        return 2;
+    }
+    return 2;
+}
+
+int runLanternQuill(int argc, char *argv[])
+{
+    AppLaunch::nameApplication();
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(applicationIcon());
+    AppLaunch launch(QApplication::arguments().mid(1));
+    const AppLaunch::Outcome outcome = launch.start();
+    if (outcome != AppLaunch::Outcome::Started)
+        return AppLaunch::exitCode(outcome);
+    return app.exec();
+}
