@@ -1,4 +1,5 @@
 #include "journey.h"
+#include "support/test_http_server.h"
 
 #include "sql/database.h"
 #include "db/session_database.h"
@@ -236,4 +237,13 @@ QByteArray articlePage(const QString &title, const QString &text)
     return (QStringLiteral("<html><head><title>%1</title></head><body><article><h1>%1</h1><p>%2</p></article></body></html>")
                 .arg(title, text))
         .toUtf8();
+}
+
+QString serveArticlePage(TestHttpServer &server, const QByteArray &path, const QString &title, const QString &text)
+{
+    TestHttpServer::Route page;
+    page.contentType = "text/html; charset=utf-8";
+    page.body = articlePage(title, text);
+    server.setRoute(path, page);
+    return server.url(QString::fromLatin1(path));
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 class RootWindow;
+class TestHttpServer;
 class QWidget;
 
 // Stands in for the system's browser: the links the program asked it to open.
@@ -101,3 +102,5 @@ QVariant storedPreference(const QString &dataDir, const QString &key);
 
 // A page of an article for the local test server to serve.
 QByteArray articlePage(const QString &title, const QString &text);
+// Serves articlePage(title, text) at path; answers its address.
+QString serveArticlePage(TestHttpServer &server, const QByteArray &path, const QString &title, const QString &text);

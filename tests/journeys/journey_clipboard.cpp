@@ -20,11 +20,7 @@ private:
 
     QString servePage(const QByteArray &path, const QString &title)
     {
-        TestHttpServer::Route page;
-        page.contentType = "text/html; charset=utf-8";
-        page.body = articlePage(title, QStringLiteral("在别的程序里复制了这个链接。"));
-        m_server.setRoute(path, page);
-        return m_server.url(QString::fromLatin1(path));
+        return serveArticlePage(m_server, path, title, QStringLiteral("在别的程序里复制了这个链接。"));
     }
 
     static void prepare(Journey &journey)

@@ -20,11 +20,7 @@ private:
 
     QString servePage(const QByteArray &path, const QString &title)
     {
-        TestHttpServer::Route page;
-        page.contentType = "text/html; charset=utf-8";
-        page.body = articlePage(title, QStringLiteral("这是一篇用来检查链接保存的文章。"));
-        m_server.setRoute(path, page);
-        return m_server.url(QString::fromLatin1(path));
+        return serveArticlePage(m_server, path, title, QStringLiteral("这是一篇用来检查链接保存的文章。"));
     }
 
     // A second launch of the built program with the link: it hands the link over and leaves.

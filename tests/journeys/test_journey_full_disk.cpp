@@ -67,19 +67,6 @@ void click(QWidget *widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
-void installFont(const QString &dataDir)
-{
-    QFile font(QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
-    QVERIFY(font.open(QIODevice::ReadOnly));
-    const QByteArray bytes = font.readAll();
-    QVERIFY(QDir().mkpath(QDir(dataDir).filePath(QStringLiteral("app_fonts"))));
-    for (const QString &name : FontDownloader::kFontFiles) {
-        QFile file(QDir(dataDir).filePath(QStringLiteral("app_fonts/") + name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-}
-
 int savedWithLink(const QString &link)
 {
     return SessionDb::handle().scalar(QStringLiteral("SELECT count(*) FROM article WHERE link = ?"), {link}).toInt();
@@ -150,7 +137,7 @@ private Q_SLOTS:
         m_data = m_disk->filePath(QStringLiteral("lanternquill"));
         AppPaths::setDataRootOverride(m_data);
         Logger::init();
-        installFont(m_data);
+        installStandInAppFont(m_data);
         // Consent given on an earlier visit: answering the dialog is another journey's.
         QFile preferences(QDir(m_data).filePath(QStringLiteral("preferences.json")));
         QVERIFY(preferences.open(QIODevice::WriteOnly));

@@ -83,15 +83,6 @@ private:
     std::unique_ptr<TestEnv> m_env;
     QString prefsPath() const { return m_env->filePath(QStringLiteral("preferences.json")); }
 
-    void installFont()
-    {
-        QFile font(QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
-        QVERIFY(font.open(QIODevice::ReadOnly));
-        const QByteArray bytes = font.readAll();
-        for (const QString &name : FontDownloader::kFontFiles)
-            writeFile(m_env->filePath(QStringLiteral("app_fonts/") + name), bytes);
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -177,7 +168,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         if (kind == u"mode 0000" && ::geteuid() == 0)
             QSKIP("root reads any file");
-        installFont();
+        installStandInAppFont(m_env->dataDir());
         if (kind == u"folder")
             QVERIFY(QDir().mkpath(prefsPath()));
         else if (kind == u"loop")

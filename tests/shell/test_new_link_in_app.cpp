@@ -21,19 +21,6 @@
 #include <memory>
 
 namespace {
-void installFont(const QString &dataDir)
-{
-    QFile font(QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
-    QVERIFY(font.open(QIODevice::ReadOnly));
-    const QByteArray bytes = font.readAll();
-    QDir().mkpath(dataDir + QStringLiteral("/app_fonts"));
-    for (const QString &name : FontDownloader::kFontFiles) {
-        QFile file(dataDir + QStringLiteral("/app_fonts/") + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-}
-
 ArticleLinkRoad::Request linkText(const QString &text, IfLinkExistThen mode = IfLinkExistThen::Open)
 {
     ArticleLinkRoad::Request request;
@@ -75,7 +62,7 @@ private Q_SLOTS:
         m_env = std::make_unique<TestEnv>();
         m_extractedContent = QStringLiteral("<p>第一版</p>");
         m_extractError.reset();
-        installFont(m_env->dataDir());
+        installStandInAppFont(m_env->dataDir());
         ArticleExtractor::setImplementation([this](QUrl uri) -> QCoro::Task<ExtractedArticle> {
             co_return ExtractedArticle{uri.toString(), QStringLiteral("页面标题"), m_extractedContent, QStringLiteral("正文"), m_extractError};
         });

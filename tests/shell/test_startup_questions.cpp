@@ -24,19 +24,6 @@
 #include <memory>
 
 namespace {
-void installFont(const QString &dataDir)
-{
-    QFile font(QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
-    QVERIFY(font.open(QIODevice::ReadOnly));
-    const QByteArray bytes = font.readAll();
-    QDir().mkpath(dataDir + QStringLiteral("/app_fonts"));
-    for (const QString &name : FontDownloader::kFontFiles) {
-        QFile file(dataDir + QStringLiteral("/app_fonts/") + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-}
-
 // What a user sees and can press: shown widgets only.
 QAbstractButton *buttonWithText(const QString &text)
 {
@@ -85,7 +72,7 @@ private:
     // Starts as main() does, on a data folder that has been through the font step.
     void start(bool consentGiven, int clipboardMode)
     {
-        installFont(m_env->dataDir());
+        installStandInAppFont(m_env->dataDir());
         Preference::init();
         Preference::setBool(QStringLiteral("animationDisabled"), true);
         Preference::setBool(QStringLiteral("hasShowPrivacyDialog"), consentGiven);

@@ -1,10 +1,13 @@
 #include "support/test_env.h"
 
+#include "store/startup/font_downloader.h"
 #include "util/app_paths.h"
 #include "util/clock.h"
 #include "util/logger.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTest>
 #include <QStandardPaths>
 
 TestEnv::TestEnv(qint64 startMs) : m_now(std::make_shared<qint64>(startMs))
@@ -30,4 +33,18 @@ QString TestEnv::filePath(const QString &name) const
 QString fixturePath(const QString &relative)
 {
     return QDir(QStringLiteral(LQ_FIXTURES_DIR)).filePath(relative);
+}
+
+void installStandInAppFont(const QString &dataDir)
+{
+    QFile font(QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+    QVERIFY(font.open(QIODevice::ReadOnly));
+    const QByteArray bytes = font.readAll();
+    const QDir fonts(QDir(dataDir).filePath(QStringLiteral("app_fonts")));
+    QVERIFY(QDir().mkpath(fonts.path()));
+    for (const QString &name : FontDownloader::kFontFiles) {
+        QFile file(fonts.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
 }

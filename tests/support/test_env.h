@@ -28,3 +28,7 @@ private:
 };
 
 QString fixturePath(const QString &relative);
+
+// Puts a loadable stand-in font under each name of the built-in font into the data folder's
+// font folder, so a start skips the first-run font screen.
+void installStandInAppFont(const QString &dataDir);
