@@ -20,6 +20,9 @@ namespace ArticleDB {
 // The 30 columns an article of a list view is read with; summary and contextText are cut to
 // their first 99 characters in SQL.
 const QStringList &_columnForListView();
+// What a row of a list page reads: the list-view columns but the content, the largest of an
+// article, in whose place come three facts about it (Article::contentFacts).
+const QStringList &_columnForListRow();
 // The 9 columns the exporters read.
 const QStringList &_columnForExport();
 // The 19 columns of a search candidate; parsedContent cut to its first 9 characters.
@@ -35,6 +38,8 @@ struct ListOptions {
 };
 // An empty where reads every row.
 QList<Article> list(const QString &where, const QVariantList &whereArgs = {}, const ListOptions &options = {});
+// As list, in the list-row projection: the articles hold no content, only its facts.
+QList<Article> listRows(const QString &where, const QVariantList &whereArgs = {}, const ListOptions &options = {});
 
 // The first key given wins, in the order id, uuid, link; soft-deleted rows never match, and a
 // call without any key matches nothing.

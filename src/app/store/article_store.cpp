@@ -38,7 +38,14 @@ void ArticleStore::setWhere(QString where, QVariantList whereArgs)
 
 QCoro::Task<QList<Article>> ArticleStore::readRows(RowsQuery query)
 {
-    co_return ArticleDB::list(query.where, query.whereArgs, query.options);
+    co_return ArticleDB::listRows(query.where, query.whereArgs, query.options);
+}
+
+// The sort column, then the id the same way: a total order, so that pages never share or
+// skip rows of equal times, and the one the sort column's index gives.
+QString ArticleStore::orderText() const
+{
+    return sortIndicator().orderBy(descending()) + (descending() ? QStringLiteral(", id DESC") : QStringLiteral(", id ASC"));
 }
 
 void ArticleStore::prepareQuery(Database *)
@@ -79,7 +86,7 @@ QCoro::Task<> ArticleStore::loadMore(bool init)
     }
     m_isLoading = true;
     RowsQuery query{m_where, m_whereArgs, {}};
-    query.options.orderBy = sortIndicator().orderBy(descending());
+    query.options.orderBy = orderText();
     if (m_pageSize) {
         query.options.limit = *m_pageSize;
         query.options.offset = init ? 0 : length();
@@ -98,7 +105,7 @@ QCoro::Task<> ArticleStore::reload(Database *txn)
     const quint64 generation = ++m_loadGeneration;
     m_isLoading = true;
     RowsQuery query{m_where, m_whereArgs, {}};
-    query.options.orderBy = sortIndicator().orderBy(descending());
+    query.options.orderBy = orderText();
     query.options.txn = txn;
     if (m_pageSize)
         query.options.limit = qMax(length(), *m_pageSize);

@@ -17,13 +17,14 @@ const QString kCountNotOrganised = QStringLiteral(
     "WHERE deletedAt IS NULL AND recycleState = 0\n"
     "  AND favouriteType != -1\n"
     "  AND (TRIM(categories) == '' AND TRIM(tags) == '')\n");
+// The live mark notes joined with their live, not recycled articles, counted per article uuid:
+// the notes of each uuid times its articles, and no row where it has none. The notes are
+// grouped first, so each article is looked up once, not once per note.
 const QString kCountMarkNotesByArticle = QStringLiteral(
-    "SELECT COUNT(*) AS total, m.articleUUID\n"
-    "FROM mark_note AS m\n"
-    "LEFT JOIN article AS a\n"
-    "ON m.articleUUID = a.uuid\n"
-    "WHERE m.deletedAt IS NULL AND a.deletedAt IS NULL AND a.recycleState = 0\n"
-    "GROUP BY m.articleUUID\n");
+    "SELECT g.total * (SELECT COUNT(*) FROM article AS a\n"
+    "                  WHERE a.uuid = g.articleUUID AND a.deletedAt IS NULL AND a.recycleState = 0) AS total,\n"
+    "  g.articleUUID\n"
+    "FROM (SELECT COUNT(*) AS total, articleUUID FROM mark_note WHERE deletedAt IS NULL GROUP BY articleUUID) AS g\n");
 const QString kCountMarkNotes = QStringLiteral("SELECT COUNT(*) AS total FROM mark_note WHERE deletedAt is NULL");
 
 void add(ListMetadata *list, int delta)
@@ -96,8 +97,10 @@ void ListMetadataManager::load()
     }
     const int notOrganised = int(db.scalar(kCountNotOrganised).toLongLong());
     QHash<QString, int> markNotesByArticle;
-    for (const Row &row : db.select(kCountMarkNotesByArticle))
-        markNotesByArticle.insert(row.toText(QStringLiteral("articleUUID")), int(row.toInt(QStringLiteral("total"))));
+    for (const Row &row : db.select(kCountMarkNotesByArticle)) {
+        if (const int total = int(row.toInt(QStringLiteral("total"))); total > 0)
+            markNotesByArticle.insert(row.toText(QStringLiteral("articleUUID")), total);
+    }
     const int markNotes = int(db.scalar(kCountMarkNotes).toLongLong());
 
     ArticleListMeta::Default()->setTotals(all);

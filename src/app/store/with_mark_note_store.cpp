@@ -7,8 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-const QString WithMarkNoteStore::kHighlightEndTag = QStringLiteral("</plmark>");
-
 namespace {
 
 ArticleStore::Config initialConfig()
@@ -40,6 +38,12 @@ QList<qint64> liveArticleIDsOf(const QStringList &uuids)
     return ArticleDB::getIDList(where + QStringLiteral(" AND ") + ReadHistoryList::whereFor(std::nullopt), args);
 }
 
+// Up to this many articles a page looks each one up by id and sorts them; more, and it walks
+// the sort column's index, testing ids, until a page is found (the "+" keeps SQLite from
+// looking them all up). Either costs about what a page shows: a few hundred lookups, or the
+// index entries between one annotated article and the next.
+constexpr int kLookedUpArticlesMost = 200;
+
 } // namespace
 
 WithMarkNoteStore::WithMarkNoteStore() : ArticleStore(initialConfig())
@@ -56,7 +60,8 @@ void WithMarkNoteStore::prepareQuery(Database *txn)
         setWhere(QStringLiteral("id < 0"), {});
         return;
     }
-    auto [where, args] = inCondition(QStringLiteral("id"), ids);
+    const QString column = ids.size() > kLookedUpArticlesMost ? QStringLiteral("+id") : QStringLiteral("id");
+    auto [where, args] = inCondition(column, ids);
     setWhere(std::move(where), std::move(args));
 }
 
@@ -83,7 +88,7 @@ ArticlePtr WithMarkNoteStore::updateObjectByID(qint64 id, const ArticleUpdater &
     else
         current = ArticleDB::getOneBy({.id = id});
     if (current) {
-        if (current->recycleState != 1 && current->parsedContent && current->parsedContent->contains(kHighlightEndTag))
+        if (current->recycleState != 1 && current->hasHighlight())
             addID(id);
         else
             removeID(id);
