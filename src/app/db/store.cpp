@@ -7,6 +7,7 @@
 #include "util/app_paths.h"
 #include "util/clock.h"
 #include "util/logger.h"
+#include "util/pinyin.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -117,6 +118,8 @@ void removeDatabaseFiles(const QString &path)
 
 QCoro::Task<bool> Store::open()
 {
+    // Nothing the first screen shows needs pinyin; later titles and tag lists do.
+    warmUpPinYin();
     SessionProfile &profile = Store::profile();
     co_await run(SessionPhase::Open, SessionSlot::PackageInfo, {});
     co_await profile.init();
