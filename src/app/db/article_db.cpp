@@ -261,6 +261,15 @@ std::optional<Article> ArticleDB::getOneBy(const ArticleKey &key)
     return found.first();
 }
 
+std::optional<Article> ArticleDB::getListRowBy(const ArticleKey &key)
+{
+    const auto [where, value] = keyCondition(key);
+    const QList<Article> found = listRows(where, {value}, {.limit = 1, .txn = key.txn});
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
 QList<qint64> ArticleDB::getIDList(const QString &where, const QVariantList &whereArgs)
 {
     return idsOf(SessionDb::handle().select(selectFrom({QStringLiteral("id")}, where), whereArgs));

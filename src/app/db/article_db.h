@@ -50,6 +50,8 @@ struct ArticleKey {
     Database *txn = nullptr;
 };
 std::optional<Article> getOneBy(const ArticleKey &key);
+// As getOneBy, in the list-row projection: for a list to hold, or a state to count.
+std::optional<Article> getListRowBy(const ArticleKey &key);
 
 QList<qint64> getIDList(const QString &where, const QVariantList &whereArgs = {});
 // Recycled, not deleted articles; with a time, only those recycled strictly before it.

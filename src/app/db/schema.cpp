@@ -345,6 +345,7 @@ struct QueryIndex {
     QString name;
     QString columns;
     QString where; // a partial index's condition, the same text as the queries it serves
+    QString table = QStringLiteral("article");
 };
 
 const QString kLive = QStringLiteral("deletedAt IS NULL");
@@ -365,10 +366,22 @@ const QList<QueryIndex> &queryIndexes()
             // The with-mark-notes list walks these, and article_lastReadAt, to its ids.
             {QStringLiteral("article_by_createdAt"), QStringLiteral("createdAt"), {}},
             {QStringLiteral("article_by_titlePinyin"), QStringLiteral("titlePinyin"), {}},
-            {QStringLiteral("article_counts"), QStringLiteral("kind, favouriteType, recycleState, deletedAt"), kLive},
+            // The counters (ListMetadataManager::load) read these alone: the soft-deleted rows,
+            // whose number the live ones are counted by, and the recycled ones by searching
+            // tiny indexes; unread ones by scanning one whole, as nothing constrains its
+            // leading column; favourites by searching one that beats the table's own
+            // favourite-type index by covering the count.
+            {QStringLiteral("article_counts_deleted"), QStringLiteral("deletedAt"), QStringLiteral("deletedAt IS NOT NULL")},
+            {QStringLiteral("article_counts_recycled"), QStringLiteral("recycleState, deletedAt"), kLive + QStringLiteral(" AND recycleState = 1")},
+            {QStringLiteral("article_counts_unread"), QStringLiteral("recycleState, kind, deletedAt"),
+             kLive + QStringLiteral(" AND recycleState != 1 AND kind = 1")},
+            {QStringLiteral("article_counts_favouriteType"), QStringLiteral("favouriteType, recycleState, deletedAt"),
+             kLive + QStringLiteral(" AND recycleState != 1")},
             {QStringLiteral("article_counts_unorganised"), QStringLiteral("recycleState, deletedAt, favouriteType, categories, tags"),
              kLiveNotRecycled + QStringLiteral(" AND favouriteType != -1 AND (TRIM(categories) == '' AND TRIM(tags) == '')")},
             {QStringLiteral("article_counts_categories"), QStringLiteral("recycleState, deletedAt, categories, favouriteType"), kFavourites},
+            // The live mark notes by article, for the with-mark-notes list and its counter.
+            {QStringLiteral("mark_note_live_articleUUID"), QStringLiteral("articleUUID, deletedAt"), kLive, QStringLiteral("mark_note")},
             {QStringLiteral("article_list_recycled_recycleStateUpdatedAt"), QStringLiteral("recycleState, recycleStateUpdatedAt"),
              kLive + QStringLiteral(" AND recycleState = 1")},
         };
@@ -404,7 +417,7 @@ const QStringList &retiredIndexNames()
 {
     static const QStringList names{QStringLiteral("article_by_listState"), QStringLiteral("article_by_uuid"),
                                    QStringLiteral("article_by_kindUpdatedAt"), QStringLiteral("article_by_favouriteAt"),
-                                   QStringLiteral("article_by_recycleStateUpdatedAt")};
+                                   QStringLiteral("article_by_recycleStateUpdatedAt"), QStringLiteral("article_counts")};
     return names;
 }
 
@@ -436,7 +449,7 @@ void SessionSchema::ensureQueryIndexes(Database &db)
         db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + name);
     dropStatistics(db);
     for (const QueryIndex &index : queryIndexes()) {
-        QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS ") + index.name + QStringLiteral(" ON article (") + index.columns + u')';
+        QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS ") + index.name + QStringLiteral(" ON ") + index.table + QStringLiteral(" (") + index.columns + u')';
         if (!index.where.isEmpty())
             sql += QStringLiteral(" WHERE ") + index.where;
         db.execute(sql);

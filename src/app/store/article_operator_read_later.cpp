@@ -47,7 +47,8 @@ struct KindChange {
 // Writes the kind (and a progress) of one article; none when it is missing or unchanged.
 std::optional<KindChange> writeKind(qint64 id, ArticleKind kind, std::optional<double> progress, Database *txn)
 {
-    std::optional<Article> article = ArticleDB::getOneBy({.id = id, .txn = txn});
+    // Only its state is needed, for the counters.
+    std::optional<Article> article = ArticleDB::getListRowBy({.id = id, .txn = txn});
     if (!article)
         return std::nullopt;
     const qint64 now = Clock::nowMs();

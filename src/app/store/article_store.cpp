@@ -205,8 +205,8 @@ QCoro::Task<ArticlePtr> ArticleStore::updateList(qint64 id, ArticleUpdater updat
     Logger::df([&]() -> QString { return logPrefix() + QStringLiteral("updateList(") + QString::number(id) + QStringLiteral(", withTxn: false)"); });
     ArticlePtr result = updateObjectByID(id, updater, false);
     if (!result) {
-        // The row already holds the change.
-        if (std::optional<Article> read = ArticleDB::getOneBy({.id = id})) {
+        // The row already holds the change. Read as a page would bring it, without its content.
+        if (std::optional<Article> read = ArticleDB::getListRowBy({.id = id})) {
             result = std::make_shared<Article>(std::move(*read));
             if (own(*result))
                 mayInsert(result, false);

@@ -86,7 +86,7 @@ ArticlePtr WithMarkNoteStore::updateObjectByID(qint64 id, const ArticleUpdater &
     if (loaded && loaded->hasContent())
         current = *loaded;
     else
-        current = ArticleDB::getOneBy({.id = id});
+        current = ArticleDB::getListRowBy({.id = id});
     if (current) {
         if (current->recycleState != 1 && current->hasHighlight())
             addID(id);
