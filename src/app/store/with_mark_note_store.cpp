@@ -1,7 +1,6 @@
 #include "store/with_mark_note_store.h"
 
 #include "db/in_clause.h"
-#include "db/mark_note_db.h"
 #include "store/read_history_stores.h"
 
 #include <QJsonArray>
@@ -32,10 +31,12 @@ std::pair<QString, QVariantList> inCondition(const QString &column, const QList<
             {QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact))}};
 }
 
-QList<qint64> liveArticleIDsOf(const QStringList &uuids)
+// The articles, neither deleted nor recycled, of the uuids of the live mark notes: one query,
+// so thousands of uuids never leave SQLite.
+QList<qint64> annotatedArticleIDs()
 {
-    const auto [where, args] = inCondition(QStringLiteral("uuid"), uuids);
-    return ArticleDB::getIDList(where + QStringLiteral(" AND ") + ReadHistoryList::whereFor(std::nullopt), args);
+    return ArticleDB::getIDList(QStringLiteral("uuid IN (SELECT articleUUID FROM mark_note WHERE deletedAt IS NULL) AND ")
+                                + ReadHistoryList::whereFor(std::nullopt));
 }
 
 // Up to this many articles a page looks each one up by id and sorts them; more, and it walks
@@ -50,10 +51,9 @@ WithMarkNoteStore::WithMarkNoteStore() : ArticleStore(initialConfig())
 {
 }
 
-void WithMarkNoteStore::prepareQuery(Database *txn)
+void WithMarkNoteStore::prepareQuery(Database *)
 {
-    const QStringList uuids = MarkNoteDB::getArticleUUIDList(txn);
-    QList<qint64> ids = uuids.isEmpty() ? QList<qint64>() : liveArticleIDsOf(uuids);
+    const QList<qint64> ids = annotatedArticleIDs();
     m_articleIDList = ids;
     m_idSet = QSet<qint64>(ids.cbegin(), ids.cend());
     if (ids.isEmpty()) {
