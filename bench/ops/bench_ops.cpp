@@ -1,12 +1,22 @@
-// The list stores and article operations on a database of 100,000 articles: the first page of
-// every built-in list in every sort order, the counter load, marking 1,000 articles read and
-// back in one bulk call, and recycling and restoring 1,000.
+// The list stores and article operations on a generated library of 100,000 articles
+// (bench/support): the first page of every built-in list in every sort order, the counter
+// load, marking 1,000 articles read and back in one bulk call, and recycling and restoring 1,000.
 // Run by hand: bench_ops [number of articles] [pages|bulk|none] [copy of the database to keep]
 
+#include "library_generator.h"
+
 #include "db/article_db.h"
-#include "db/mark_note_db.h"
 #include "db/session_database.h"
 #include "model/uuid_generator.h"
+#include "store/lists/app_state_controller.h"
+#include "store/ops/article_operator.h"
+#include "store/lists/article_store.h"
+#include "store/providers/category_provider.h"
+#include "store/lists/list_metadata_manager.h"
+#include "prefs/preference.h"
+#include "store/lists/read_history_stores.h"
+#include "prefs/settings_provider.h"
+#include "store/providers/tag_provider.h"
 #include "store/lists/app_state_controller.h"
 #include "store/ops/article_operator.h"
 #include "store/lists/article_store.h"
@@ -20,11 +30,9 @@
 #include "util/clock.h"
 #include "util/logger.h"
 
-#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -37,95 +45,7 @@
 
 namespace {
 
-constexpr int kCategories = 12;
-constexpr int kTags = 30;
-constexpr int kAnnotatedArticles = 1'500;
 constexpr int kBulk = 1'000;
-constexpr qint64 kDayMs = 86'400'000;
-
-const QStringList kWords{QStringLiteral("阅读"), QStringLiteral("数据库"), QStringLiteral("Qt"), QStringLiteral("设计"),
-                         QStringLiteral("notes"), QStringLiteral("城市"), QStringLiteral("历史"), QStringLiteral("engine"),
-                         QStringLiteral("写作"), QStringLiteral("音乐"), QStringLiteral("science"), QStringLiteral("旅行")};
-
-QString pick(QRandomGenerator &random, const QStringList &from)
-{
-    return from.at(int(random.bounded(qint64(from.size()))));
-}
-
-QString titleFor(QRandomGenerator &random)
-{
-    QString title;
-    for (int i = 0; i < 4; ++i)
-        title += pick(random, kWords);
-    return title;
-}
-
-// Roughly what a library of saved articles looks like: most read, some kept for later, a
-// fifth favourited with categories and tags, a few in the recycle bin.
-Article generatedArticle(QRandomGenerator &random, qint64 now, int index, const QStringList &categories, const QStringList &tags)
-{
-    Article a;
-    a.uuid = uuidGenerator();
-    a.link = QStringLiteral("https://example.com/articles/") + QString::number(index);
-    a.title = titleFor(random);
-    a.createdAt = now - random.bounded(qint64(3 * 365) * kDayMs);
-    a.kind = random.bounded(10) < 3 ? ArticleKind::Unread : ArticleKind::Read;
-    a.kindUpdatedAt = *a.createdAt + random.bounded(kDayMs);
-    a.lastReadAt = *a.createdAt + random.bounded(30 * kDayMs);
-    a.read = random.generateDouble();
-    const int favourite = random.bounded(100);
-    a.favouriteType = favourite < 20 ? 0 : favourite < 25 ? 1 : -1;
-    if (a.favouriteType >= 0) {
-        a.favouriteAt = *a.createdAt + random.bounded(kDayMs);
-        for (int i = random.bounded(3); i > 0; --i)
-            a.categories.append(pick(random, categories));
-        for (int i = random.bounded(3); i > 0; --i)
-            a.tags.append(pick(random, tags));
-        a.categories.removeDuplicates();
-        a.tags.removeDuplicates();
-    }
-    if (random.bounded(100) < 5) {
-        a.recycleState = 1;
-        a.recycleStateUpdatedAt = now - random.bounded(20 * kDayMs);
-    }
-    a.parsedContent = QStringLiteral("<article><h1>") + a.title + QStringLiteral("</h1><p>") + titleFor(random) + titleFor(random)
-                      + QStringLiteral("</p></article>");
-    a.contextText = a.title;
-    a.summary = titleFor(random);
-    return a;
-}
-
-void generate(int count)
-{
-    QRandomGenerator random(20'260'101);
-    QStringList categories;
-    for (int i = 0; i < kCategories; ++i)
-        categories.append(CategoryProvider::instance()->create(QStringLiteral("分类") + QString::number(i), QColor(Qt::darkCyan)).uuid);
-    QStringList tags;
-    for (int i = 0; i < kTags; ++i)
-        tags.append(TagProvider::instance()->create(QStringLiteral("标签") + QString::number(i)).uuid);
-    const qint64 now = Clock::nowMs();
-    QStringList annotated;
-    SessionDb::transaction([&](Database &) {
-        for (int i = 0; i < count; ++i) {
-            Article a = generatedArticle(random, now, i, categories, tags);
-            ArticleDB::create(a);
-            if (annotated.size() < kAnnotatedArticles && random.bounded(50) == 0)
-                annotated.append(a.uuid);
-        }
-        for (const QString &uuid : annotated) {
-            for (int n = 1 + random.bounded(3); n > 0; --n) {
-                MarkNote note;
-                note.uuid = uuidGenerator();
-                note.articleUUID = uuid;
-                note.text = QStringLiteral("marked");
-                note.style = QStringLiteral("yellow");
-                MarkNoteDB::create(note);
-            }
-        }
-        return 0;
-    });
-}
 
 struct Timing {
     double medianMs;
@@ -247,7 +167,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    generate(count);
+    BenchLibrary::generate(count);
     std::printf("generated %d articles in %.1f s\n", count, double(timer.elapsed()) / 1e3);
     // Measured as the next start finds the library.
     SessionDb::close();

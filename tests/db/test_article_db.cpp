@@ -94,6 +94,45 @@ private Q_SLOTS:
         QCOMPARE(ArticleDB::getSummaryByID(id), summary);
     }
 
+    // A list row leaves the HTML in the table and knows of it what a row needs: whether it was
+    // extracted, whether more than white space came, whether it holds a highlight. Written
+    // back, it would lose the content, so it cannot be.
+    void testListRowsKnowTheContentWithoutHoldingIt_data()
+    {
+        QTest::addColumn<QVariant>("content");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("nonBlank");
+        QTest::addColumn<bool>("highlighted");
+        QTest::newRow("never extracted") << QVariant() << false << false << false;
+        QTest::newRow("extracted to nothing") << QVariant(QString()) << true << false << false;
+        QTest::newRow("white space only") << QVariant(QStringLiteral(" \t\r\n\u00a0\u3000\u2028")) << true << false << false;
+        QTest::newRow("text") << QVariant(QStringLiteral("<p>正文</p>")) << true << true << false;
+        QTest::newRow("highlighted") << QVariant(QStringLiteral("<p><plmark plm-id=\"m\">x</plmark></p>")) << true << true << true;
+    }
+    void testListRowsKnowTheContentWithoutHoldingIt()
+    {
+        QFETCH(QVariant, content);
+        QFETCH(bool, present);
+        QFETCH(bool, nonBlank);
+        QFETCH(bool, highlighted);
+        const qint64 id = addArticle(QStringLiteral("https://a.example/1"));
+        setColumn(id, QStringLiteral("parsedContent"), content);
+        const Article full = *ArticleDB::getOneBy({.id = id});
+        const QList<Article> rows = ArticleDB::listRows(QStringLiteral("id = ?"), {id});
+        QCOMPARE(rows.size(), 1);
+        const Article &row = rows.first();
+        QVERIFY(!row.parsedContent);
+        QCOMPARE(row.hasContentColumn(), present);
+        QCOMPARE(row.hasContent(), nonBlank);
+        QCOMPARE(row.hasHighlight(), highlighted);
+        QCOMPARE(full.hasContentColumn(), present);
+        QCOMPARE(full.hasContent(), nonBlank);
+        QCOMPARE(full.hasHighlight(), highlighted);
+        QCOMPARE(ArticleDB::getListRowBy({.id = id})->hasContent(), nonBlank);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, row.toMap());
+        QVERIFY(!full.toMap().isEmpty());
+    }
+
     void testGetOneByPrecedence_data()
     {
         QTest::addColumn<QString>("keys");

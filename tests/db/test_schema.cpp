@@ -87,39 +87,28 @@ private Q_SLOTS:
                                       "reader_theme", "search_history", "sync_state", "tag", "tip_history"}));
     }
 
-    void testListQueriesWalkAnIndexAndFilesWithoutThemGetThem()
+    void testQueryIndexesComeWithEveryOpenAndEarlierOnesAndStatisticsGo()
     {
-        // A version-19 file that lacks them, as other builds write it, gets them at the next
-        // open, with statistics once the library is large enough for plans to matter.
+        // A version-19 file as other builds write it: without the query indexes, with one of an
+        // earlier build that led with deletedAt, and with ANALYZE statistics.
         const QString path = m_env->filePath(QStringLiteral("fresh.db"));
         for (const QString &name : SessionSchema::queryIndexNames())
             m_db->execute(QStringLiteral("DROP INDEX ") + name);
+        m_db->execute(QStringLiteral("CREATE INDEX article_by_listState ON article (deletedAt, recycleState, kind, favouriteType)"));
         m_db->execute(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
             "INSERT INTO article (uuid, title, image, link, topic, summary, summaryUpdatedAt, read, favouriteType, createdAt, kind) "
             "SELECT 'u' || i, 't' || i, '', 'https://a.cn/' || i, '', '', 0, 0, (i % 3) - 1, i, i % 2 FROM n"));
+        m_db->execute(QStringLiteral("ANALYZE"));
         m_db.reset();
         m_db = Database::open(path, SessionSchema::options());
         QCOMPARE(indexNames(*m_db, SessionSchema::queryIndexNames()), SessionSchema::queryIndexNames());
-
-        // A page of a list in a sort order reads that order from an index, never sorts the table.
-        const QStringList filters{QStringLiteral("deletedAt IS NULL AND recycleState = 0"),
-                                  QStringLiteral("deletedAt IS NULL AND recycleState = 0 AND kind = 0"),
-                                  QStringLiteral("deletedAt IS NULL AND recycleState = 0 AND favouriteType = -1"),
-                                  QStringLiteral("deletedAt IS NULL AND recycleState = 0 AND favouriteType > -1")};
-        for (const QString &filter : filters) {
-            for (const QString &column : {QStringLiteral("createdAt"), QStringLiteral("kindUpdatedAt"), QStringLiteral("favouriteAt"),
-                                          QStringLiteral("titlePinyin")}) {
-                const QString plan = queryPlan(*m_db, QStringLiteral("SELECT id FROM article WHERE ") + filter + QStringLiteral(" ORDER BY ")
-                                                          + column + QStringLiteral(" DESC LIMIT 20"));
-                QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(filter + QStringLiteral(" / ") + column + QStringLiteral(": ") + plan));
-            }
-        }
-        QVERIFY(queryPlan(*m_db, QStringLiteral("SELECT a.id FROM mark_note AS m JOIN article AS a ON m.articleUUID = a.uuid"))
-                    .contains(QStringLiteral("article_by_uuid")));
-        QVERIFY(queryPlan(*m_db, QStringLiteral("SELECT COUNT(*), kind, favouriteType, recycleState FROM article WHERE deletedAt IS NULL "
-                                                "GROUP BY kind, favouriteType, recycleState"))
-                    .contains(QStringLiteral("COVERING INDEX article_by_listState")));
+        QCOMPARE(indexNames(*m_db, {QStringLiteral("article_by_listState")}), QStringList());
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt(), 0);
+        // Without statistics the plan is the one every library gets.
+        QVERIFY(queryPlan(*m_db, QStringLiteral("SELECT id FROM article WHERE deletedAt IS NULL AND recycleState = 0 AND kind = 0 "
+                                                "ORDER BY createdAt DESC, id DESC LIMIT 20"))
+                    .contains(QStringLiteral("article_list_kind_createdAt")));
     }
 
     void testSyncStateStartsWithEightRowsInOrder()

@@ -143,6 +143,28 @@ private Q_SLOTS:
         QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'item'")).toInt(), 1);
     }
 
+    // Statements are prepared once and kept: each use starts from the first row with its own
+    // values, a failed one can run again, a schema change is seen, and a full cache still works.
+    void testKeptStatementsRunAfreshEachTime()
+    {
+        auto db = Database::open(dbPath(), itemSchema(1));
+        const QString insert = QStringLiteral("INSERT INTO item (id, name) VALUES (?, ?)");
+        for (int i = 1; i <= 3; ++i)
+            db->insert(insert, {i, QStringLiteral("n%1").arg(i)});
+        QVERIFY_THROWS_EXCEPTION(DbError, db->insert(insert, {1, QStringLiteral("taken")}));
+        QCOMPARE(db->insert(insert, {4, QStringLiteral("n4")}), 4);
+        const QString first = QStringLiteral("SELECT name FROM item WHERE id >= ? ORDER BY id");
+        QCOMPARE(db->scalar(first, {2}).toString(), QStringLiteral("n2"));
+        QCOMPARE(db->scalar(first, {2}).toString(), QStringLiteral("n2"));
+        QCOMPARE(db->scalar(first, {3}).toString(), QStringLiteral("n3"));
+        QCOMPARE(db->select(QStringLiteral("SELECT * FROM item WHERE id = 1")).first().values().size(), 4);
+        db->execute(QStringLiteral("ALTER TABLE item ADD COLUMN extra TEXT DEFAULT 'x'"));
+        QCOMPARE(db->select(QStringLiteral("SELECT * FROM item WHERE id = 1")).first().values().size(), 5);
+        for (int i = 0; i < 200; ++i)
+            QCOMPARE(db->scalar(QStringLiteral("SELECT %1 + count(*) FROM item").arg(i)).toInt(), i + 4);
+        QCOMPARE(db->scalar(first, {4}).toString(), QStringLiteral("n4"));
+    }
+
     void testErrorCarriesSqliteMessage()
     {
         auto db = Database::open(dbPath(), itemSchema(1));

@@ -91,6 +91,21 @@ Article exportFromRow(const Row &row)
     return a;
 }
 
+QList<Row> selectArticles(const QStringList &columns, const QString &where, const QVariantList &whereArgs,
+                          const ArticleDB::ListOptions &options, Database *txn)
+{
+    QString sql = selectFrom(columns, where);
+    QVariantList args = whereArgs;
+    if (!options.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + options.orderBy;
+    if (options.limit || options.offset) {
+        // SQLite takes OFFSET only after a LIMIT; -1 is no limit.
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        args << options.limit.value_or(-1) << options.offset.value_or(0);
+    }
+    return SessionDb::dbOr(txn).select(sql, args);
+}
+
 // The where of a single-key look-up; the first key given wins.
 std::pair<QString, QVariant> keyCondition(const ArticleDB::ArticleKey &key)
 {
@@ -176,6 +191,22 @@ const QStringList &ArticleDB::_columnForListView()
     return columns;
 }
 
+const QStringList &ArticleDB::_columnForListRow()
+{
+    static const QStringList columns = [] {
+        // The white space QString::trimmed takes off, which the full decode trims the content by.
+        const QString spaces = QStringLiteral("char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, "
+                                              "8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)");
+        QStringList out = _columnForListView();
+        out.removeOne(QStringLiteral("parsedContent"));
+        out << QStringLiteral("parsedContent IS NOT NULL AS contentPresent")
+            << QStringLiteral("ifnull(trim(parsedContent, ") + spaces + QStringLiteral(") != '', 0) AS contentNonBlank")
+            << QStringLiteral("ifnull(instr(parsedContent, '") + Article::kHighlightEndTag + QStringLiteral("') > 0, 0) AS contentHighlighted");
+        return out;
+    }();
+    return columns;
+}
+
 const QStringList &ArticleDB::_columnForExport()
 {
     static const QStringList columns{
@@ -202,18 +233,22 @@ const QStringList &ArticleDB::_columnForSearch()
 
 QList<Article> ArticleDB::list(const QString &where, const QVariantList &whereArgs, const ListOptions &options, Database *txn)
 {
-    QString sql = selectFrom(_columnForListView(), where);
-    QVariantList args = whereArgs;
-    if (!options.orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + options.orderBy;
-    if (options.limit || options.offset) {
-        // SQLite takes OFFSET only after a LIMIT; -1 is no limit.
-        sql += QStringLiteral(" LIMIT ? OFFSET ?");
-        args << options.limit.value_or(-1) << options.offset.value_or(0);
-    }
     QList<Article> out;
-    for (const Row &row : SessionDb::dbOr(txn).select(sql, args))
+    for (const Row &row : selectArticles(_columnForListView(), where, whereArgs, options, txn))
         out.append(Article::articleModelFromJson(row));
+    return out;
+}
+
+QList<Article> ArticleDB::listRows(const QString &where, const QVariantList &whereArgs, const ListOptions &options, Database *txn)
+{
+    QList<Article> out;
+    for (const Row &row : selectArticles(_columnForListRow(), where, whereArgs, options, txn)) {
+        Article a = Article::articleModelFromJson(row);
+        a.contentFacts = ContentFacts{RowDecode::isOne(row, QStringLiteral("contentPresent")),
+                                      RowDecode::isOne(row, QStringLiteral("contentNonBlank")),
+                                      RowDecode::isOne(row, QStringLiteral("contentHighlighted"))};
+        out.append(std::move(a));
+    }
     return out;
 }
 
@@ -221,6 +256,15 @@ std::optional<Article> ArticleDB::getOneBy(const ArticleKey &key, Database *txn)
 {
     const auto [where, value] = keyCondition(key);
     const QList<Article> found = list(where, {value}, {.limit = 1}, txn);
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+std::optional<Article> ArticleDB::getListRowBy(const ArticleKey &key, Database *txn)
+{
+    const auto [where, value] = keyCondition(key);
+    const QList<Article> found = listRows(where, {value}, {.limit = 1}, txn);
     if (found.isEmpty())
         return std::nullopt;
     return found.first();

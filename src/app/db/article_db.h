@@ -23,6 +23,9 @@ using ArticleListText::stringFromArray;
 // The 30 columns an article of a list view is read with; summary and contextText are cut to
 // their first 99 characters in SQL.
 const QStringList &_columnForListView();
+// What a row of a list page reads: the list-view columns but the content, the largest of an
+// article, in whose place come three facts about it (Article::contentFacts).
+const QStringList &_columnForListRow();
 // The 9 columns the exporters read.
 const QStringList &_columnForExport();
 // The 19 columns of a search candidate; parsedContent cut to its first 9 characters.
@@ -38,6 +41,9 @@ struct ListOptions {
 // An empty where reads every row.
 QList<Article> list(const QString &where, const QVariantList &whereArgs = {}, const ListOptions &options = {},
                     Database *txn = nullptr);
+// As list, in the list-row projection: the articles hold no content, only its facts.
+QList<Article> listRows(const QString &where, const QVariantList &whereArgs = {}, const ListOptions &options = {},
+                        Database *txn = nullptr);
 
 // The first key given wins, in the order id, uuid, link; soft-deleted rows never match, and a
 // call without any key matches nothing.
@@ -47,6 +53,8 @@ struct ArticleKey {
     std::optional<QString> link = std::nullopt;
 };
 std::optional<Article> getOneBy(const ArticleKey &key, Database *txn = nullptr);
+// As getOneBy, in the list-row projection: for a list to hold, or a state to count.
+std::optional<Article> getListRowBy(const ArticleKey &key, Database *txn = nullptr);
 
 QList<qint64> getIDList(const QString &where, const QVariantList &whereArgs = {});
 // Recycled, not deleted articles; with a time, only those recycled strictly before it.

@@ -34,8 +34,8 @@ QList<Row> articlesToCount(Database &db, CategoryRecount form)
 {
     switch (form) {
     case CategoryRecount::AtStartup:
-        return db.select(QStringLiteral("SELECT id, categories FROM article WHERE favouriteType >= ? AND deletedAt IS NULL AND recycleState = 0"),
-                         {0});
+        // The favourites lists' own condition, which a covering index serves.
+        return db.select(QStringLiteral("SELECT id, categories FROM article WHERE deletedAt IS NULL AND recycleState = 0 AND favouriteType > -1"));
     case CategoryRecount::UpgradeStep16:
         return db.select(QStringLiteral("SELECT id, categories FROM article WHERE favouriteType >= ? AND deletedAt is NULL"), {0});
     case CategoryRecount::UpgradeStep7:

@@ -344,47 +344,90 @@ namespace {
 struct QueryIndex {
     QString name;
     QString columns;
+    QString where; // a partial index's condition, the same text as the queries it serves
+    QString table = QStringLiteral("article");
 };
 
-// The first page of a list walks its sort column's index and stops after a page; the
-// counters read the state columns from one index; mark notes find their article by uuid.
+const QString kLive = QStringLiteral("deletedAt IS NULL");
+const QString kLiveNotRecycled = QStringLiteral("deletedAt IS NULL AND recycleState = 0");
+const QString kFavourites = kLiveNotRecycled + QStringLiteral(" AND favouriteType > -1");
+
+// A page of a list walks an index whose leading columns are the list's equality terms and
+// whose next column is its sort column, and stops after a page. The library keeps no
+// statistics (see dropStatistics), so SQLite picks by those leading columns alone: each list
+// has exactly one index with the most of them that also gives its order. The narrow lists
+// (favourites, not organised, links, not favourited, recycle bin) have partial indexes; the
+// counters read covering ones; mark notes find their article by uuid.
 const QList<QueryIndex> &queryIndexes()
 {
-    static const QList<QueryIndex> indexes{
-        {QStringLiteral("article_by_uuid"), QStringLiteral("uuid")},
-        {QStringLiteral("article_by_createdAt"), QStringLiteral("createdAt")},
-        {QStringLiteral("article_by_kindUpdatedAt"), QStringLiteral("kindUpdatedAt")},
-        {QStringLiteral("article_by_favouriteAt"), QStringLiteral("favouriteAt")},
-        {QStringLiteral("article_by_recycleStateUpdatedAt"), QStringLiteral("recycleStateUpdatedAt")},
-        {QStringLiteral("article_by_titlePinyin"), QStringLiteral("titlePinyin")},
-        {QStringLiteral("article_by_listState"), QStringLiteral("deletedAt, recycleState, kind, favouriteType")},
-    };
+    static const QList<QueryIndex> indexes = [] {
+        QList<QueryIndex> out{
+            {QStringLiteral("article_by_uuid_state"), QStringLiteral("uuid, deletedAt, recycleState"), {}},
+            // The with-mark-notes list walks these, and article_lastReadAt, to its ids.
+            {QStringLiteral("article_by_createdAt"), QStringLiteral("createdAt"), {}},
+            {QStringLiteral("article_by_titlePinyin"), QStringLiteral("titlePinyin"), {}},
+            // The counters (ListMetadataManager::load) read these alone: the soft-deleted rows,
+            // whose number the live ones are counted by, and the recycled ones by searching
+            // tiny indexes; unread ones by scanning one whole, as nothing constrains its
+            // leading column; favourites by searching one that beats the table's own
+            // favourite-type index by covering the count.
+            {QStringLiteral("article_counts_deleted"), QStringLiteral("deletedAt"), QStringLiteral("deletedAt IS NOT NULL")},
+            {QStringLiteral("article_counts_recycled"), QStringLiteral("recycleState, deletedAt"), kLive + QStringLiteral(" AND recycleState = 1")},
+            {QStringLiteral("article_counts_unread"), QStringLiteral("recycleState, kind, deletedAt"),
+             kLive + QStringLiteral(" AND recycleState != 1 AND kind = 1")},
+            {QStringLiteral("article_counts_favouriteType"), QStringLiteral("favouriteType, recycleState, deletedAt"),
+             kLive + QStringLiteral(" AND recycleState != 1")},
+            {QStringLiteral("article_counts_unorganised"), QStringLiteral("recycleState, deletedAt, favouriteType, categories, tags"),
+             kLiveNotRecycled + QStringLiteral(" AND favouriteType != -1 AND (TRIM(categories) == '' AND TRIM(tags) == '')")},
+            {QStringLiteral("article_counts_categories"), QStringLiteral("recycleState, deletedAt, categories, favouriteType"), kFavourites},
+            // The live mark notes by article, for the with-mark-notes list and its counter.
+            {QStringLiteral("mark_note_live_articleUUID"), QStringLiteral("articleUUID, deletedAt"), kLive, QStringLiteral("mark_note")},
+            {QStringLiteral("article_list_recycled_recycleStateUpdatedAt"), QStringLiteral("recycleState, recycleStateUpdatedAt"),
+             kLive + QStringLiteral(" AND recycleState = 1")},
+        };
+        const QString kindTimes[] = {QStringLiteral("createdAt"), QStringLiteral("lastReadAt"), QStringLiteral("titlePinyin"),
+                                     QStringLiteral("kindUpdatedAt")};
+        const QString historyTimes[] = {QStringLiteral("createdAt"), QStringLiteral("lastReadAt"), QStringLiteral("titlePinyin")};
+        const QString favouriteTimes[] = {QStringLiteral("favouriteAt"), QStringLiteral("createdAt"), QStringLiteral("lastReadAt"),
+                                          QStringLiteral("titlePinyin")};
+        const auto add = [&out](const QString &list, const QString &column, const QString &leading, const QString &where) {
+            out.append({QStringLiteral("article_list_") + list + u'_' + column, leading + column, where});
+        };
+        for (const QString &c : historyTimes)
+            add(QStringLiteral("live"), c, QStringLiteral("recycleState, "), kLive);
+        for (const QString &c : kindTimes)
+            add(QStringLiteral("kind"), c, QStringLiteral("recycleState, kind, "), kLive);
+        for (const QString &c : favouriteTimes) {
+            add(QStringLiteral("favourites"), c, QStringLiteral("recycleState, deletedAt, "), kFavourites);
+            add(QStringLiteral("unorganised"), c, QStringLiteral("recycleState, deletedAt, categories, tags, "),
+                kFavourites + QStringLiteral(" AND categories = '' AND tags = ''"));
+            add(QStringLiteral("links"), c, QStringLiteral("recycleState, deletedAt, favouriteType, "),
+                kLiveNotRecycled + QStringLiteral(" AND favouriteType = 1"));
+        }
+        for (const QString &c : historyTimes)
+            add(QStringLiteral("unfavourited"), c, QStringLiteral("recycleState, deletedAt, favouriteType, "),
+                kLiveNotRecycled + QStringLiteral(" AND favouriteType = -1"));
+        return out;
+    }();
     return indexes;
 }
 
-// Rows of article when the statistics were gathered; none before the first ANALYZE.
-std::optional<qint64> analysedArticleRows(Database &db)
+// Indexes of earlier builds: one that led with deletedAt made every list sort its rows.
+const QStringList &retiredIndexNames()
 {
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")).toInt() == 0)
-        return std::nullopt;
-    const QVariant stat = db.scalar(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = 'article' LIMIT 1"));
-    if (stat.isNull())
-        return std::nullopt;
-    return stat.toString().section(u' ', 0, 0).toLongLong();
+    static const QStringList names{QStringLiteral("article_by_listState"), QStringLiteral("article_by_uuid"),
+                                   QStringLiteral("article_by_kindUpdatedAt"), QStringLiteral("article_by_favouriteAt"),
+                                   QStringLiteral("article_by_recycleStateUpdatedAt"), QStringLiteral("article_counts")};
+    return names;
 }
 
-// Without statistics SQLite takes the favourite-type index for a list's filter and sorts
-// thousands of rows, instead of walking the sort index for one page. A full ANALYZE costs
-// about a millisecond per thousand articles, so it runs only when the library's size has
-// moved well away from what the statistics describe.
-void refreshArticleStatistics(Database &db)
+// ANALYZE keeps an average of rows per value and no histogram: for categories and tags, empty
+// in most rows, it promises a hundred rows where tens of thousands come, and the not
+// organised list then sorts them all. Without statistics the leading columns decide, which
+// the list indexes are built for, and the plans are the same for every library.
+void dropStatistics(Database &db)
 {
-    constexpr qint64 kRowsWorthPlanning = 1000;
-    const qint64 rows = db.scalar(QStringLiteral("SELECT count(*) FROM article")).toLongLong();
-    const std::optional<qint64> analysed = analysedArticleRows(db);
-    const bool stale = !analysed || rows > 2 * *analysed || 2 * rows < *analysed;
-    if (rows >= kRowsWorthPlanning && stale)
-        db.execute(QStringLiteral("ANALYZE article"));
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
 }
 
 } // namespace
@@ -402,9 +445,15 @@ const QStringList &SessionSchema::queryIndexNames()
 
 void SessionSchema::ensureQueryIndexes(Database &db)
 {
-    for (const QueryIndex &index : queryIndexes())
-        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + index.name + QStringLiteral(" ON article (") + index.columns + u')');
-    refreshArticleStatistics(db);
+    for (const QString &name : retiredIndexNames())
+        db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + name);
+    dropStatistics(db);
+    for (const QueryIndex &index : queryIndexes()) {
+        QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS ") + index.name + QStringLiteral(" ON ") + index.table + QStringLiteral(" (") + index.columns + u')';
+        if (!index.where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + index.where;
+        db.execute(sql);
+    }
 }
 
 Database::Schema SessionSchema::options()

@@ -32,7 +32,8 @@ void createAll(Database &db, int version);
 
 // Indexes that the list queries and counters need on a large library, beyond the tables'
 // own: created on every open when missing, so files of any history get them and files
-// without them stay readable everywhere.
+// without them stay readable everywhere; those of earlier builds and any ANALYZE
+// statistics are dropped.
 const QStringList &queryIndexNames();
 void ensureQueryIndexes(Database &db);
 

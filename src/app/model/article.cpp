@@ -29,6 +29,8 @@ std::optional<QString> plainTextOf(const std::optional<QString> &html)
 
 } // namespace
 
+const QString Article::kHighlightEndTag = QStringLiteral("</plmark>");
+
 TTSArticle Article::ttsArticle() const
 {
     if (!id)
@@ -41,11 +43,11 @@ ReaderMode Article::whichReaderMode(bool siteInWebMode) const
     if (siteInWebMode)
         return ReaderMode::kWebPage;
     // An empty but present content counts: it was extracted.
-    if (favouriteType == 0 && parsedContent)
+    if (favouriteType == 0 && hasContentColumn())
         return ReaderMode::kReader;
     if (favouriteType == 1)
         return ReaderMode::kWebPage;
-    if (!parsedContent)
+    if (!hasContentColumn())
         return ReaderMode::kNoContent;
     return ReaderMode::kReader;
 }
@@ -54,6 +56,9 @@ RowMap Article::toMap() const
 {
     if (!createdAt)
         throw std::logic_error("Article.createdAt was never set");
+    // Writing it would store no content in place of the one never read.
+    if (contentFacts)
+        throw std::logic_error("Article.toMap of a list row");
     return {
         {QStringLiteral("id"), nullableValue(id)},
         {QStringLiteral("uuid"), uuid},
@@ -200,6 +205,7 @@ SyncableUpdater<Article> Article::getUpdates(const Article &local) const
         m.editedAt = pulled.editedAt;
         m.title = pulled.title;
         m.parsedContent = pulled.parsedContent;
+        m.contentFacts.reset();
         m.contextText = text;
     }
     if (local.summaryUpdatedAt < pulled.summaryUpdatedAt) {

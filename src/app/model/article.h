@@ -18,8 +18,19 @@ struct TTSArticle {
     QString title;
 };
 
+// What a list row knows of the content it did not read: list pages leave the HTML, the
+// largest part of an article, in the table (ArticleDB::listRows).
+struct ContentFacts {
+    bool present = false;     // the column holds text, also an empty one
+    bool nonBlank = false;    // more than white space
+    bool highlighted = false; // holds the closing tag of a highlight
+};
+
 // One saved web article: a row of the table article. Times are milliseconds since the epoch.
 struct Article : ArticleTitle {
+    // The closing tag of a highlight's element in the content.
+    static const QString kHighlightEndTag;
+
     std::optional<QString> extractError; // in memory only
     std::optional<qint64> id;
     QString link;
@@ -48,11 +59,19 @@ struct Article : ArticleTitle {
     std::optional<qint64> deletedAt;
     int recycleState = 0;
     qint64 recycleStateUpdatedAt = kZeroDateTime;
+    // In memory only: set while parsedContent was not read, which then stays none.
+    std::optional<ContentFacts> contentFacts;
 
     // Two articles are the same article when their row ids are equal (two unsaved ones too).
     bool operator==(const Article &other) const { return id == other.id; }
 
-    bool hasContent() const { return parsedContent && !parsedContent->isEmpty(); }
+    bool hasContent() const { return contentFacts ? contentFacts->nonBlank : parsedContent && !parsedContent->isEmpty(); }
+    // The content column is not NULL: the article was extracted, even to nothing.
+    bool hasContentColumn() const { return contentFacts ? contentFacts->present : parsedContent.has_value(); }
+    bool hasHighlight() const
+    {
+        return contentFacts ? contentFacts->highlighted : parsedContent && parsedContent->contains(kHighlightEndTag);
+    }
     // Defined for stored articles only.
     TTSArticle ttsArticle() const;
     // siteInWebMode: the link's site is in the list of sites opened as web pages
@@ -60,7 +79,7 @@ struct Article : ArticleTitle {
     ReaderMode whichReaderMode(bool siteInWebMode) const;
 
     // The row map for inserts: 33 columns in the table's write order. Fails when createdAt
-    // was never set.
+    // was never set, and for a list row, whose content was never read.
     RowMap toMap() const;
     // Decodes a row holding at least the list-view columns; fails on a missing or NULL
     // required column.

@@ -8,6 +8,7 @@
 #include "util/clock.h"
 #include "util/detached_task.h"
 #include "util/logger.h"
+#include "util/pinyin.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -105,6 +106,8 @@ void removeDatabaseFiles(const QString &path)
 
 Task<bool> Store::open()
 {
+    // Nothing the first screen shows needs pinyin; later titles and tag lists do.
+    warmUpPinYin();
     SessionProfile &profile = Store::profile();
     const SessionContext none;
     co_await run(SessionPhase::Open, SessionSlot::PackageInfo, none);

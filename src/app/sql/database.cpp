@@ -47,10 +47,14 @@ sqlite3 *Database::openHandle(const QString &path)
     return db;
 }
 
-Database::Database(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+Database::Database(sqlite3 *db, QString path)
+    : m_db(db), m_statements(std::make_unique<StatementCache>(db)), m_path(std::move(path))
+{
+}
 
 Database::~Database()
 {
+    m_statements.reset();
     sqlite3_close_v2(m_db);
 }
 
@@ -80,6 +84,9 @@ void Database::configure()
     execute(QStringLiteral("PRAGMA synchronous=FULL"));
     // Long list reads page through the file; mapped pages spare a read call and a copy each.
     scalar(QStringLiteral("PRAGMA mmap_size=268435456"));
+    // What is not mapped, such as indexes made after the rows and so at the end of a large
+    // file, is kept in a page cache large enough for what a session walks, not read again.
+    execute(QStringLiteral("PRAGMA cache_size=-32768"));
 }
 
 void Database::applySchema(const Schema &schema)
@@ -115,7 +122,7 @@ void Database::setUserVersion(int version)
 
 qint64 Database::execute(const QString &sql, const QVariantList &params)
 {
-    Statement st(m_db, sql);
+    Statement st(*m_statements, sql);
     st.bindAll(params);
     while (st.step()) {
     }
@@ -130,7 +137,7 @@ qint64 Database::insert(const QString &sql, const QVariantList &params)
 
 QList<Row> Database::select(const QString &sql, const QVariantList &params)
 {
-    Statement st(m_db, sql);
+    Statement st(*m_statements, sql);
     st.bindAll(params);
     QList<Row> rows;
     while (st.step())
@@ -140,7 +147,7 @@ QList<Row> Database::select(const QString &sql, const QVariantList &params)
 
 std::optional<Row> Database::selectOne(const QString &sql, const QVariantList &params)
 {
-    Statement st(m_db, sql);
+    Statement st(*m_statements, sql);
     st.bindAll(params);
     if (!st.step())
         return std::nullopt;
@@ -149,7 +156,7 @@ std::optional<Row> Database::selectOne(const QString &sql, const QVariantList &p
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
-    Statement st(m_db, sql);
+    Statement st(*m_statements, sql);
     st.bindAll(params);
     return st.step() ? st.columnValue(0) : QVariant();
 }

@@ -104,6 +104,8 @@ private:
     };
 
     sqlite3 *m_db;
+    // Finalised before the connection closes.
+    std::unique_ptr<StatementCache> m_statements;
     QString m_path;
     int m_foundVersion = 0;
     int m_depth = 0;

@@ -18,11 +18,23 @@ bool onlyWhitespaceOrSemicolons(const char *tail)
 
 Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db)
 {
-    if (!db)
+    prepare(sql, 0);
+}
+
+Statement::Statement(StatementCache &cache, const QString &sql) : m_db(cache.db()), m_cache(&cache), m_sql(sql)
+{
+    m_stmt = cache.take(sql);
+    if (!m_stmt)
+        prepare(sql, SQLITE_PREPARE_PERSISTENT);
+}
+
+void Statement::prepare(const QString &sql, unsigned flags)
+{
+    if (!m_db)
         throw DbError(SQLITE_MISUSE, QStringLiteral("database is closed"));
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
+    const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), flags, &m_stmt, &tail);
     if (rc != SQLITE_OK)
         fail(rc);
     if (!m_stmt)
@@ -36,7 +48,47 @@ Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db)
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    if (m_cache && m_stmt)
+        m_cache->put(m_sql, m_stmt);
+    else
+        sqlite3_finalize(m_stmt);
+}
+
+StatementCache::~StatementCache()
+{
+    for (const Idle &idle : std::as_const(m_idle))
+        sqlite3_finalize(idle.statement);
+}
+
+sqlite3_stmt *StatementCache::take(const QString &sql)
+{
+    const auto it = m_idle.find(sql);
+    if (it == m_idle.end())
+        return nullptr;
+    sqlite3_stmt *statement = it->statement;
+    m_idle.erase(it);
+    return statement;
+}
+
+void StatementCache::put(const QString &sql, sqlite3_stmt *statement)
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    // Another use of the same text ran meanwhile and is kept already.
+    if (m_idle.contains(sql)) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    if (m_idle.size() >= kCapacity) {
+        auto oldest = m_idle.begin();
+        for (auto it = m_idle.begin(); it != m_idle.end(); ++it) {
+            if (it->lastUse < oldest->lastUse)
+                oldest = it;
+        }
+        sqlite3_finalize(oldest->statement);
+        m_idle.erase(oldest);
+    }
+    m_idle.insert(sql, {statement, ++m_uses});
 }
 
 void Statement::fail(int code) const

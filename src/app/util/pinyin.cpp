@@ -7,8 +7,10 @@
 #include <unicode/unistr.h>
 
 #include <QList>
+#include <QThreadPool>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 std::unique_ptr<icu::Transliterator> createTransliterator()
@@ -56,11 +58,12 @@ std::optional<QString> syllable(icu::Transliterator &t, char32_t cp)
 template<typename Emit>
 std::optional<QString> convert(const QString &text, Emit emit)
 {
-    icu::Transliterator *t = transliterator();
-    if (!t)
-        return std::nullopt;
+    // Made at the first Han character: a text without one needs no converter.
+    icu::Transliterator *t = nullptr;
     QString out;
     for (const char32_t cp : text.toUcs4()) {
+        if (isHan(cp) && !t && !(t = transliterator()))
+            return std::nullopt;
         // A Han character without a known reading stays as it is.
         std::optional<QString> s = isHan(cp) ? syllable(*t, cp) : std::nullopt;
         if (s)
@@ -71,6 +74,13 @@ std::optional<QString> convert(const QString &text, Emit emit)
     return out;
 }
 } // namespace
+
+void warmUpPinYin()
+{
+    static std::once_flag started;
+    // The transliterator made on the worker is dropped with it; ICU keeps the built rules.
+    std::call_once(started, [] { QThreadPool::globalInstance()->start([] { transliterator(); }); });
+}
 
 QString tryGetPinYin(const QString &text)
 {

@@ -7,3 +7,7 @@
 QString tryGetPinYin(const QString &text);
 // Initials of the pinyin syllables ("中国" → "zg"); other characters stay as they are.
 QString tryGetShortPinYin(const QString &text);
+
+// Builds the converter's rules on a worker thread, so that the first conversion here later
+// finds them ready instead of spending a tenth of a second on them. Once per process.
+void warmUpPinYin();

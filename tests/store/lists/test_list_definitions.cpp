@@ -53,7 +53,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("paged");
         QTest::newRow("all") << "all" << "全部" << "DefaultSplitedUnread" << "history" << false << true;
         QTest::newRow("recycle bin") << "recycleBin" << "回收站" << "Recycled" << "recyclebin" << false << true;
-        QTest::newRow("unread") << "unread" << "待读" << "Unread" << "unread" << false << false;
+        QTest::newRow("unread") << "unread" << "待读" << "Unread" << "unread" << false << true;
         QTest::newRow("read") << "read" << "已读" << "Read" << "history" << false << true;
         QTest::newRow("all favourites") << "allFavourited" << "所有收藏" << "AllFavourited" << "favourited" << true << true;
         QTest::newRow("not organised") << "uncategory" << "未整理收藏" << "UnCategory" << "favourited" << true << true;

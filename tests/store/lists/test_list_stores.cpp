@@ -193,6 +193,26 @@ private Q_SLOTS:
         QCOMPARE(unread->length(), 0);
     }
 
+    // The read-later part pages like every list, and "mark all read" still takes every unread
+    // article, loaded or not; its count is the read-later counter's.
+    void testTheReadLaterPartPagesAndMarkAllReadTakesEveryArticle()
+    {
+        f->insertMany(45, {.kind = ArticleKind::Unread});
+        f->insertMany(3, {});
+        f->reloadProviders();
+        const auto store = f->show(DefaultArticleStore::splitUnread(std::make_unique<UnreadStore>()));
+        UnreadStore *unread = store->unreadStore();
+        QCOMPARE(unread->length(), 20);
+        QCOMPARE(store->length(), 3);
+        QCOMPARE(unread->count(), 45);
+        awaitTask(store->loadMore()); // the read-later part first, while it has more
+        QCOMPARE(unread->length(), 40);
+        QCOMPARE(awaitTask(store->markAllAsRead()), 45);
+        QCOMPARE(unread->length(), 0);
+        QCOMPARE(unread->count(), 0);
+        QCOMPARE(SessionDb::handle().scalar(QStringLiteral("SELECT count(*) FROM article WHERE kind = 1")).toInt(), 0);
+    }
+
     void testNewArticlesGoWhereTheirKindAndFavouriteBelong_data()
     {
         QTest::addColumn<StoreFactory>("store");

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <limits>
 
@@ -773,6 +775,42 @@ private Q_SLOTS:
         QCOMPARE(row.titlePinYin, tryGetPinYin(QStringLiteral("Hello")));
     }
 
+    // A bulk of read or read-later marks commits once per thousand articles, not once per
+    // article; the shown list and the counters follow.
+    void testBulkReadMarksCommitOncePerThousand_data()
+    {
+        QTest::addColumn<int>("articles");
+        QTest::addColumn<int>("commits");
+        QTest::newRow("thirty") << 30 << 1;
+        QTest::newRow("a thousand and one") << 1'001 << 2;
+    }
+    void testBulkReadMarksCommitOncePerThousand()
+    {
+        QFETCH(int, articles);
+        QFETCH(int, commits);
+        const QList<qint64> ids = SessionDb::transaction([&](Database &) { return f->insertMany(articles, {.kind = ArticleKind::Unread}); });
+        f->reloadProviders();
+        const auto all = f->show(DefaultArticleStore::splitUnread(std::make_unique<UnreadStore>()));
+        QCOMPARE(all->unreadStore()->length(), qMin(articles, int(ArticleStore::kPageSize)));
+        int committed = 0;
+        sqlite3_commit_hook(SessionDb::handle().handle(), [](void *count) { return ++*static_cast<int *>(count), 0; }, &committed);
+        const int marked = awaitTask(op().readLater.markAsReadByIDs(ids));
+        sqlite3_commit_hook(SessionDb::handle().handle(), nullptr, nullptr);
+        QCOMPARE(marked, articles);
+        QCOMPARE(committed, commits);
+        QCOMPARE(SessionDb::handle().scalar(QStringLiteral("SELECT count(*) FROM article WHERE kind = 0")).toInt(), articles);
+        QCOMPARE(all->unreadStore()->length(), 0);
+        QCOMPARE(OpsFixture::totals(QStringLiteral("unread")), 0);
+        QCOMPARE(OpsFixture::totals(QStringLiteral("read")), articles);
+        // Marked back in the same way.
+        committed = 0;
+        sqlite3_commit_hook(SessionDb::handle().handle(), [](void *count) { return ++*static_cast<int *>(count), 0; }, &committed);
+        QCOMPARE(awaitTask(op().readLater.markAsUnreadByIDs(ids)), articles);
+        sqlite3_commit_hook(SessionDb::handle().handle(), nullptr, nullptr);
+        QCOMPARE(committed, commits);
+        QCOMPARE(OpsFixture::totals(QStringLiteral("unread")), articles);
+    }
+
     // A transaction that fails late (at the count of a second category, after the first
     // article and the first category's count were written) leaves the rows, the shown list, the reader, the
     // search result, the counters and the category counts as they were.
@@ -801,6 +839,13 @@ private Q_SLOTS:
         QTest::newRow("restoreByIDs") << recycled << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
             co_return co_await op().restoring.restoreByIDs(ids, 5);
         });
+        // These fail at the second article's row.
+        QTest::newRow("markAsReadByIDs") << ArticleSpec{.kind = ArticleKind::Unread} << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
+            co_return co_await op().readLater.markAsReadByIDs(ids) > 0;
+        });
+        QTest::newRow("markAsUnreadByIDs") << plain << Op([](QList<qint64> ids, QStringList) -> QCoro::Task<bool> {
+            co_return co_await op().readLater.markAsUnreadByIDs(ids) > 0;
+        });
     }
     void testARolledBackOperationChangesNothingInMemory()
     {
@@ -828,6 +873,9 @@ private Q_SLOTS:
         f->env.advance(1'000);
         SessionDb::handle().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_count BEFORE UPDATE ON category WHEN OLD.uuid = '")
                                     + refused.uuid + QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        SessionDb::handle().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_kind BEFORE UPDATE OF kind ON article WHEN OLD.id = %1 "
+                                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                        .arg(ids.last()));
 
         QVERIFY_THROWS_EXCEPTION(DbError, awaitTask(operation(ids, {first.uuid, refused.uuid})));
 

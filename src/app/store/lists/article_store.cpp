@@ -38,7 +38,14 @@ void ArticleStore::setWhere(QString where, QVariantList whereArgs)
 
 Task<QList<Article>> ArticleStore::readRows(RowsQuery query)
 {
-    co_return ArticleDB::list(query.where, query.whereArgs, query.options, query.txn);
+    co_return ArticleDB::listRows(query.where, query.whereArgs, query.options, query.txn);
+}
+
+// The sort column, then the id the same way: a total order, so that pages never share or
+// skip rows of equal times, and the one the sort column's index gives.
+QString ArticleStore::orderText() const
+{
+    return sortIndicator().orderBy(descending()) + (descending() ? QStringLiteral(", id DESC") : QStringLiteral(", id ASC"));
 }
 
 void ArticleStore::prepareQuery(Database *)
@@ -79,7 +86,7 @@ Task<> ArticleStore::loadMore(bool init)
     }
     m_isLoading = true;
     RowsQuery query{m_where, m_whereArgs, {}};
-    query.options.orderBy = sortIndicator().orderBy(descending());
+    query.options.orderBy = orderText();
     if (m_pageSize) {
         query.options.limit = *m_pageSize;
         query.options.offset = init ? 0 : length();
@@ -99,7 +106,7 @@ Task<> ArticleStore::reload(Database *txn)
     const quint64 generation = ++m_loadGeneration;
     m_isLoading = true;
     RowsQuery query{m_where, m_whereArgs, {}};
-    query.options.orderBy = sortIndicator().orderBy(descending());
+    query.options.orderBy = orderText();
     query.txn = txn;
     if (m_pageSize)
         query.options.limit = qMax(length(), *m_pageSize);
@@ -202,8 +209,8 @@ Task<ArticlePtr> ArticleStore::updateList(qint64 id, Database *txn, ArticleUpdat
     });
     ArticlePtr result = updateObjectByID(id, updater, false);
     if (!result) {
-        // The row already holds the change.
-        if (std::optional<Article> read = ArticleDB::getOneBy({.id = id}, txn)) {
+        // The row already holds the change. Read as a page would bring it, without its content.
+        if (std::optional<Article> read = ArticleDB::getListRowBy({.id = id}, txn)) {
             result = std::make_shared<Article>(std::move(*read));
             if (own(*result))
                 mayInsert(result, false);

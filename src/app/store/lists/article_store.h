@@ -112,8 +112,10 @@ protected:
     // Every notification of the store goes through here.
     virtual void notifyListeners();
     void setWhere(QString where, QVariantList whereArgs);
-    // The one query of the store's rows. A test store delays it so that loads overlap.
+    // The one query of the store's rows, in the list-row projection. A test store delays it
+    // so that loads overlap.
     virtual Task<QList<Article>> readRows(RowsQuery query);
+    QString orderText() const;
     // Runs before the first page or a reload reads its rows.
     virtual void prepareQuery(Database *txn);
 

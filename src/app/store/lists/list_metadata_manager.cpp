@@ -3,27 +3,43 @@
 #include "db/mark_note_db.h"
 #include "db/session_database.h"
 #include "session/session_participants.h"
+#include "session/session_participants.h"
+#include "sql/statement.h"
 
 namespace {
 
-const QString kCountByKindFavouriteAndRecycle = QStringLiteral(
-    "SELECT COUNT(*) AS total, kind, favouriteType, recycleState\n"
-    "FROM article\n"
-    "WHERE deletedAt IS NULL\n"
-    "GROUP BY kind, favouriteType, recycleState\n");
+// The counts of the live rows in the recycle bin and out of it, by kind and by favourite type;
+// each reads a small covering index that holds just the rows it counts (SessionSchema). The
+// live rows are all rows but the soft-deleted ones: SQLite counts a whole table by its pages,
+// not by its rows.
+const QString kCountRows = QStringLiteral("SELECT COUNT(*) FROM article");
+const QString kCountDeleted = QStringLiteral("SELECT COUNT(*) FROM article WHERE deletedAt IS NOT NULL");
+const QString kCountRecycled = QStringLiteral("SELECT COUNT(*) FROM article WHERE deletedAt IS NULL AND recycleState = 1");
+const QString kCountUnread = QStringLiteral("SELECT COUNT(*) FROM article WHERE deletedAt IS NULL AND recycleState != 1 AND kind = 1");
+const QString kCountFavouriteType =
+    QStringLiteral("SELECT COUNT(*) FROM article WHERE deletedAt IS NULL AND recycleState != 1 AND favouriteType = ?");
+
+int count(Database &db, const QString &sql, const QVariantList &args = {})
+{
+    return int(db.scalar(sql, args).toLongLong());
+}
+
 const QString kCountNotOrganised = QStringLiteral(
     "SELECT COUNT(*) AS total\n"
     "FROM article\n"
     "WHERE deletedAt IS NULL AND recycleState = 0\n"
     "  AND favouriteType != -1\n"
     "  AND (TRIM(categories) == '' AND TRIM(tags) == '')\n");
+
+// The live mark notes joined with their live, not recycled articles, counted per article uuid:
+// one row per article with the number of its uuid's notes, summed per uuid by the caller (a
+// uuid can name two articles). The notes are grouped first, so each article is looked up
+// once, not once per note.
 const QString kCountMarkNotesByArticle = QStringLiteral(
-    "SELECT COUNT(*) AS total, m.articleUUID\n"
-    "FROM mark_note AS m\n"
-    "LEFT JOIN article AS a\n"
-    "ON m.articleUUID = a.uuid\n"
-    "WHERE m.deletedAt IS NULL AND a.deletedAt IS NULL AND a.recycleState = 0\n"
-    "GROUP BY m.articleUUID\n");
+    "SELECT g.total, g.articleUUID\n"
+    "FROM (SELECT COUNT(*) AS total, articleUUID FROM mark_note WHERE deletedAt IS NULL GROUP BY articleUUID) AS g\n"
+    "CROSS JOIN article AS a ON a.uuid = g.articleUUID\n"
+    "WHERE a.deletedAt IS NULL AND a.recycleState = 0\n");
 const QString kCountMarkNotes = QStringLiteral("SELECT COUNT(*) AS total FROM mark_note WHERE deletedAt is NULL");
 
 void add(ListMetadata *list, int delta)
@@ -79,25 +95,20 @@ void ListMetadataManager::registerSessionParticipant()
 void ListMetadataManager::load()
 {
     Database &db = SessionDb::handle();
-    int all = 0, recycled = 0, read = 0, unread = 0, favouritedArticles = 0, favouritedLinks = 0;
-    for (const Row &row : db.select(kCountByKindFavouriteAndRecycle)) {
-        const int total = int(row.toInt(QStringLiteral("total")));
-        if (row.toInt(QStringLiteral("recycleState")) == 1) {
-            recycled += total;
-            continue;
-        }
-        all += total;
-        (row.toInt(QStringLiteral("kind")) == 1 ? unread : read) += total;
-        const qint64 favouriteType = row.toInt(QStringLiteral("favouriteType"));
-        if (favouriteType == 0)
-            favouritedArticles += total;
-        else if (favouriteType == 1)
-            favouritedLinks += total;
-    }
+    // Live rows in the recycle bin count there and nowhere else; every other live row counts
+    // in "all", as unread when its kind is 1 and as read otherwise, and by its favourite type.
+    const int recycled = count(db, kCountRecycled);
+    const int all = count(db, kCountRows) - count(db, kCountDeleted) - recycled;
+    const int unread = count(db, kCountUnread);
+    const int read = all - unread;
+    const int favouritedArticles = count(db, kCountFavouriteType, {0});
+    const int favouritedLinks = count(db, kCountFavouriteType, {1});
     const int notOrganised = int(db.scalar(kCountNotOrganised).toLongLong());
     QHash<QString, int> markNotesByArticle;
-    for (const Row &row : db.select(kCountMarkNotesByArticle))
-        markNotesByArticle.insert(row.toText(QStringLiteral("articleUUID")), int(row.toInt(QStringLiteral("total"))));
+    // Stepped through here: a map of thousands of entries is built without a row for each.
+    Statement byArticle(db.handle(), kCountMarkNotesByArticle);
+    while (byArticle.step())
+        markNotesByArticle[byArticle.columnText(1)] += int(byArticle.columnInt(0));
     const int markNotes = int(db.scalar(kCountMarkNotes).toLongLong());
 
     ArticleListMeta::Default()->setTotals(all);

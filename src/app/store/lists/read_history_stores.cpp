@@ -1,5 +1,7 @@
 #include "store/lists/read_history_stores.h"
 
+#include "store/lists/list_metadata.h"
+#include "prefs/settings_provider.h"
 #include "util/logger.h"
 #include "prefs/list_settings.h"
 
@@ -36,8 +38,13 @@ ReadHistoryList::ReadHistoryList(const ActivedSortOption<Article> &order, QStrin
 
 UnreadStore::UnreadStore()
     : ReadHistoryList(SortTables::unreadArticleList().currentSortOption(), QStringLiteral("Unread"), ArticleKind::Unread,
-                      std::nullopt)
+                      kPageSize)
 {
+}
+
+int UnreadStore::count() const
+{
+    return ArticleListMeta::Unread()->totals();
 }
 
 bool UnreadStore::own(const Article &a) const
@@ -51,21 +58,9 @@ void UnreadStore::insertNewArticle(ArticlePtr article)
         mayInsert(std::move(article));
 }
 
-namespace {
-
-QList<qint64> loadedIDs(const ArticleStore &store)
-{
-    QList<qint64> ids;
-    for (const ArticlePtr &a : store.list())
-        ids.append(*a->id);
-    return ids;
-}
-
-} // namespace
-
 Task<int> UnreadStore::markAllAsRead()
 {
-    co_return co_await markAsReadByIDs(loadedIDs(*this));
+    co_return co_await markAsReadByIDs(getAllID());
 }
 
 ReadArticleStore::ReadArticleStore()
@@ -125,8 +120,11 @@ void DefaultArticleStore::notifyListeners()
 Task<> DefaultArticleStore::loadMore(bool init)
 {
     QPointer<DefaultArticleStore> self(this);
-    if (m_unread)
+    if (m_unread && (init || !m_unread->noMore())) {
         co_await m_unread->loadMore(init);
+        if (!init)
+            co_return;
+    }
     if (self)
         co_await ReadHistoryList::loadMore(init);
 }
@@ -205,5 +203,5 @@ Task<int> DefaultArticleStore::markAllAsRead()
 {
     if (!m_unread)
         co_return 0;
-    co_return co_await markAsReadByIDs(loadedIDs(*m_unread));
+    co_return co_await markAsReadByIDs(m_unread->getAllID());
 }

@@ -17,8 +17,8 @@ protected:
                     std::optional<int> pageSize);
 };
 
-// The read-later list ("待读"): every unread article at once, also the read-later part of the
-// split "all" list.
+// The read-later list ("待读"), also the read-later part of the split "all" list. Paged like
+// every list: a library can keep tens of thousands for later.
 class UnreadStore : public ReadHistoryList,
                     public ArticleOperatorMarking,
                     public ArticleOperatorReadLater,
@@ -32,8 +32,10 @@ public:
     QString debugName() const override { return QStringLiteral("待读"); }
     SupportedSortOptions<Article> &supportedSortOptions() const override { return SortTables::unreadArticleList(); }
     void insertNewArticle(ArticlePtr article) override;
-    // Every loaded article, that is every unread one, marked read; the number changed.
+    // Every unread article, loaded or not, marked read; the number changed.
     Task<int> markAllAsRead();
+    // How many articles the list holds, loaded or not: the read-later counter.
+    int count() const;
 };
 
 // The read list ("已读").
@@ -54,7 +56,9 @@ public:
 
 // The "all" list ("全部"). Split, it lists the read articles and holds the unread ones in its
 // read-later part; the two show every article that is not recycled, each in its own order,
-// and a change of kind moves an article from one part to the other.
+// and a change of kind moves an article from one part to the other. The read-later part is
+// shown first: after the first page of each part, further pages go to it until it is
+// complete, and only then to the read part.
 class DefaultArticleStore : public ReadHistoryList,
                             public ArticleOperatorMarking,
                             public ArticleOperatorReadLater,
@@ -80,7 +84,7 @@ public:
     ArticlePtr removeItemByIDFromList(qint64 id, bool notify = true) override;
     QList<qint64> getAllID() override;
     void insertNewArticle(ArticlePtr article) override;
-    // 0 when not split; else every article of the read-later part marked read.
+    // 0 when not split; else every article of the read-later part, loaded or not, marked read.
     Task<int> markAllAsRead();
 
 protected:

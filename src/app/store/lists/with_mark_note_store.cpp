@@ -3,11 +3,11 @@
 #include "sql/in_clause.h"
 #include "db/mark_note_db.h"
 #include "store/lists/read_history_stores.h"
+#include "sql/in_clause.h"
+#include "store/lists/read_history_stores.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-
-const QString WithMarkNoteStore::kHighlightEndTag = QStringLiteral("</plmark>");
 
 namespace {
 
@@ -34,11 +34,19 @@ std::pair<QString, QVariantList> inCondition(const QString &column, const QList<
             {QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact))}};
 }
 
-QList<qint64> liveArticleIDsOf(const QStringList &uuids)
+// The articles, neither deleted nor recycled, of the uuids of the live mark notes: one query,
+// so thousands of uuids never leave SQLite.
+QList<qint64> annotatedArticleIDs()
 {
-    const auto [where, args] = inCondition(QStringLiteral("uuid"), uuids);
-    return ArticleDB::getIDList(where + QStringLiteral(" AND ") + ReadHistoryList::whereFor(std::nullopt), args);
+    return ArticleDB::getIDList(QStringLiteral("uuid IN (SELECT articleUUID FROM mark_note WHERE deletedAt IS NULL) AND ")
+                                + ReadHistoryList::whereFor(std::nullopt));
 }
+
+// Up to this many articles a page looks each one up by id and sorts them; more, and it walks
+// the sort column's index, testing ids, until a page is found (the "+" keeps SQLite from
+// looking them all up). Either costs about what a page shows: a few hundred lookups, or the
+// index entries between one annotated article and the next.
+constexpr int kLookedUpArticlesMost = 200;
 
 } // namespace
 
@@ -46,17 +54,17 @@ WithMarkNoteStore::WithMarkNoteStore() : ArticleStore(initialConfig())
 {
 }
 
-void WithMarkNoteStore::prepareQuery(Database *txn)
+void WithMarkNoteStore::prepareQuery(Database *)
 {
-    const QStringList uuids = MarkNoteDB::getArticleUUIDList(txn);
-    QList<qint64> ids = uuids.isEmpty() ? QList<qint64>() : liveArticleIDsOf(uuids);
+    const QList<qint64> ids = annotatedArticleIDs();
     m_articleIDList = ids;
     m_idSet = QSet<qint64>(ids.cbegin(), ids.cend());
     if (ids.isEmpty()) {
         setWhere(QStringLiteral("id < 0"), {});
         return;
     }
-    auto [where, args] = inCondition(QStringLiteral("id"), ids);
+    const QString column = ids.size() > kLookedUpArticlesMost ? QStringLiteral("+id") : QStringLiteral("id");
+    auto [where, args] = inCondition(column, ids);
     setWhere(std::move(where), std::move(args));
 }
 
@@ -81,9 +89,9 @@ ArticlePtr WithMarkNoteStore::updateObjectByID(qint64 id, const ArticleUpdater &
     if (loaded && loaded->hasContent())
         current = *loaded;
     else
-        current = ArticleDB::getOneBy({.id = id});
+        current = ArticleDB::getListRowBy({.id = id});
     if (current) {
-        if (current->recycleState != 1 && current->parsedContent && current->parsedContent->contains(kHighlightEndTag))
+        if (current->recycleState != 1 && current->hasHighlight())
             addID(id);
         else
             removeID(id);

@@ -10,9 +10,6 @@
 class WithMarkNoteStore : public ArticleStore
 {
 public:
-    // The closing tag of a highlight in article HTML.
-    static const QString kHighlightEndTag;
-
     bool own(const Article &article) const override
     {
         return article.id && !article.deletedAt && m_idSet.contains(*article.id);

@@ -15,6 +15,7 @@ ArticleUpdater contentUpdater(const QString &content, qint64 time, const Article
 {
     return [content, time, options](Article &a) {
         a.parsedContent = content;
+        a.contentFacts.reset();
         a.extractError.reset();
         if (options.contentText)
             a.contextText = options.contentText;

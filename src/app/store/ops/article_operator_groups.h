@@ -68,7 +68,8 @@ public:
     Task<ArticleUpdater> markAsRead(qint64 id, std::optional<double> readProgress = std::nullopt);
     // The progress is bounded to 0..1 first.
     Task<ArticleUpdater> markAsUnread(qint64 id, std::optional<double> readProgress = std::nullopt);
-    // One article after the other; the number changed.
+    // Each article as the single operation changes it, up to a thousand to a transaction;
+    // the live views follow each commit. The number changed.
     Task<int> markAsReadByIDs(QList<qint64> ids);
     Task<int> markAsUnreadByIDs(QList<qint64> ids);
 

@@ -35,7 +35,9 @@ void TagProvider::load()
     m_tags.clear();
     m_indexByUuid.clear();
     m_tags = TagDB::list(QStringLiteral("deletedAt is NULL"));
-    sortAndIndex();
+    // Sorted when first listed: a start needs the tags, not yet the pinyin of their names.
+    m_sorted = false;
+    index();
     m_recentlyUsed.load();
     Q_EMIT changed();
 }
@@ -48,15 +50,28 @@ void TagProvider::reset()
     Q_EMIT changed();
 }
 
-void TagProvider::sortAndIndex()
+void TagProvider::sortAndIndex() const
 {
     for (Tag &tag : m_tags)
         tag.shortPinYin = tryGetShortPinYin(tag.name);
     std::sort(m_tags.begin(), m_tags.end(),
               [](const Tag &a, const Tag &b) { return compareCodeUnits(a.shortPinYin, b.shortPinYin) < 0; });
+    m_sorted = true;
+    index();
+}
+
+void TagProvider::index() const
+{
     m_indexByUuid.clear();
     for (qsizetype i = 0; i < m_tags.size(); ++i)
         m_indexByUuid.insert(m_tags.at(i).uuid, i);
+}
+
+const QList<Tag> &TagProvider::list() const
+{
+    if (!m_sorted)
+        sortAndIndex();
+    return m_tags;
 }
 
 std::optional<Tag> TagProvider::get(const QString &uuid) const

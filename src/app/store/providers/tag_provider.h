@@ -24,7 +24,7 @@ public:
     void load();
     void reset();
 
-    const QList<Tag> &list() const { return m_tags; }
+    const QList<Tag> &list() const;
     std::optional<Tag> get(const QString &uuid) const;
     bool exist(const QString &uuid) const { return m_indexByUuid.contains(uuid); }
     bool hasSameNameItem(const QString &name) const;
@@ -40,9 +40,12 @@ public:
 private:
     TagProvider();
     // Sort keys are the short pinyin of the names, compared code unit by code unit.
-    void sortAndIndex();
+    void sortAndIndex() const;
+    void index() const;
 
-    QList<Tag> m_tags;
-    QHash<QString, qsizetype> m_indexByUuid;
+    // Sorted on demand (list() is const): mutable, as the order is a cache of the names.
+    mutable QList<Tag> m_tags;
+    mutable QHash<QString, qsizetype> m_indexByUuid;
+    mutable bool m_sorted = true;
     RecentlyUsedList<Tag> m_recentlyUsed;
 };
