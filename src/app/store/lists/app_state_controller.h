@@ -52,6 +52,7 @@ public:
 
     // The reader floor installs the pool of prepared pages; none until then (and in tests).
     void setReaderViewPreparer(ReaderViewPreparer *preparer) { m_preparer = preparer; }
+    bool hasNativeReader() const { return m_preparer != nullptr; }
     // Opens the article in the reader; callers decide beforehand whether its site opens as a
     // web page instead.
     Task<> openArticleWithNativeReader(UnmodifiableArticle article, std::optional<ReaderLocation> initialLocation = std::nullopt,
