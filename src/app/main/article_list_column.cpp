@@ -60,17 +60,17 @@ ArticleListColumn::ArticleListColumn(QWidget *parent)
 
     auto *page = new QWidget();
     page->setObjectName(QStringLiteral("articleListPage"));
-    page->setAutoFillBackground(true);
+    page->setAttribute(Qt::WA_StyledBackground);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_title->setObjectName(QStringLiteral("articleListTitle"));
-    m_title->setContentsMargins(16, 14, 16, 10);
     layout->addWidget(m_title);
     m_list->setObjectName(QStringLiteral("articleListRows"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setWordWrap(true);
+    m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setTextElideMode(Qt::ElideRight);
     for (QWidget *state : {m_loading, m_notStarted, m_empty, static_cast<QWidget *>(m_list)})
         m_slot->addWidget(state);
@@ -153,17 +153,16 @@ void ArticleListColumn::applyTheme()
 {
     const AppTheme &theme = currentTheme();
     const QColor surface = theme.scheme.surfaceContainerHighest.isValid() ? theme.scheme.surfaceContainerHighest : theme.scheme.surface;
-    QWidget *page = m_navigator->basePage();
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, surface);
-    palette.setColor(QPalette::Base, surface);
-    page->setPalette(palette);
-    m_title->setFont(theme.font(16, QFont::Bold));
-    setTextColor(m_title, theme.scheme.onSurface);
     const QString hairline = AppSettings::animationDisabled.get()
                                  ? QStringLiteral("border-left: 1px solid %1; border-right: 1px solid %1;").arg(cssColor(theme.divider))
                                  : QString();
-    m_list->setStyleSheet(QStringLiteral("QListWidget#articleListRows { background: %1; %2 } QListWidget#articleListRows::item { "
-                                         "border-bottom: 1px solid %3; padding: 0 16px; color: %4; }")
-                              .arg(cssColor(surface), hairline, cssColor(theme.divider), cssColor(theme.scheme.onSurface)));
+    // The application's style sheet outranks palettes and fonts: the column states its own.
+    m_navigator->basePage()->setStyleSheet(
+        QStringLiteral("QWidget#articleListPage { background: %1; %2 }"
+                       "QLabel#articleListTitle { color: %3; font-size: 16px; font-weight: bold; padding: 14px 16px 10px 16px; }"
+                       "QListWidget#articleListRows { background: %1; border: none; outline: none; }"
+                       "QListWidget#articleListRows::item { border-bottom: 1px solid %4; padding: 0 16px; color: %3; }"
+                       "QListWidget#articleListRows::item:hover { background: %5; }")
+            .arg(cssColor(surface), hairline, cssColor(theme.scheme.onSurface), cssColor(theme.divider),
+                 cssColor(withAlpha(theme.scheme.primary, 20))));
 }

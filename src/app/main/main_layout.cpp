@@ -27,6 +27,7 @@ QWidget *standInColumn(const QString &name, const QString &text, QWidget *parent
 {
     auto *column = new QWidget(parent);
     column->setObjectName(name);
+    column->setAttribute(Qt::WA_StyledBackground);
     column->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(16, 14, 16, 14);
@@ -107,12 +108,7 @@ void MainLayout::applyTheme()
 {
     const AppTheme &theme = currentTheme();
     for (QWidget *column : {m_menu, m_reader}) {
-        QPalette palette = column->palette();
-        palette.setColor(QPalette::Window, theme.scheme.surface);
-        column->setPalette(palette);
-    }
-    if (auto *title = m_menu->findChild<QLabel *>()) {
-        title->setFont(theme.font(18, QFont::Bold));
-        setTextColor(title, theme.scheme.primary);
+        column->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; } QLabel { color: %3; font-size: 18px; font-weight: bold; }")
+                                  .arg(column->objectName(), cssColor(theme.scheme.surface), cssColor(theme.scheme.primary)));
     }
 }
