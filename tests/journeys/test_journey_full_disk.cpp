@@ -2,7 +2,7 @@
 #include "shell/app_entry.h"
 #include "prefs/startup_settings.h"
 #include "prefs/new_article_settings.h"
-#include "shell/application_root.h"
+#include "shell/lanternquill_app.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/route.h"
 #include "ui/controls/textarea.h"
@@ -86,12 +86,12 @@ private:
     QString m_data;
 
     QWidget *mainScreen() const { return m_root->findChild<QWidget *>(QStringLiteral("mainScreen")); }
-    Navigator *navigator() const { return qobject_cast<ApplicationRoot *>(m_root.get())->navigator(); }
+    Navigator *navigator() const { return qobject_cast<LanternQuillAPP2 *>(m_root.get())->navigator(); }
 
     void start()
     {
         m_root.reset(QCoro::waitFor(AppEntry::startup()));
-        QVERIFY(qobject_cast<ApplicationRoot *>(m_root.get()));
+        QVERIFY(qobject_cast<LanternQuillAPP2 *>(m_root.get()));
         m_root->resize(1000, 760);
         m_root->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));

@@ -1,5 +1,5 @@
 #include "shell/app_entry.h"
-#include "shell/application_root.h"
+#include "shell/lanternquill_app.h"
 #include "db/session_database.h"
 #include "session/session_participants.h"
 #include "store/file_cache/file_cache_fixture.h"
@@ -179,7 +179,7 @@ private Q_SLOTS:
         }
         for (int start = 0; start < 2; ++start) {
             std::unique_ptr<QWidget> root(QCoro::waitFor(AppEntry::startup()));
-            QVERIFY(!qobject_cast<ApplicationRoot *>(root.get()));
+            QVERIFY(!qobject_cast<LanternQuillAPP2 *>(root.get()));
             QVERIFY2(visibleText(root.get()).contains(QDir::toNativeSeparators(prefsPath())), qPrintable(visibleText(root.get())));
             SessionDb::close();
             SessionParticipants::clear();

@@ -3,7 +3,7 @@
 
 #include "support/screen_capture.h"
 #include "support/test_http_server.h"
-#include "shell/application_root.h"
+#include "shell/lanternquill_app.h"
 #include "ui/theme/app_theme.h"
 #include "ui/navigation/navigator.h"
 #include "ui/overlays/ui_handover.h"
@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
     Store::setChannel(QStringLiteral("store")); // a channel that asks no privacy question over it
     for (bool dark : {false, true}) {
         AppThemeHub::instance().apply(dark ? buildDarkTheme(std::nullopt) : buildLightTheme(std::nullopt));
-        ApplicationRoot root(true, &network);
+        LanternQuillAPP2 root(true, &network);
         root.resize(1280, 720);
         root.show();
         settle();
@@ -178,7 +178,7 @@ int main(int argc, char *argv[])
             auto *window = new RootWindow;
             window->resize(width, 720);
             window->show();
-            window->setRootView(new ApplicationRoot(false, &network));
+            window->setRootView(new LanternQuillAPP2(false, &network));
             settle();
             save(window, QStringLiteral("clipboard-question-%1-%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(width));
         }

@@ -1,6 +1,6 @@
 #include "shell/app_entry.h"
 #include "prefs/startup_settings.h"
-#include "shell/application_root.h"
+#include "shell/lanternquill_app.h"
 #include "ui/controls/app_icon.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/route.h"
@@ -212,7 +212,7 @@ private Q_SLOTS:
         StartupSettings::hasShowPrivacyDialog.set(true);
         QGuiApplication::clipboard()->setText(QStringLiteral("看看 https://example.test/wide"));
         std::unique_ptr<QWidget> started(QCoro::waitFor(AppEntry::startup()));
-        auto *root = qobject_cast<ApplicationRoot *>(started.get());
+        auto *root = qobject_cast<LanternQuillAPP2 *>(started.get());
         QVERIFY(root);
         QTest::qWait(50);
         QCOMPARE(root->navigator()->routes().size(), 0);
@@ -223,7 +223,7 @@ private Q_SLOTS:
     {
         UiReady::instance().markReady();
         Store::setChannel(QStringLiteral("store")); // a channel that asks for no privacy consent on top
-        ApplicationRoot root(true, AppEntry::network());
+        LanternQuillAPP2 root(true, AppEntry::network());
         root.resize(800, 600);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));

@@ -1,5 +1,6 @@
 #include "shell/app_theme_follower.h"
 #include "ui/theme/app_theme.h"
+#include "prefs/app_settings.h"
 #include "prefs/preference.h"
 #include "prefs/settings_provider.h"
 #include "prefs/theme_mode_provider.h"
@@ -28,7 +29,7 @@ private Q_SLOTS:
         QVERIFY(!applicationLooksDark()); // the offscreen platform is light
 
         modes->darkMode();
-        followAppTheme();
+        AppThemeSwitch themes(nullptr);
         QVERIFY(currentTheme().isDark());
         QVERIFY(applicationLooksDark());
         QCOMPARE(currentTheme().fontFamily, std::optional<QString>(QStringLiteral("SourceHanSerifCN")));
@@ -45,6 +46,24 @@ private Q_SLOTS:
         modes->followSystem();
         QVERIFY(!currentTheme().isDark());
         QVERIFY(!applicationLooksDark());
+    }
+
+    // Switching the app font off builds both themes anew in the system font.
+    void testAFontChangeRebuildsBothThemes()
+    {
+        TestEnv env;
+        Preference::init();
+        SettingsProvider::instance()->reload();
+        AppThemeSwitch themes(nullptr);
+        const std::optional<QString> serif(QStringLiteral("SourceHanSerifCN"));
+        QCOMPARE(themes.lightTheme().fontFamily, serif);
+        QCOMPARE(themes.darkTheme().fontFamily, serif);
+        AppSettings::useAppFont.set(false);
+        QCOMPARE(themes.lightTheme().fontFamily, std::nullopt);
+        QCOMPARE(themes.darkTheme().fontFamily, std::nullopt);
+        QCOMPARE(currentTheme().fontFamily, std::nullopt);
+        AppSettings::useAppFont.set(true);
+        QCOMPARE(currentTheme().fontFamily, serif);
     }
 };
 

@@ -1,5 +1,5 @@
 #include "shell/app_entry.h"
-#include "shell/application_root.h"
+#include "shell/lanternquill_app.h"
 #include "db/mark_note_db.h"
 #include "db/session_database.h"
 #include "session/session_participants.h"
@@ -54,7 +54,7 @@ private:
     QString m_extractedContent = QStringLiteral("<p>第一版</p>");
     std::optional<QString> m_extractError;
 
-    ArticleLinkRoad &road() { return *qobject_cast<ApplicationRoot *>(m_root.get())->linkRoad(); }
+    ArticleLinkRoad &road() { return *qobject_cast<LanternQuillAPP2 *>(m_root.get())->linkRoad(); }
 
 private Q_SLOTS:
     void init()
@@ -68,7 +68,7 @@ private Q_SLOTS:
         });
         QSignalSpy startListShown(AppStateController::instance(), &AppStateController::changed);
         m_root.reset(QCoro::waitFor(AppEntry::startup()));
-        QVERIFY(qobject_cast<ApplicationRoot *>(m_root.get()));
+        QVERIFY(qobject_cast<LanternQuillAPP2 *>(m_root.get()));
         QTRY_VERIFY(startListShown.count() > 0);
     }
     void cleanup()

@@ -32,15 +32,50 @@ public:
     QList<ReaderArticleUpdateEvent> events;
     int pagesReturned = 0;
 
+    int pagesDisposed = 0;
+    bool searchText = false;
+    QStringList calls;
+    QList<std::optional<quint32>> searchIDs;
+
     std::optional<qint64> shownArticleID() const override { return shown; }
     void handleReaderArticleEvent(const ReaderArticleUpdateEvent &event) override { events.append(event); }
     void returnPreparedPage() override { ++pagesReturned; }
+    void disposePreparedPage() override { ++pagesDisposed; }
+    Task<> saveReadProgressIfNeeded(bool) override
+    {
+        calls.append(QStringLiteral("save ") + QString::number(shown.value_or(-1)));
+        co_return;
+    }
+    bool hasSearchText() const override { return searchText; }
+    void endSearch() override
+    {
+        calls.append(QStringLiteral("endSearch"));
+        searchText = false;
+    }
+    Task<> startSearch(QString text, std::optional<quint32> searchID) override
+    {
+        calls.append(QStringLiteral("search ") + text);
+        searchIDs.append(searchID);
+        searchText = true;
+        co_return;
+    }
+    Task<> showArticle(UnmodifiableArticle article, std::optional<ReaderLocation>, std::optional<quint32> searchID) override
+    {
+        calls.append(QStringLiteral("show ") + QString::number(article.id().value_or(-1)));
+        searchIDs.append(searchID);
+        shown = article.id();
+        co_return;
+    }
 };
 
 // A shown search result holding copies of some articles.
-class RecordingSearchResult : public ArticleSearchResultView
+class RecordingSearchResult : public SearchResultDelegates, public ArticleSearchResultView
 {
 public:
+    ArticleSearchResultView *articleResults() override { return this; }
+    int count() const override { return int(articles.size()); }
+    QString titleAt(int row) const override { return articles.at(row).title; }
+
     QList<Article> articles;
     QList<qint64> updatedIDs;
 
@@ -110,7 +145,7 @@ public:
         reader = std::make_shared<RecordingReader>();
         searchResult = std::make_shared<RecordingSearchResult>();
         AppStateController::instance()->setOpenedReader(reader);
-        AppStateController::instance()->setArticleSearchResult(searchResult);
+        AppStateController::instance()->setSearchResult(QString(), searchResult);
         TTSPlaylist::setInstance(&playlist);
         reloadProviders();
     }
@@ -118,7 +153,7 @@ public:
     {
         TTSPlaylist::setInstance(nullptr);
         AppStateController::instance()->setOpenedReader(nullptr);
-        AppStateController::instance()->setArticleSearchResult(nullptr);
+        AppStateController::instance()->setSearchResult(QString(), nullptr);
         SessionDb::close();
     }
 

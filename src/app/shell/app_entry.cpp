@@ -1,7 +1,7 @@
 #include "shell/app_entry.h"
 
 #include "shell/app_theme_follower.h"
-#include "shell/application_root.h"
+#include "shell/lanternquill_app.h"
 #include "pages/export/windows_document_manager_ui.h"
 #include "sql/database.h"
 #include "db/fix_uuid_duplicates.h"
@@ -117,7 +117,7 @@ void prepareSqlite()
 QWidget *startupFailure(const std::exception &error)
 {
     Logger::d(QStringLiteral("Start-up failed: ") + QString::fromUtf8(error.what()));
-    followAppTheme();
+    applyChosenAppTheme();
     return new StartupFailurePage(describeStartupFailure(error));
 }
 } // namespace
@@ -147,8 +147,7 @@ Task<QWidget *> AppEntry::startup()
         const bool loginRequired = co_await Store::open();
         if (!isUIVersionResolved())
             resolveUIVersion();
-        followAppTheme();
-        co_return new ApplicationRoot(loginRequired, network());
+        co_return new LanternQuillAPP2(loginRequired, network());
     } catch (const std::exception &e) {
         // A damaged database or data folder: say so instead of ending without a window.
         co_return startupFailure(e);

@@ -5,17 +5,13 @@
 #include "prefs/no_reader_origin.h"
 #include "store/link_road/link_road_services.h"
 #include "html/html_utils.h"
+#include "store/lists/app_state_controller.h"
+#include "util/detached_task.h"
 #include "util/logger.h"
 
 #include <QPointer>
 
 namespace {
-
-std::function<void(const UnmodifiableArticle &)> &nativeReaderOpener()
-{
-    static std::function<void(const UnmodifiableArticle &)> opener;
-    return opener;
-}
 
 void closeScreensAboveMainLayout(QWidget *context)
 {
@@ -39,15 +35,12 @@ Task<bool> confirmOver(QPointer<QWidget> screen, QString title, QString content,
 
 } // namespace
 
-void setNativeReaderOpener(std::function<void(const UnmodifiableArticle &)> opener)
-{
-    nativeReaderOpener() = std::move(opener);
-}
-
 void openArticle(const Article &article, QWidget *context)
 {
-    if (NoReaderOrigin::instance()->readerModeOf(article) == ReaderMode::kReader && nativeReaderOpener()) {
-        nativeReaderOpener()(UnmodifiableArticle(std::make_shared<const Article>(article)));
+    AppStateController *app = AppStateController::instance();
+    if (NoReaderOrigin::instance()->readerModeOf(article) == ReaderMode::kReader && app->hasNativeReader()) {
+        detachTask(app->openArticleWithNativeReader(UnmodifiableArticle(std::make_shared<const Article>(article))),
+                   QStringLiteral("opening an article in the reader"));
         return;
     }
     closeScreensAboveMainLayout(context);

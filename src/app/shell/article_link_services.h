@@ -3,7 +3,6 @@
 #include "store/link_road/article_link_road.h"
 #include "store/lists/unmodifiable_article.h"
 
-#include <functional>
 
 class Network;
 class QWidget;
@@ -12,10 +11,7 @@ class QWidget;
 // articles open and dialogs ask over `context`, the main layout's screen.
 ArticleLinkRoadServices makeArticleLinkRoadServices(QWidget *context, Network *network);
 
-// Opens an article: its stored content in the reader, otherwise its page in the browser
+// Opens an article: in the reader (AppStateController::openArticleWithNativeReader) unless its
+// site opens as a web page or no reader is installed yet; otherwise its page in the browser
 // after closing every screen above the main layout.
 void openArticle(const Article &article, QWidget *context);
-
-// The reader installs how it opens an article. Until one is installed, articles open in the
-// browser.
-void setNativeReaderOpener(std::function<void(const UnmodifiableArticle &)> opener);

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(ArticleSpec)
+
 namespace {
 
 QStringList idsOf(const QList<ArticleListMeta *> &lists)
@@ -97,6 +99,57 @@ private Q_SLOTS:
         QCOMPARE(split->unreadStore()->where(), QStringLiteral("deletedAt IS NULL AND recycleState = 0 AND kind = 1"));
     }
 
+    // Which of the nine lists an article belongs to, by each list's own rule.
+    void testListRules_data()
+    {
+        QTest::addColumn<ArticleSpec>("spec");
+        QTest::addColumn<QStringList>("lists");
+        QTest::newRow("read, not favourited") << ArticleSpec{} << QStringList{"all", "read", "unfavourited"};
+        QTest::newRow("read later") << ArticleSpec{.kind = ArticleKind::Unread} << QStringList{"all", "unread", "unfavourited"};
+        QTest::newRow("favourite, unfiled")
+            << ArticleSpec{.favouriteType = 0} << QStringList{"all", "read", "allFavourited", "uncategory"};
+        QTest::newRow("favourite with a tag") << ArticleSpec{.favouriteType = 0, .tags = {"t"}} << QStringList{"all", "read", "allFavourited"};
+        QTest::newRow("favourite in a category")
+            << ArticleSpec{.favouriteType = 0, .categories = {"c"}} << QStringList{"all", "read", "allFavourited"};
+        QTest::newRow("favourited link")
+            << ArticleSpec{.favouriteType = 1} << QStringList{"all", "read", "allFavourited", "uncategory", "favouritedLink"};
+        QTest::newRow("recycled favourite read later")
+            << ArticleSpec{.kind = ArticleKind::Unread, .favouriteType = 1, .recycleState = 1} << QStringList{"recycleBin"};
+        QTest::newRow("erased") << ArticleSpec{.favouriteType = 0, .recycleState = 1, .deleted = true} << QStringList{};
+        QTest::newRow("erased, not recycled") << ArticleSpec{.deleted = true} << QStringList{};
+    }
+    void testListRules()
+    {
+        QFETCH(ArticleSpec, spec);
+        QFETCH(QStringList, lists);
+        Article a;
+        a.kind = spec.kind;
+        a.favouriteType = spec.favouriteType;
+        a.recycleState = spec.recycleState;
+        a.categories = spec.categories;
+        a.tags = spec.tags;
+        if (spec.deleted)
+            a.deletedAt = 1;
+        QStringList holding;
+        for (const ArticleListMeta *list : ListMetadataManager::allArticleList()) {
+            if (list->holds(a))
+                holding.append(list->id());
+        }
+        QCOMPARE(holding, lists);
+    }
+
+    // One favourites list re-sorted: a category store made afterwards starts in that order.
+    void testResortingAFavouritesListSetsTheOrderOfNewCategoryStores()
+    {
+        const Category c = f->category(QStringLiteral("C"));
+        const std::shared_ptr<ArticleStore> favourites = ArticleListMeta::Favourited()->makeStore();
+        awaitTask(favourites->resort(ArticleSortIndicators::titlePinyin(), false));
+        const SingleCategoryArticleStore category(c.name, c.uuid);
+        QCOMPARE(category.sortIndicator().column(), QStringLiteral("titlePinyin"));
+        QVERIFY(!category.descending());
+        QCOMPARE(Preference::getString(QStringLiteral("sort_option_favourited")), QStringLiteral("titlePinyin"));
+    }
+
     void testStoreListIDParsing_data()
     {
         QTest::addColumn<QString>("text");
@@ -109,8 +162,10 @@ private Q_SLOTS:
         QTest::newRow("tag") << StoreListID::tag(QStringLiteral("t-1")) << true << "tag" << "t-1";
         QTest::newRow("empty id") << "preset:" << true << "preset" << "";
         QTest::newRow("third part dropped") << "cate:c-1:extra" << true << "cate" << "c-1";
+        QTest::newRow("three parts") << "a:b:c" << true << "a" << "b";
         QTest::newRow("empty") << "" << false << "" << "";
         QTest::newRow("no colon") << "preset" << false << "" << "";
+        QTest::newRow("plain word") << "abc" << false << "" << "";
     }
     void testStoreListIDParsing()
     {

@@ -134,6 +134,7 @@ private Q_SLOTS:
         QTest::newRow("descending") << QVariant(QStringLiteral("-lastReadAt")) << "lastReadAt" << true;
         QTest::newRow("unknown column, descending") << QVariant(QStringLiteral("-gone")) << "createdAt" << true;
         QTest::newRow("unknown column, ascending") << QVariant(QStringLiteral("gone")) << "createdAt" << false;
+        QTest::newRow("explicitly ascending") << QVariant(QStringLiteral("+lastReadAt")) << "lastReadAt" << false;
     }
     void testCurrentSortOptionReadsTheSavedValue()
     {
@@ -160,16 +161,40 @@ private Q_SLOTS:
         QCOMPARE(table.currentSortOption().indicator.column(), QStringLiteral("lastReadAt"));
     }
 
-    void testRelevanceColumnSavedAscendingReadsBackAsNoChoice()
+    // Relevance has no column name; both of its directions survive a restart (a fresh table).
+    void testRelevanceKeepsItsDirectionOverARestart()
     {
         SupportedSortOptions<ArticleSearchResult> table(QStringLiteral("search_article"), SortTables::searchArticleList().list());
         table.saveSortOption({ArticleSearchResultSortIndicators::relevance(), true});
         QCOMPARE(Preference::getString(QStringLiteral("sort_option_search_article")), QStringLiteral("-"));
+        SupportedSortOptions<ArticleSearchResult> afterDescending(QStringLiteral("search_article"), SortTables::searchArticleList().list());
+        QCOMPARE(afterDescending.currentSortOption().indicator.label(), QStringLiteral("默认"));
+        QVERIFY(afterDescending.currentSortOption().descending);
+
         table.saveSortOption({ArticleSearchResultSortIndicators::relevance(), false});
-        QCOMPARE(Preference::getString(QStringLiteral("sort_option_search_article")), QString());
-        SupportedSortOptions<ArticleSearchResult> fresh(QStringLiteral("search_article"), SortTables::searchArticleList().list());
-        QCOMPARE(fresh.currentSortOption().indicator.label(), QStringLiteral("默认"));
-        QVERIFY(fresh.currentSortOption().descending);
+        SupportedSortOptions<ArticleSearchResult> afterAscending(QStringLiteral("search_article"), SortTables::searchArticleList().list());
+        QCOMPARE(afterAscending.currentSortOption().indicator.label(), QStringLiteral("默认"));
+        QVERIFY(!afterAscending.currentSortOption().descending);
+        // A named column ascending is still written as the bare name.
+        table.saveSortOption({ArticleSearchResultSortIndicators::lastReadAt(), false});
+        QCOMPARE(Preference::getString(QStringLiteral("sort_option_search_article")), QStringLiteral("lastReadAt"));
+    }
+
+    // The cached choice belongs to one account: the next one starts with its own.
+    void testAnAccountChangeDropsTheCachedChoice()
+    {
+        SupportedSortOptions<Article> table(QStringLiteral("history"), SortTables::historyArticleList().list());
+        table.saveSortOption({ArticleSortIndicators::titlePinyin(), false});
+        Preference::changeAccount(QStringLiteral("u1"), false);
+        QCOMPARE(table.currentSortOption().indicator.column(), QStringLiteral("createdAt"));
+        QVERIFY(table.currentSortOption().descending);
+        table.saveSortOption({ArticleSortIndicators::lastReadAt(), true});
+        Preference::changeAccount(QString(), false);
+        QCOMPARE(table.currentSortOption().indicator.column(), QStringLiteral("titlePinyin"));
+        QVERIFY(!table.currentSortOption().descending);
+        Preference::changeAccount(QStringLiteral("u1"), false);
+        QCOMPARE(table.currentSortOption().indicator.column(), QStringLiteral("lastReadAt"));
+        Preference::changeAccount(QString(), false);
     }
 
     void testSearchScoreOrdersResults()

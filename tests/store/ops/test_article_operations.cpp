@@ -206,7 +206,7 @@ private Q_SLOTS:
         const qint64 other = f->insert({.kind = ArticleKind::Unread});
         const auto store = f->show(DefaultArticleStore::noSplit());
         // A list shown anew closes the search result; this one opens over it.
-        AppStateController::instance()->setArticleSearchResult(f->searchResult);
+        AppStateController::instance()->setSearchResult(QString(), f->searchResult);
         f->reader->shown = id;
         f->searchResult->articles = {stored(id), stored(other)};
         const Article before = stored(id);

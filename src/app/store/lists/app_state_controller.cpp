@@ -1,15 +1,19 @@
 #include "store/lists/app_state_controller.h"
 
+#include "prefs/list_settings.h"
 #include "session/session_participants.h"
-#include "store/providers/category_provider.h"
+#include "store/layout/main_layout_controller.h"
+#include "store/lists/bulk_mode_provider.h"
 #include "store/lists/favourite_history_stores.h"
 #include "store/lists/list_metadata_manager.h"
 #include "store/lists/read_history_stores.h"
 #include "store/lists/store_list_id.h"
+#include "store/providers/category_provider.h"
 #include "store/providers/tag_provider.h"
 #include "util/detached_task.h"
 #include "util/logger.h"
-#include "prefs/list_settings.h"
+
+#include <QRandomGenerator>
 
 namespace {
 
@@ -67,19 +71,60 @@ void AppStateController::registerSessionParticipant()
                               .logout = SessionHooks::sync([](const SessionContext &) { instance()->articleStore()->reset(); })});
 }
 
-void AppStateController::setArticleStore(std::shared_ptr<ArticleStore> store, const QString &name, ListIcon icon)
+void AppStateController::showArticleStore(std::shared_ptr<ArticleStore> store, const QString &name, ListIcon icon)
 {
     m_articleStore = std::move(store);
     m_name = name;
     m_icon = icon;
     m_searchResult.reset();
+    m_markNoteStore.reset();
     Q_EMIT changed();
 }
 
-void AppStateController::setArticleSearchResult(std::shared_ptr<ArticleSearchResultView> result)
+void AppStateController::afterListSwitch(bool focusColumn)
+{
+    BulkModeProvider::instance()->exitBulkMode();
+    if (focusColumn && !MainLayoutController::isWideScreen())
+        MainLayoutController::instance()->focusArticleList();
+}
+
+void AppStateController::setArticleStore(std::shared_ptr<ArticleStore> store, const QString &name, ListIcon icon)
+{
+    showArticleStore(std::move(store), name, icon);
+    afterListSwitch(true);
+}
+
+void AppStateController::setSearchResult(const QString &title, std::shared_ptr<SearchResultDelegates> result)
 {
     m_searchResult = std::move(result);
+    m_name = title;
+    m_icon = ListIcon::Search;
     Q_EMIT changed();
+    afterListSwitch(true);
+}
+
+void AppStateController::setMarkNotehResult(const QString &title, std::shared_ptr<MarkNoteListContent> store)
+{
+    m_searchResult.reset();
+    m_markNoteStore = std::move(store);
+    m_name = title;
+    m_icon = ListIcon::Notes;
+    Q_EMIT changed();
+    afterListSwitch(true);
+}
+
+ArticleSearchResultView *AppStateController::articleSearchResult() const
+{
+    return m_searchResult ? m_searchResult->articleResults() : nullptr;
+}
+
+ChangeNotifier *AppStateController::resortableList() const
+{
+    if (m_searchResult)
+        return m_searchResult.get();
+    if (m_markNoteStore)
+        return m_markNoteStore.get();
+    return m_articleStore.get();
 }
 
 void AppStateController::setOpenedReader(std::shared_ptr<OpenedArticleReader> reader)
@@ -90,7 +135,11 @@ void AppStateController::setOpenedReader(std::shared_ptr<OpenedArticleReader> re
 
 Task<> AppStateController::init()
 {
-    co_await setArticleStoreToDefault();
+    try {
+        co_await setArticleStoreToDefault();
+    } catch (const std::exception &e) {
+        Logger::d(QStringLiteral("loading the start list failed: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 Task<> AppStateController::setArticleStoreToDefault()
@@ -98,12 +147,73 @@ Task<> AppStateController::setArticleStoreToDefault()
     const std::optional<ShownList> named = resolveStartList(StoreListID::tryParse(ListSettings::defaultList.get()));
     const ShownList shown = named ? *named : builtInList(ArticleListMeta::Default());
     co_await shown.store->loadMore(true);
-    setArticleStore(shown.store, shown.name, shown.icon);
+    showArticleStore(shown.store, shown.name, shown.icon);
+    afterListSwitch(false);
+}
+
+// The controller lives for the whole run; after each wait only the reader may have changed.
+// QCoro moves what co_return is given, so a member is handed out as a copy.
+Task<std::shared_ptr<OpenedArticleReader>> AppStateController::takeReader()
+{
+    if (m_openedReader) {
+        const std::shared_ptr<OpenedArticleReader> reader = m_openedReader;
+        co_return reader;
+    }
+    if (!m_preparer)
+        co_return std::shared_ptr<OpenedArticleReader>();
+    const quint64 generation = m_loginGeneration;
+    std::shared_ptr<PreparedReaderPage> page = m_preparing;
+    if (!page) {
+        page = m_preparer->getPrepared();
+        m_preparing = page;
+    }
+    co_await page->waitReady();
+    // An open begun before a login change ends here; the page stays for the next open.
+    if (generation != m_loginGeneration)
+        co_return std::shared_ptr<OpenedArticleReader>();
+    if (m_preparing == page) {
+        m_preparing.reset();
+        setOpenedReader(m_preparer->makeReader(page));
+    }
+    const std::shared_ptr<OpenedArticleReader> reader = m_openedReader;
+    co_return reader;
+}
+
+Task<> AppStateController::openArticleWithNativeReader(UnmodifiableArticle article, std::optional<ReaderLocation> initialLocation,
+                                                      std::optional<QString> initialSearchText)
+{
+    const std::shared_ptr<OpenedArticleReader> reader = co_await takeReader();
+    if (!reader)
+        co_return;
+    m_currentArticleID = article.id();
+    const std::optional<qint64> shown = reader->shownArticleID();
+    if (shown && shown != article.id() && !reader->hasSearchText()) {
+        co_await reader->saveReadProgressIfNeeded(false);
+        if (m_openedReader != reader)
+            co_return;
+    }
+    Q_EMIT changed();
+    reader->endSearch();
+    std::optional<quint32> searchID;
+    if (initialSearchText) {
+        searchID = QRandomGenerator::global()->generate();
+        detachTask(reader->startSearch(*initialSearchText, searchID), QStringLiteral("in-article search of an opened article"));
+    }
+    detachTask(reader->showArticle(std::move(article), std::move(initialLocation), searchID),
+               QStringLiteral("showing an article in the reader"));
+    if (!MainLayoutController::isWideScreen())
+        MainLayoutController::instance()->focusReader();
 }
 
 Task<> AppStateController::resetForNewLogin()
 {
+    ++m_loginGeneration;
+    // Its page holds the old account's article: it is let go, not pooled.
+    if (m_openedReader)
+        m_openedReader->disposePreparedPage();
+    m_currentArticleID.reset();
     setOpenedReader(nullptr);
+    MainLayoutController::instance()->focusCategoryMenu();
     co_await setArticleStoreToDefault();
 }
 
@@ -116,9 +226,9 @@ void AppStateController::maySendUpdateEventToReader(qint64 id, const ReaderArtic
 Task<> AppStateController::mayUpdateArticleSearchResultUI(qint64 id, ArticleUpdater updater)
 {
     // Held here: the result may be replaced while it works.
-    const std::shared_ptr<ArticleSearchResultView> result = m_searchResult;
-    if (result)
-        co_await result->updateObjectByID(id, std::move(updater));
+    const std::shared_ptr<SearchResultDelegates> result = m_searchResult;
+    if (result && result->articleResults())
+        co_await result->articleResults()->updateObjectByID(id, std::move(updater));
 }
 
 void AppStateController::mayRemoveReaderArticle(qint64 id)

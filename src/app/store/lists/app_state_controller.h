@@ -1,11 +1,9 @@
 #pragma once
 
 #include "model/article_updater.h"
-#include "store/ops/article_views.h"
 #include "store/lists/list_metadata.h"
-#include "store/ops/reader_article_event.h"
+#include "store/lists/unmodifiable_article.h"
 #include "store/ops/article_views.h"
-#include "store/lists/list_metadata.h"
 #include "store/ops/reader_article_event.h"
 #include "util/task.h"
 
@@ -17,9 +15,10 @@
 
 class ArticleStore;
 
-// What the main window shows, as the article operations and the session see it: the current
-// list store (the only store that follows article changes and takes new articles), the shown
-// article search result and the opened reader. The screens add their own state on top.
+// What the main window shows: the list of the article column (an article store, a search
+// result or the mark notes, with a title and an icon), the opened reader and the id of the
+// article opened in it. The article operations call it after every change so that the
+// column, the search result and the reader stay in step.
 class AppStateController : public QObject
 {
     Q_OBJECT
@@ -34,18 +33,33 @@ public:
     std::shared_ptr<ArticleStore> articleStoreShared() const { return m_articleStore; }
     const QString &name() const { return m_name; }
     ListIcon icon() const { return m_icon; }
-    // Shows a list store; the caller loads it.
+    // Every switch of the shown list leaves bulk mode and, on a narrow window, brings the
+    // article column forward. The caller loads a store it hands in.
     void setArticleStore(std::shared_ptr<ArticleStore> store, const QString &name, ListIcon icon);
+    void setSearchResult(const QString &title, std::shared_ptr<SearchResultDelegates> result);
+    void setMarkNotehResult(const QString &title, std::shared_ptr<MarkNoteListContent> store);
 
-    ArticleSearchResultView *articleSearchResult() const { return m_searchResult.get(); }
-    // None when no article search result is shown.
-    void setArticleSearchResult(std::shared_ptr<ArticleSearchResultView> result);
+    SearchResultDelegates *searchResult() const { return m_searchResult.get(); }
+    MarkNoteListContent *markNoteStore() const { return m_markNoteStore.get(); }
+    // The article search result when one is shown.
+    ArticleSearchResultView *articleSearchResult() const;
+    // What the column shows: the search result, else the mark notes, else the article store.
+    ChangeNotifier *resortableList() const;
 
     OpenedArticleReader *openedReader() const { return m_openedReader.get(); }
     void setOpenedReader(std::shared_ptr<OpenedArticleReader> reader);
     std::optional<qint64> currentArticleID() const { return m_currentArticleID; }
-    void setCurrentArticleID(std::optional<qint64> id) { m_currentArticleID = id; }
 
+    // The reader floor installs the pool of prepared pages; none until then (and in tests).
+    void setReaderViewPreparer(ReaderViewPreparer *preparer) { m_preparer = preparer; }
+    bool hasNativeReader() const { return m_preparer != nullptr; }
+    // Opens the article in the reader; callers decide beforehand whether its site opens as a
+    // web page instead.
+    Task<> openArticleWithNativeReader(UnmodifiableArticle article, std::optional<ReaderLocation> initialLocation = std::nullopt,
+                                       std::optional<QString> initialSearchText = std::nullopt);
+
+    // Start-up: the start list. Nothing awaits it, so a failure is logged here and the "all"
+    // list stays, unloaded, to load on the next reload or list switch.
     Task<> init();
     // Builds the start list named by the setting defaultList (the "all" list when it names
     // nothing that exists), loads its first page and only then shows it.
@@ -71,11 +85,20 @@ Q_SIGNALS:
 private:
     AppStateController();
     void closeReaderIfIDMatch(qint64 id);
+    void showArticleStore(std::shared_ptr<ArticleStore> store, const QString &name, ListIcon icon);
+    void afterListSwitch(bool focusColumn);
+    Task<std::shared_ptr<OpenedArticleReader>> takeReader();
 
     std::shared_ptr<ArticleStore> m_articleStore;
     QString m_name;
     ListIcon m_icon = ListIcon::Inbox;
-    std::shared_ptr<ArticleSearchResultView> m_searchResult;
+    std::shared_ptr<SearchResultDelegates> m_searchResult;
+    std::shared_ptr<MarkNoteListContent> m_markNoteStore;
     std::shared_ptr<OpenedArticleReader> m_openedReader;
     std::optional<qint64> m_currentArticleID;
+    ReaderViewPreparer *m_preparer = nullptr;
+    // The page being prepared for the first open; a second open meanwhile waits for it too.
+    std::shared_ptr<PreparedReaderPage> m_preparing;
+    // Moves on every login change, so that an open begun for the old account stops.
+    quint64 m_loginGeneration = 0;
 };

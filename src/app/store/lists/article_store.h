@@ -3,14 +3,11 @@
 #include "db/article_db.h"
 #include "model/article.h"
 #include "model/article_updater.h"
-#include "store/ops/article_operator_groups.h"
 #include "store/lists/article_search_result.h"
+#include "store/lists/bulk_mode_provider.h"
 #include "store/lists/resortable_list.h"
 #include "store/lists/sort_tables.h"
 #include "store/ops/article_operator_groups.h"
-#include "store/lists/article_search_result.h"
-#include "store/lists/resortable_list.h"
-#include "store/lists/sort_tables.h"
 #include "util/task.h"
 
 #include <QList>
@@ -33,7 +30,7 @@ using ArticlePtr = std::shared_ptr<Article>;
 //
 // Loads carry a generation: a reload, a first-page load or a reset supersedes whatever load
 // is still running, and a superseded load drops its rows, so two loads never both append.
-class ArticleStore : public ResortableList<Article>, public ArticleOperatorEditing
+class ArticleStore : public ResortableList<Article>, public ArticleOperatorEditing, public BulkModeStore
 {
 public:
     static constexpr int kPageSize = 20;
@@ -89,6 +86,7 @@ public:
     bool containsArticle(qint64 id) const;
     // Every id of the list, loaded or not.
     virtual QList<qint64> getAllID();
+    Task<QList<qint64>> getAllIDForBulk() override { co_return getAllID(); }
     // Listeners redraw without any change (renamed categories and tags).
     void notifyOnlyUpdateUI() { notifyListeners(); }
 

@@ -72,8 +72,15 @@ struct ActivedSortOption {
     ColumnSortIndicator<T> indicator;
     bool descending = true;
 
-    // "-" and the column when descending, the column alone otherwise.
-    QString toSettingValue() const { return (descending ? QStringLiteral("-") : QString()) + indicator.column(); }
+    // "-" and the column when descending, the column alone otherwise. The in-memory column
+    // (relevance) has no name, and the empty text would read back as no choice, that is
+    // descending: its ascending order is written "+".
+    QString toSettingValue() const
+    {
+        if (descending)
+            return QStringLiteral("-") + indicator.column();
+        return indicator.column().isEmpty() ? QStringLiteral("+") : indicator.column();
+    }
 };
 
 namespace SortOptionSetting {
@@ -82,15 +89,19 @@ struct Saved {
     bool descending = true;
     QString column;
 };
-// The stored choice of a table: none when unset or empty; a leading "-" means descending.
+// The stored choice of a table: none when unset or empty; a leading "-" means descending, a
+// leading "+" ascending.
 std::optional<Saved> read(const QString &listKey);
 void write(const QString &listKey, const QString &value);
+// The account whose preferences are read: a cached choice belongs to it alone.
+QString account();
 
 } // namespace SortOptionSetting
 
 // The fixed sort columns that one kind of list offers, and the order chosen for it. The
-// choice is cached for the life of the process once read or saved, so every store built from
-// the same table later starts in the order last chosen in any of them.
+// choice is cached once read or saved, so every store built from the same table later starts
+// in the order last chosen in any of them; the cache holds for one account, so another
+// account starts with its own saved order.
 template<typename T>
 class SupportedSortOptions
 {
@@ -118,7 +129,10 @@ public:
 
     ActivedSortOption<T> currentSortOption()
     {
+        if (m_cached && m_cachedAccount != SortOptionSetting::account())
+            m_cached.reset();
         if (!m_cached) {
+            m_cachedAccount = SortOptionSetting::account();
             const std::optional<SortOptionSetting::Saved> saved = SortOptionSetting::read(m_listKey);
             m_cached = saved ? ActivedSortOption<T>{getColumnSortIndicatorByName(saved->column), saved->descending}
                              : ActivedSortOption<T>{defaultSortOption(), true};
@@ -129,6 +143,7 @@ public:
     void saveSortOption(const ActivedSortOption<T> &option)
     {
         m_cached = option;
+        m_cachedAccount = SortOptionSetting::account();
         SortOptionSetting::write(m_listKey, option.toSettingValue());
     }
 
@@ -136,6 +151,7 @@ private:
     QString m_listKey;
     QList<ColumnSortIndicator<T>> m_indicators;
     std::optional<ActivedSortOption<T>> m_cached;
+    QString m_cachedAccount;
 };
 
 // The column of the mark-note stores that the user never sorts: every pair compares as 1 and

@@ -25,6 +25,7 @@ enum class ListIcon {
     Notes,          // all mark notes
     Category,       // one category (outlined)
     Tag,            // one tag
+    Search,         // a search result
 };
 
 // One list of the category menu with its live count. Setting the count does not notify:

@@ -1,6 +1,7 @@
 #include "store/lists/sort_tables.h"
 
 #include "prefs/list_settings.h"
+#include "prefs/preference.h"
 
 #include <QDateTime>
 
@@ -102,7 +103,14 @@ std::optional<SortOptionSetting::Saved> SortOptionSetting::read(const QString &l
         return std::nullopt;
     if (value->startsWith(u'-'))
         return Saved{true, value->mid(1)};
+    if (value->startsWith(u'+'))
+        return Saved{false, value->mid(1)};
     return Saved{false, *value};
+}
+
+QString SortOptionSetting::account()
+{
+    return Preference::currentAccount();
 }
 
 void SortOptionSetting::write(const QString &listKey, const QString &value)

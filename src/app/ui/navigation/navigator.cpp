@@ -131,7 +131,10 @@ bool Navigator::handleBack()
         if (nested->isVisible() && nested->handleBack())
             return true;
     }
-    return false;
+    if (!m_homeBack)
+        return false;
+    m_homeBack();
+    return true;
 }
 
 Route *Navigator::topRoute() const

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 class Route;
 
 // The page stack of a window (or of one area of it): a fixed base page and the routes pushed
@@ -40,6 +42,10 @@ public:
     // even when it refused to leave.
     bool handleBack();
 
+    // What back means on the base page once no route (here or nested) takes it; the base page
+    // itself is never popped.
+    void setHomeBackHandler(std::function<void()> handler) { m_homeBack = std::move(handler); }
+
     Route *topRoute() const;
     QList<Route *> routes() const;
 
@@ -66,6 +72,7 @@ private:
     QList<QPointer<Route>> m_routes;
     QList<QPointer<QWidget>> m_overlays;
     QPointer<QWidget> m_filteredWindow;
+    std::function<void()> m_homeBack;
 };
 
 // Esc, Alt+Left and the mouse Back button all mean "go back".

@@ -1,5 +1,7 @@
 #include "ui/theme/layout_geometry.h"
 
+#include "store/layout/column_rects.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -8,7 +10,7 @@ namespace LayoutGeometry {
 
 bool isWideScreen(int windowWidth)
 {
-    return windowWidth > kWideScreenWidth;
+    return ColumnGeometry::checkIsWideScreen(windowWidth);
 }
 
 int dialogMaxHeight(int windowHeight)

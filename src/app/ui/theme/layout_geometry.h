@@ -9,7 +9,6 @@
 // The size rules of the shared presenters, as pure functions of the window's logical size.
 namespace LayoutGeometry {
 
-constexpr int kWideScreenWidth = 670;
 constexpr int kDialogMaxWidth = 400;
 constexpr int kTallWindowHeight = 760;
 constexpr int kTallWindowDialogMargin = 260;
@@ -23,7 +22,8 @@ constexpr int kToastTopMargin = 42;
 constexpr int kToastWideFormWidth = 600;
 constexpr int kReadableBodyWidth = 500;
 
-// Wider than 670 is wide: modal content opens as a centred dialog there, else as a sheet.
+// The main layout's rule (wider than 670): modal content opens as a centred dialog there,
+// else as a sheet.
 bool isWideScreen(int windowWidth);
 
 int dialogMaxHeight(int windowHeight);

@@ -1,28 +1,21 @@
-#include "shell/application_root.h"
+#include "shell/lanternquill_app.h"
 
+#include "main/main_layout.h"
+#include "notices/session_notices.h"
+#include "notices/toast.h"
+#include "shell/app_theme_follower.h"
 #include "shell/article_link_services.h"
+#include "shell/privacy_dialog.h"
+#include "store/layout/main_layout_controller.h"
+#include "store/lists/article_store.h"
+#include "store/startup/app_startup_business.h"
 #include "ui/controls/first_frame.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/pelto_app_bar.h"
 #include "ui/navigation/pelto_page_route.h"
-#include "ui/overlays/ui_handover.h"
-#include "notices/session_notices.h"
-#include "shell/privacy_dialog.h"
-#include "store/startup/app_startup_business.h"
-#include "store/lists/article_store.h"
-#include "shell/article_link_services.h"
-#include "ui/controls/first_frame.h"
-#include "ui/navigation/navigator.h"
-#include "ui/navigation/pelto_app_bar.h"
-#include "ui/navigation/pelto_page_route.h"
-#include "ui/overlays/ui_handover.h"
-#include "notices/session_notices.h"
-#include "shell/privacy_dialog.h"
-#include "store/startup/app_startup_business.h"
-#include "store/lists/article_store.h"
+#include "ui/theme/auto_change_theme_mode.h"
 #include "util/detached_task.h"
 #include "util/logger.h"
-#include "notices/toast.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,17 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QWidget *buildMainScreen()
-{
-    auto *screen = new QWidget();
-    screen->setObjectName(QStringLiteral("mainScreen"));
-    auto *layout = new QVBoxLayout(screen);
-    auto *title = new QLabel(QStringLiteral("岚栖"), screen);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    return screen;
-}
 
 // Stands in for the sign-in screen until accounts exist: nothing leaves it.
 QWidget *buildForcedLoginPage(QWidget *)
@@ -60,18 +42,21 @@ QWidget *buildForcedLoginPage(QWidget *)
 
 } // namespace
 
-ApplicationRoot::ApplicationRoot(bool loginRequired, Network *network, QWidget *parent)
-    : QWidget(parent), m_loginRequired(loginRequired), m_navigator(new Navigator(this)), m_mainScreen(buildMainScreen())
+LanternQuillAPP2::LanternQuillAPP2(bool loginRequired, Network *network, QWidget *parent)
+    : QWidget(parent), m_loginRequired(loginRequired), m_themes(new AppThemeSwitch(this, this)), m_navigator(new Navigator(this)),
+      m_mainScreen(new MainLayout(loginRequired))
 {
+    setWindowTitle(QStringLiteral("岚栖"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigator);
-    m_navigator->setBasePage(m_mainScreen);
+    m_navigator->setBasePage(new AutoChangeThemeMode(m_mainScreen));
+    m_navigator->setHomeBackHandler(&LanternQuillAPP2::backOnHome);
 
     ArticleLinkRoadServices services = makeArticleLinkRoadServices(m_mainScreen, network);
     m_road = std::make_unique<ArticleLinkRoad>(services);
     AppStartupBusiness::Ui ui{
-        .afterFirstFrame = [this](std::function<void()> fn) { runAfterFirstFrame(m_mainScreen, std::move(fn)); },
+        .afterFirstFrame = [this](std::function<void()> fn) { m_mainScreen->runAfterFirstFrame(std::move(fn)); },
         .pushForcedLoginPage = [this] { pushForcedLoginPage(); },
         .askPrivacyConsent = [this] { return askPrivacyConsent(m_mainScreen); },
         .quitApplication = [] { QCoreApplication::quit(); },
@@ -80,13 +65,22 @@ ApplicationRoot::ApplicationRoot(bool loginRequired, Network *network, QWidget *
     };
     m_business = new AppStartupBusiness(loginRequired, m_road.get(), services, ui, this);
 
-    runAfterFirstFrame(m_mainScreen, [screen = m_mainScreen] { handOverMainLayoutContext(screen); });
     showSessionNotices();
+}
+
+// The article list comes back first, then the left column; with both shown nothing happens.
+void LanternQuillAPP2::backOnHome()
+{
+    MainLayoutController *layout = MainLayoutController::instance();
+    if (!layout->isArticleListShow())
+        layout->toggleArticleList();
+    else if (!layout->isCategoryMenuShow())
+        layout->toggleCategoryMenu();
 }
 
 // The root is built before it is put into its window; only once it is shown there does
 // anything the start-up business presents measure the real window (dialog or sheet).
-void ApplicationRoot::showEvent(QShowEvent *event)
+void LanternQuillAPP2::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_businessStarted)
@@ -97,7 +91,7 @@ void ApplicationRoot::showEvent(QShowEvent *event)
 
 // What the session had to say before any screen existed, then whatever it says later; the
 // toasts wait until the main layout is ready.
-void ApplicationRoot::showSessionNotices()
+void LanternQuillAPP2::showSessionNotices()
 {
     SessionNotices *notices = SessionNotices::instance();
     const auto showPending = [notices] {
@@ -108,9 +102,9 @@ void ApplicationRoot::showSessionNotices()
     showPending();
 }
 
-ApplicationRoot::~ApplicationRoot() = default;
+LanternQuillAPP2::~LanternQuillAPP2() = default;
 
-void ApplicationRoot::pushForcedLoginPage()
+void LanternQuillAPP2::pushForcedLoginPage()
 {
     Logger::d(QStringLiteral("Sign-in required: showing the forced sign-in page"));
     auto *route = new PeltoPageRoute(&buildForcedLoginPage);

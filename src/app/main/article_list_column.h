@@ -1,0 +1,41 @@
+#pragma once
+
+#include "util/change_notifier.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class ChangeNotifier;
+class Navigator;
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+
+// The middle column: the title of what is shown and the list that the application state
+// chooses (a search result, the mark notes or the current article store). It has a navigator
+// of its own, so that pages opened inside it stay inside it.
+class ArticleListColumn : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ArticleListColumn(QWidget *parent = nullptr);
+
+    Navigator *navigator() const { return m_navigator; }
+    // The page the list slot shows now: "loading", "notStarted", "empty" or "list".
+    QString shownState() const;
+
+private:
+    void follow();
+    void rebuild();
+    void showRows(const QStringList &rows, const QString &countLine);
+    void applyTheme();
+
+    Navigator *m_navigator;
+    QLabel *m_title;
+    QStackedWidget *m_slot;
+    QWidget *m_loading;
+    QWidget *m_notStarted;
+    QWidget *m_empty;
+    QListWidget *m_list;
+    QPointer<ChangeNotifier> m_source;
+};

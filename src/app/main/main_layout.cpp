@@ -1,0 +1,114 @@
+#include "main/main_layout.h"
+
+#include "main/article_list_column.h"
+#include "store/layout/main_layout_controller.h"
+#include "ui/controls/first_frame.h"
+#include "ui/overlays/ui_handover.h"
+#include "ui/theme/animation_settings.h"
+#include "ui/theme/app_theme.h"
+
+#include <QEasingCurve>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+namespace {
+
+// Ease-in, the cubic Bézier (0.42, 0, 1, 1).
+QEasingCurve columnEasing()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(1, 1), QPointF(1, 1));
+    return curve;
+}
+
+// Until the list menu and the reader arrive, their columns are plain surfaces.
+QWidget *standInColumn(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    column->setObjectName(name);
+    column->setAttribute(Qt::WA_StyledBackground);
+    column->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(16, 14, 16, 14);
+    if (!text.isEmpty()) {
+        auto *label = new QLabel(text, column);
+        label->setObjectName(name + QStringLiteral("Title"));
+        layout->addWidget(label);
+    }
+    layout->addStretch();
+    return column;
+}
+
+} // namespace
+
+MainLayout::MainLayout(bool requireLogin, QWidget *parent)
+    : QWidget(parent), m_requireLogin(requireLogin), m_menu(standInColumn(QStringLiteral("categoryMenuColumn"), QStringLiteral("岚栖"), this)),
+      m_list(new ArticleListColumn(this)), m_reader(standInColumn(QStringLiteral("readerColumn"), QString(), this)),
+      m_menuMove(new QPropertyAnimation(m_menu, "geometry", this)), m_listMove(new QPropertyAnimation(m_list, "geometry", this)),
+      m_readerMove(new QPropertyAnimation(m_reader, "geometry", this))
+{
+    setObjectName(QStringLiteral("mainScreen"));
+    // Later columns lie over earlier ones.
+    m_list->raise();
+    m_reader->raise();
+    for (QPropertyAnimation *move : {m_menuMove, m_listMove, m_readerMove})
+        move->setEasingCurve(columnEasing());
+    connect(MainLayoutController::instance(), &ChangeNotifier::changed, this, [this] { place(true); });
+    connect(&AppThemeHub::instance(), &AppThemeHub::changed, this, &MainLayout::applyTheme);
+    applyTheme();
+    runAfterFirstFrame([this] {
+        handOverMainLayoutContext(this);
+        MainLayoutController::setContext(this, size());
+    });
+}
+
+void MainLayout::runAfterFirstFrame(std::function<void()> fn)
+{
+    ::runAfterFirstFrame(m_menu, std::move(fn));
+}
+
+void MainLayout::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (MainLayoutController::context() == this)
+        MainLayoutController::setContext(this, size());
+    place(false);
+}
+
+void MainLayout::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    place(false);
+}
+
+void MainLayout::place(bool animated)
+{
+    const ColumnRects rects = columnRects(width(), height(), MainLayoutController::instance()->flags());
+    moveColumn(m_menu, m_menuMove, rects.categoryMenu, animated);
+    moveColumn(m_list, m_listMove, rects.articleList, animated);
+    moveColumn(m_reader, m_readerMove, rects.reader, animated);
+}
+
+void MainLayout::moveColumn(QWidget *column, QPropertyAnimation *animation, const QRect &to, bool animated)
+{
+    animation->stop();
+    const int duration = animated ? animationDuration(kColumnMoveMs) : 0;
+    if (duration <= 0 || column->geometry() == to) {
+        column->setGeometry(to);
+        return;
+    }
+    animation->setDuration(duration);
+    animation->setStartValue(column->geometry());
+    animation->setEndValue(to);
+    animation->start();
+}
+
+void MainLayout::applyTheme()
+{
+    const AppTheme &theme = currentTheme();
+    for (QWidget *column : {m_menu, m_reader}) {
+        column->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; } QLabel { color: %3; font-size: 18px; font-weight: bold; }")
+                                  .arg(column->objectName(), cssColor(theme.scheme.surface), cssColor(theme.scheme.primary)));
+    }
+}

@@ -1,0 +1,120 @@
+#include "journey.h"
+
+#include "db/article_db.h"
+#include "db/session_database.h"
+#include "shell/root_window.h"
+#include "store/layout/main_layout_controller.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+const QStringList kTitles{QStringLiteral("山间小记"), QStringLiteral("读书的方法"), QStringLiteral("城市与河流")};
+
+// A database an earlier run left: three read articles.
+void fillDatabase(const QString &file)
+{
+    SessionDb::initDatabase(file);
+    qint64 createdAt = 1'700'000'000'000;
+    for (const QString &title : kTitles) {
+        Article a;
+        a.uuid = QStringLiteral("fixture-") + QString::number(createdAt);
+        a.link = QStringLiteral("https://example.com/") + a.uuid;
+        a.title = title;
+        a.createdAt = createdAt;
+        a.kind = ArticleKind::Read;
+        ArticleDB::create(a);
+        createdAt -= 60'000;
+    }
+    SessionDb::close();
+}
+
+QStringList listedTitles()
+{
+    QStringList titles;
+    for (QListWidget *rows : QApplication::activeWindow() ? QApplication::activeWindow()->findChildren<QListWidget *>(QStringLiteral("articleListRows"))
+                                                          : QList<QListWidget *>()) {
+        for (int i = 0; i < rows->count(); ++i)
+            titles.append(rows->item(i)->text());
+    }
+    return titles;
+}
+
+// Whether the widget's centre is where the window shows it.
+bool inView(QWidget *widget)
+{
+    if (!widget || !widget->isVisible())
+        return false;
+    QWidget *window = widget->window();
+    const QRect shown = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).intersected(window->rect());
+    return shown.width() > widget->width() / 2;
+}
+
+void pressBack()
+{
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+}
+
+} // namespace
+
+// The main window after the terms were agreed: the start list from the database, side by side
+// on a wide window and one column at a time on a narrow one, where back moves between them.
+class JourneyMainWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { AppLaunch::nameApplication(); }
+
+    void testTheStartListInAWideAndANarrowWindow()
+    {
+        Journey journey(QStringLiteral("main-window"));
+        journey.installFont();
+        journey.presetTermsAgreed();
+        journey.presetPreference(QStringLiteral("animationDisabled"), true);
+        fillDatabase(journey.databaseFile());
+        QCOMPARE(journey.start(), AppLaunch::Outcome::Started);
+        RootWindow *window = journey.window();
+        window->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(listedTitles() == kTitles, 20000);
+        QVERIFY(shownWith(QStringLiteral("全部")));
+        QWidget *list = window->findChild<QWidget *>(QStringLiteral("articleListColumn"));
+        QWidget *menu = window->findChild<QWidget *>(QStringLiteral("categoryMenuColumn"));
+        QVERIFY(inView(list) && inView(menu));
+        journey.snapshot(QStringLiteral("wide"));
+
+        window->resize(600, 720);
+        QTRY_VERIFY(!MainLayoutController::isWideScreen());
+        QTRY_VERIFY(inView(menu) && !inView(list));
+        journey.snapshot(QStringLiteral("narrow-left-column"));
+
+        // The reader alone, as an opened article leaves it; back brings the list, then the
+        // left column, then does nothing more.
+        MainLayoutController::instance()->focusReader();
+        QWidget *reader = window->findChild<QWidget *>(QStringLiteral("readerColumn"));
+        QTRY_VERIFY(inView(reader) && reader->geometry().x() == 0);
+        journey.snapshot(QStringLiteral("narrow-reader"));
+        pressBack();
+        QTRY_VERIFY(MainLayoutController::instance()->isArticleListShow());
+        QTRY_VERIFY(inView(list));
+        QCOMPARE(listedTitles(), kTitles);
+        journey.snapshot(QStringLiteral("narrow-after-one-back"));
+        pressBack();
+        QTRY_VERIFY(MainLayoutController::instance()->isCategoryMenuShow());
+        QTRY_VERIFY(inView(menu) && !inView(list));
+        pressBack();
+        QTest::qWait(50);
+        QVERIFY(MainLayoutController::instance()->isCategoryMenuShow());
+        QVERIFY(MainLayoutController::instance()->isArticleListShow());
+        QVERIFY(window->isVisible());
+
+        window->resize(1280, 720);
+        QTRY_VERIFY(MainLayoutController::isWideScreen());
+        QTRY_VERIFY(inView(list) && inView(menu));
+        journey.quit();
+    }
+};
+
+QTEST_MAIN(JourneyMainWindow)
+#include "journey_main_window.moc"

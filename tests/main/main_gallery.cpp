@@ -1,0 +1,101 @@
+// The main window in both tones at a wide and a narrow size, before and after the reader
+// takes the window, and the article column's search states.
+#include "search_stand_in.h"
+#include "support/screen_capture.h"
+
+#include "db/article_db.h"
+#include "db/session_database.h"
+#include "main/main_layout.h"
+#include "prefs/preference.h"
+#include "prefs/settings_provider.h"
+#include "store/layout/main_layout_controller.h"
+#include "store/lists/app_state_controller.h"
+#include "ui/navigation/navigator.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/ui_version.h"
+#include "util/app_paths.h"
+#include "util/task.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+void seedArticles()
+{
+    qint64 createdAt = 1'700'000'000'000;
+    for (const QString &title : {QStringLiteral("山间小记"), QStringLiteral("读书的方法：慢一点，再慢一点"), QStringLiteral("城市与河流")}) {
+        Article a;
+        a.uuid = QStringLiteral("gallery-") + QString::number(createdAt);
+        a.link = QStringLiteral("https://example.com/") + a.uuid;
+        a.title = title;
+        a.createdAt = createdAt;
+        ArticleDB::create(a);
+        createdAt -= 60'000;
+    }
+}
+
+void renderAll(bool dark, QSize size)
+{
+    AppThemeHub::instance().apply(dark ? buildDarkTheme(QStringLiteral("SourceHanSerifCN")) : buildLightTheme(QStringLiteral("SourceHanSerifCN")));
+    const QString suffix = QStringLiteral("-%1-%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(size.width());
+    MainLayoutController *layout = MainLayoutController::instance();
+    layout->focusCategoryMenu();
+
+    auto *nav = new Navigator;
+    nav->resize(size);
+    auto *main = new MainLayout(false);
+    nav->setBasePage(main);
+    nav->show();
+    ScreenCapture::save(nav, QStringLiteral("main") + suffix);
+    if (size.width() <= 670) {
+        layout->focusArticleList();
+        ScreenCapture::save(nav, QStringLiteral("main-list") + suffix);
+    }
+    layout->focusReader();
+    ScreenCapture::save(nav, QStringLiteral("main-reader") + suffix);
+    layout->focusCategoryMenu();
+
+    const std::shared_ptr<ArticleStore> shown = AppStateController::instance()->articleStoreShared();
+    const QString name = AppStateController::instance()->name();
+    const auto search = std::make_shared<SearchStandIn>();
+    AppStateController::instance()->setSearchResult(QStringLiteral("搜索：河流"), search);
+    layout->focusCategoryMenu();
+    if (size.width() <= 670)
+        layout->focusArticleList();
+    ScreenCapture::save(nav, QStringLiteral("search-not-started") + suffix);
+    search->set(ShownListContent::State::Loading);
+    ScreenCapture::save(nav, QStringLiteral("search-loading") + suffix);
+    search->set(ShownListContent::State::Done);
+    ScreenCapture::save(nav, QStringLiteral("search-empty") + suffix);
+    search->set(ShownListContent::State::Done, {QStringLiteral("城市与河流")});
+    ScreenCapture::save(nav, QStringLiteral("search-one") + suffix);
+    AppStateController::instance()->setArticleStore(shown, name, ListIcon::Inbox);
+    layout->focusCategoryMenu();
+    delete nav;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    ScreenCapture::setOutputDir(argc, argv, QStringLiteral("main-gallery"));
+    QTemporaryDir data;
+    AppPaths::setDataRootOverride(data.path());
+    qputenv("HOME", data.path().toLocal8Bit());
+    Preference::init();
+    Preference::setBool(QStringLiteral("animationDisabled"), true);
+    SettingsProvider::instance()->reload();
+    resolveUIVersion();
+    SessionDb::initDatabase(QDir(data.path()).filePath(QStringLiteral("pelto.db.db")));
+    seedArticles();
+    QCoro::waitFor(AppStateController::instance()->setArticleStoreToDefault());
+    for (bool dark : {false, true}) {
+        for (const QSize size : {QSize(1280, 720), QSize(600, 720)})
+            renderAll(dark, size);
+    }
+    SessionDb::close();
+    return 0;
+}
