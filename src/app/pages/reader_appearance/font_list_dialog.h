@@ -20,6 +20,7 @@ public:
     static constexpr int kLoadDelayMs = 400;
 
     static Task<> show(QWidget *context);
+    using QWidget::show;
     explicit FontListDialog(QWidget *context, QWidget *parent = nullptr);
 
     // The title row with its import button.

@@ -21,6 +21,7 @@ class ReaderSetting : public QWidget
 public:
     // switches may be null while no reader page is open.
     static Task<> show(QWidget *context, ReaderPageSwitches *switches);
+    using QWidget::show;
 
     ReaderSetting(QWidget *context, ReaderPageSwitches *switches, QWidget *parent = nullptr);
 
