@@ -2,6 +2,8 @@
 #include "db/session_database.h"
 #include "prefs/preference.h"
 #include "prefs/theme_mode_provider.h"
+#include "session/session_participants.h"
+#include "support/await_task.h"
 #include "store/providers/customize_reader_theme_setting_provider.h"
 #include "store/providers/reader_fonts.h"
 #include "store/providers/reader_setting_provider.h"
@@ -180,6 +182,29 @@ private Q_SLOTS:
         themes()->updateThemeIfUsing(light);
         QCOMPARE(spy.size(), 1);
         QCOMPARE(themes()->lightTheme()->name, QStringLiteral("改过"));
+    }
+
+    void testSessionOpenLoadsAndAccountChangeRereads()
+    {
+        const ReaderTheme light = madeTheme(false, QStringLiteral("亮"));
+        Preference::setString(QStringLiteral("readerTheme.uuid.light"), light.uuid);
+        Preference::setDouble(QStringLiteral("fontSize"), 22);
+        themes()->reset();
+        CustomizeReaderThemeSettingProvider::registerSessionParticipant();
+        awaitTask(SessionParticipants::run(SessionPhase::Open, SessionSlot::ReaderThemes, {}));
+        SessionParticipants::remove(SessionSlot::ReaderThemes);
+        QCOMPARE(themes()->lightTheme()->name, QStringLiteral("亮"));
+        typography()->reset();
+        QCOMPARE(typography()->fontSize(), 22.0);
+
+        // Another account has its own selection and typography.
+        Preference::changeAccount(QStringLiteral("someone"));
+        QCOMPARE(themes()->lightThemeUUID(), std::nullopt);
+        QVERIFY(!themes()->lightTheme());
+        QCOMPARE(typography()->fontSize(), 18.0);
+        Preference::changeAccount(QString());
+        QCOMPARE(themes()->lightThemeUUID(), light.uuid);
+        QCOMPARE(typography()->fontSize(), 22.0);
     }
 
     // Typography
