@@ -9,6 +9,8 @@
 #include "store/startup/font_downloader.h"
 #include "ui/controls/icon_button.h"
 #include "ui/controls/switch_button.h"
+#include "ui/controls/text_button.h"
+#include "ui/navigation/route.h"
 #include "util/detached_task.h"
 
 #include <QDir>
@@ -30,6 +32,21 @@ public:
 ReaderSettingProvider *store()
 {
     return ReaderSettingProvider::instance();
+}
+
+void longPress(QWidget *widget)
+{
+    QTest::mousePress(widget, Qt::LeftButton);
+    QTest::qWait(700);
+    QTest::mouseRelease(widget, Qt::LeftButton);
+}
+
+TextButton *buttonLabelled(Route *route, const QString &label)
+{
+    for (TextButton *button : route->findChildren<TextButton *>())
+        if (button->text() == label)
+            return button;
+    return nullptr;
 }
 
 BottomDialogSliderMenu *rowTitled(ReaderSetting &sheet, const QString &title)
@@ -150,6 +167,32 @@ private Q_SLOTS:
         QCOMPARE(list.importedFonts().first().name, QStringLiteral("My Serif.ttf"));
         QCOMPARE(list.importedFonts().first().family, QStringLiteral("DejaVu Serif")); // the font's own name
         QCOMPARE(list.rows().size(), 3);
+    }
+
+    void testLongPressDeletesOnlyImportedFonts()
+    {
+        QVERIFY(QDir().mkpath(ReaderFonts::importFolder()));
+        const QString path = ReaderFonts::importedFontFilePath(QStringLiteral("Gone.ttf"));
+        QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"), path));
+        FontListDialog list(f->navigator());
+        list.reload();
+        list.show();
+        QCOMPARE(list.rows().size(), 3);
+
+        longPress(list.rows().at(1)); // the built-in font
+        QVERIFY(!f->navigator()->topRoute());
+
+        longPress(list.rows().at(2));
+        Route *confirm = f->navigator()->topRoute();
+        QVERIFY(confirm);
+        QStringList texts;
+        for (QLabel *label : confirm->findChildren<QLabel *>())
+            texts.append(label->text());
+        QVERIFY2(texts.contains(QStringLiteral("是否要删除字体【Gone.ttf】")), qPrintable(texts.join(u'|')));
+        QTest::mouseClick(buttonLabelled(confirm, QStringLiteral("删除")), Qt::LeftButton);
+        QTRY_COMPARE(list.rows().size(), 2);
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(list.importedFonts().isEmpty());
     }
 
     void testTappingARowChoosesItsFont()

@@ -169,6 +169,7 @@ QList<QWidget *> FontListDialog::rows() const
 
 void FontListDialog::reload()
 {
+    m_firstLoad.stop();
     m_loading = true;
     rebuild();
     m_imported = ReaderFonts::loadImportedFonts();
