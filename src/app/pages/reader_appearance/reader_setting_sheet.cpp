@@ -137,6 +137,13 @@ QWidget *ReaderSetting::buildPagePage()
     setTextColor(title, theme.scheme.onSurface);
     align->addWidget(title, 1);
     auto *group = new QButtonGroup(alignRow);
+    // The style's own indicator is dark on dark; ours follows the theme.
+    const QString radioStyle =
+        QStringLiteral("QRadioButton { color: %1; spacing: 6px; }"
+                       "QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px; border: 2px solid %2; }"
+                       "QRadioButton::indicator:checked { border-color: %3; background: qradialgradient(cx: 0.5, cy: 0.5, "
+                       "radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %3, stop: 0.55 %3, stop: 0.6 transparent); }")
+            .arg(cssColor(theme.scheme.onSurface), cssColor(theme.scheme.onSurfaceVariant), cssColor(theme.scheme.primary));
     const std::pair<QString, QString> choices[] = {
         {QStringLiteral("居左"), QStringLiteral("left")},
         {QStringLiteral("居右"), QStringLiteral("right")},
@@ -145,7 +152,7 @@ QWidget *ReaderSetting::buildPagePage()
         auto *radio = new QRadioButton(label);
         radio->setFont(theme.font(14));
         radio->setProperty("textAlign", value);
-        setTextColor(radio, theme.scheme.onSurface);
+        radio->setStyleSheet(radioStyle);
         group->addButton(radio);
         m_alignments.append(radio);
         align->addWidget(radio);
