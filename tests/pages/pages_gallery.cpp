@@ -24,6 +24,9 @@
 #include "pages/settings/import_page.h"
 #include "pages/settings/pending_option_page.h"
 #include "pages/settings/storage_page.h"
+#include "pages/reader_appearance/font_list_dialog.h"
+#include "pages/reader_appearance/reader_setting_sheet.h"
+#include "store/providers/reader_fonts.h"
 #include "store/file_cache/cache_file_db.h"
 #include "prefs/preference.h"
 #include "prefs/settings_provider.h"
@@ -33,6 +36,8 @@
 #include "ui/theme/ui_version.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTabBar>
 #include <QDir>
 #include <QGridLayout>
 #include <QTemporaryDir>
@@ -157,6 +162,22 @@ void renderAll(bool dark, int width)
         options.responsive = true;
         detachTask(openPendingOptionPage(nav, QStringLiteral("Flomo 导出设置"), options), QStringLiteral("gallery"));
     });
+    // The typography sheet and the font list, until the reader's toolbar opens them.
+    scene(nav, QStringLiteral("typography-font") + suffix, [nav] { detachTask(ReaderSetting::show(nav, nullptr), QStringLiteral("gallery")); });
+    scene(nav, QStringLiteral("typography-page") + suffix, [nav] {
+        detachTask(ReaderSetting::show(nav, nullptr), QStringLiteral("gallery"));
+        settle();
+        for (ReaderSetting *sheet : nav->window()->findChildren<ReaderSetting *>())
+            sheet->tabBar()->setCurrentIndex(1);
+        settle();
+    });
+    scene(nav, QStringLiteral("font-list") + suffix, [nav] {
+        detachTask(FontListDialog::show(nav), QStringLiteral("gallery"));
+        settle();
+        for (FontListDialog *list : nav->window()->findChildren<FontListDialog *>())
+            list->reload();
+        settle();
+    });
     delete nav;
 }
 
@@ -190,6 +211,8 @@ int main(int argc, char *argv[])
     resolveUIVersion();
     SessionDb::initDatabase(QDir(data.path()).filePath(QStringLiteral("pelto.db.db")));
     seedImageCache();
+    QDir().mkpath(ReaderFonts::importFolder());
+    QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"), ReaderFonts::importedFontFilePath(QStringLiteral("DejaVu Serif.ttf")));
     for (bool dark : {false, true}) {
         for (int width : {420, 1000})
             renderAll(dark, width);

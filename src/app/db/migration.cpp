@@ -11,6 +11,7 @@
 #include "model/record_decode.h"
 #include "model/uuid_generator.h"
 #include "prefs/preference.h"
+#include "prefs/reader_theme_settings.h"
 #include "util/logger.h"
 #include "util/pinyin.h"
 #include "util/search_text.h"
@@ -70,28 +71,12 @@ QList<std::pair<QString, QString>> &deferredPreferenceStrings()
     return writes;
 }
 
-std::optional<quint32> colorFromStore(const QString &key)
-{
-    const std::optional<qint64> value = Preference::getInt(key);
-    return value ? std::optional(quint32(*value)) : std::nullopt;
-}
-
-// The single reader colour setting of earlier releases becomes the first light theme.
+// The single reader colour setting of earlier releases becomes the first light theme, selected
+// once the whole ladder has succeeded.
 void createDefaultLightTheme(Database &db)
 {
-    ReaderTheme theme = ReaderTheme::light();
-    theme.uuid = uuidGenerator();
-    theme.name = QStringLiteral("默认");
-    const std::optional<QString> image = Preference::getString(QStringLiteral("readerTheme.backgroundImage"));
-    if (image && !image->isEmpty())
-        theme.bgImage = *image;
-    theme.bgColor = colorFromStore(QStringLiteral("readerTheme.backgroundColor")).value_or(theme.bgColor);
-    theme.fontColor = colorFromStore(QStringLiteral("readerTheme.textColor")).value_or(theme.fontColor);
-    theme.linkColor = colorFromStore(QStringLiteral("readerTheme.linkColor")).value_or(theme.linkColor);
-    theme.blockColor = colorFromStore(QStringLiteral("readerTheme.blockBackgroundColor")).value_or(theme.blockColor);
-    ReaderThemeDB::create(theme, &db);
-    // The reader-theme store reads its selection from this key when it loads.
-    deferredPreferenceStrings().append({QStringLiteral("readerTheme.uuid.light"), theme.uuid});
+    const QString uuid = ReaderThemeDB::createDefaultFromPreferences(db);
+    deferredPreferenceStrings().append({ReaderThemeSettings::kLightThemeUUIDKey, uuid});
 }
 
 void giveArticlesUUIDs(Database &db)

@@ -121,3 +121,85 @@ void ReaderTheme::decodeFromPullResult(const QJsonObject &r)
     paddingBottom = requiredInt(r, QStringLiteral("pb"));
     paddingUpdatedAt = requiredInt(r, QStringLiteral("pua"));
 }
+
+QJsonObject ReaderTheme::toShortKeyMap() const
+{
+    return {
+        {QStringLiteral("dt"), isDarkTheme ? 1 : 0},
+        {QStringLiteral("n"), name},
+        {QStringLiteral("nua"), nameUpdatedAt},
+        {QStringLiteral("sm"), scrollMethod},
+        {QStringLiteral("sma"), scrollMethodUpdatedAt},
+        {QStringLiteral("bg"), bgImage},
+        {QStringLiteral("bgc"), qint64(bgColor)},
+        {QStringLiteral("fc"), qint64(fontColor)},
+        {QStringLiteral("bc"), qint64(blockColor)},
+        {QStringLiteral("lc"), qint64(linkColor)},
+        {QStringLiteral("cua"), colorUpdatedAt},
+        {QStringLiteral("pl"), paddingLeft},
+        {QStringLiteral("pr"), paddingRight},
+        {QStringLiteral("pt"), paddingTop},
+        {QStringLiteral("pb"), paddingBottom},
+        {QStringLiteral("pua"), paddingUpdatedAt},
+    };
+}
+
+RowMap ReaderTheme::getInsertValues() const
+{
+    ReaderTheme t = *this;
+    t.bgImageLocalUpdatedAt = colorUpdatedAt;
+    t.localImageUploadStatus = bgImage.isEmpty() ? 0 : 2;
+    t.bgImageLocal.clear();
+    return t.toMap();
+}
+
+SyncableUpdater<ReaderTheme> ReaderTheme::getUpdates(const ReaderTheme &local) const
+{
+    SyncableUpdater<ReaderTheme> out{{}, local};
+    ReaderTheme &m = out.merged;
+    RowMap &u = out.updates;
+    if (local.nameUpdatedAt < nameUpdatedAt) {
+        m.name = name;
+        m.nameUpdatedAt = nameUpdatedAt;
+        u.insert(QStringLiteral("name"), name);
+        u.insert(QStringLiteral("nameUpdatedAt"), nameUpdatedAt);
+    }
+    if (local.scrollMethodUpdatedAt < scrollMethodUpdatedAt) {
+        m.scrollMethod = scrollMethod;
+        m.scrollMethodUpdatedAt = scrollMethodUpdatedAt;
+        u.insert(QStringLiteral("scrollMethod"), scrollMethod);
+        u.insert(QStringLiteral("scrollMethodUpdatedAt"), scrollMethodUpdatedAt);
+    }
+    if (local.colorUpdatedAt < colorUpdatedAt) {
+        m.colorUpdatedAt = colorUpdatedAt;
+        m.bgColor = bgColor;
+        m.blockColor = blockColor;
+        m.fontColor = fontColor;
+        m.linkColor = linkColor;
+        m.bgImage = bgImage;
+        u.insert(QStringLiteral("colorUpdatedAt"), colorUpdatedAt);
+        u.insert(QStringLiteral("bgColor"), qint64(bgColor));
+        u.insert(QStringLiteral("blockColor"), qint64(blockColor));
+        u.insert(QStringLiteral("fontColor"), qint64(fontColor));
+        u.insert(QStringLiteral("linkColor"), qint64(linkColor));
+        u.insert(QStringLiteral("bgImage"), bgImage);
+    }
+    // Compared with the local image as it was before the colour group was taken.
+    if (local.bgImageLocalUpdatedAt < colorUpdatedAt && bgImage != local.bgImage) {
+        m.localImageUploadStatus = 2;
+        u.insert(QStringLiteral("localImageUploadStatus"), 2);
+    }
+    if (local.paddingUpdatedAt < paddingUpdatedAt) {
+        m.paddingLeft = paddingLeft;
+        m.paddingRight = paddingRight;
+        m.paddingTop = paddingTop;
+        m.paddingBottom = paddingBottom;
+        m.paddingUpdatedAt = paddingUpdatedAt;
+        u.insert(QStringLiteral("paddingLeft"), paddingLeft);
+        u.insert(QStringLiteral("paddingRight"), paddingRight);
+        u.insert(QStringLiteral("paddingTop"), paddingTop);
+        u.insert(QStringLiteral("paddingBottom"), paddingBottom);
+        u.insert(QStringLiteral("paddingUpdatedAt"), paddingUpdatedAt);
+    }
+    return out;
+}

@@ -51,4 +51,10 @@ struct ReaderTheme {
 
     // All sixteen short keys are required with their types.
     void decodeFromPullResult(const QJsonObject &r);
+    // The synchronised fields under their short keys, as pushed and pulled.
+    QJsonObject toShortKeyMap() const;
+    // A pulled theme without local row: its image waits for download when it names one.
+    RowMap getInsertValues() const;
+    // Each group is taken from this (pulled) theme only when the local group time is older.
+    SyncableUpdater<ReaderTheme> getUpdates(const ReaderTheme &local) const;
 };

@@ -29,6 +29,17 @@ struct SyncableUpdater {
     T merged;
 };
 
+// One local row on its way to the service: the envelope ("_id", "ca", "da", "ua") and the
+// record's short-key fields "r".
+struct PushRemoteRecord {
+    qint64 id = 0;
+    std::optional<QString> uuid; // none when the row has no uuid yet
+    qint64 createdAt = 0;
+    std::optional<qint64> deletedAt;
+    qint64 syncStateChangedAt = 0;
+    QJsonObject record;
+};
+
 // A nullable value as SQLite binds it: invalid QVariant for NULL.
 template<typename T>
 QVariant nullableValue(const std::optional<T> &value)

@@ -11,6 +11,7 @@
 #include "store/lists/app_state_controller.h"
 #include "store/ops/article_operator.h"
 #include "store/providers/category_provider.h"
+#include "store/providers/customize_reader_theme_setting_provider.h"
 #include "store/file_cache/file_cache_store.h"
 #include "store/lists/list_metadata_manager.h"
 #include "store/providers/search_history_provider.h"
@@ -24,6 +25,7 @@
 #include "net/network.h"
 #include "util/app_paths.h"
 #include "store/startup/font_downloader.h"
+#include "store/web_server/local_web_server.h"
 #include "util/logger.h"
 #include "shell/windows_requirement.h"
 
@@ -97,6 +99,7 @@ void AppEntry::registerSessionParticipants()
     SearchHistoryProvider::registerSessionParticipant();
     AppStateController::registerSessionParticipant();
     ListMetadataManager::registerSessionParticipant();
+    CustomizeReaderThemeSettingProvider::registerSessionParticipant();
     CoreParticipants::registerUuidRepair();
     SessionHooks responsiveLayout;
     responsiveLayout.open = SessionHooks::sync([](const SessionContext &) {
@@ -145,6 +148,7 @@ Task<QWidget *> AppEntry::startup()
         FileCacheStore::instance()->setNetwork(network());
         registerSessionParticipants();
         const bool loginRequired = co_await Store::open();
+        LocalWebServer::init();
         if (!isUIVersionResolved())
             resolveUIVersion();
         co_return new LanternQuillAPP2(loginRequired, network());

@@ -16,25 +16,35 @@ constexpr char16_t kChevronRight = 0xe5cc;
 constexpr char16_t kClearAll = 0xe0b8;
 constexpr char16_t kClose = 0xe5cd;
 constexpr char16_t kDescription = 0xe873;
+constexpr char16_t kFileUpload = 0xe2c6;
 constexpr char16_t kFolder = 0xe2c7;
+constexpr char16_t kFontDownload = 0xe167;
+constexpr char16_t kFormatAlignLeft = 0xe236;
 constexpr char16_t kFormatIndentDecrease = 0xe23d;
 constexpr char16_t kFormatIndentIncrease = 0xe23e;
+constexpr char16_t kFormatLineSpacing = 0xe240;
+constexpr char16_t kFormatSize = 0xe245;
 constexpr char16_t kHeadphones = 0xf01f;
 constexpr char16_t kHelpOutline = 0xe8fd;
+constexpr char16_t kImageNotSupported = 0xf116;
 constexpr char16_t kInfoOutline = 0xe88f;
 constexpr char16_t kLink = 0xe157;
 constexpr char16_t kMoreHoriz = 0xe5d3;
 constexpr char16_t kNotes = 0xe26c;
 constexpr char16_t kPalette = 0xe40a;
 constexpr char16_t kPublic = 0xe80b;
+constexpr char16_t kRemove = 0xe15b;
 constexpr char16_t kSearch = 0xe8b6;
 constexpr char16_t kSettings = 0xe8b8;
+constexpr char16_t kSpaceBar = 0xe256;
 constexpr char16_t kStorage = 0xe1db;
 constexpr char16_t kSync = 0xe627;
 constexpr char16_t kTitle = 0xe264;
+constexpr char16_t kTouchApp = 0xe913;
 constexpr char16_t kVisibility = 0xe8f4;
 constexpr char16_t kVisibilityOff = 0xe8f5;
 constexpr char16_t kWarningAmber = 0xf083;
+constexpr char16_t kWrapText = 0xe25b;
 } // namespace Icons
 
 namespace IconFont {
