@@ -12,8 +12,11 @@
 namespace {
 
 const QStringList kTitles{QStringLiteral("山间小记"), QStringLiteral("读书的方法"), QStringLiteral("城市与河流")};
+// The first start adds its welcome article, still to read and the newest, so it leads the list.
+const QStringList kListed = QStringList{QStringLiteral("初次见面，请多多指教")} + kTitles;
 
-// A database an earlier run left: three read articles.
+// A database an earlier run left: three articles, the newest still to read, so that the split
+// start list shows its read-later section above the read ones.
 void fillDatabase(const QString &file)
 {
     SessionDb::initDatabase(file);
@@ -24,7 +27,7 @@ void fillDatabase(const QString &file)
         a.link = QStringLiteral("https://example.com/") + a.uuid;
         a.title = title;
         a.createdAt = createdAt;
-        a.kind = ArticleKind::Read;
+        a.kind = title == kTitles.first() ? ArticleKind::Unread : ArticleKind::Read;
         ArticleDB::create(a);
         createdAt -= 60'000;
     }
@@ -77,7 +80,7 @@ private Q_SLOTS:
         QCOMPARE(journey.start(), AppLaunch::Outcome::Started);
         RootWindow *window = journey.window();
         window->activateWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(listedTitles() == kTitles, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(listedTitles(), kListed, 20000);
         QVERIFY(shownWith(QStringLiteral("全部")));
         QWidget *list = window->findChild<QWidget *>(QStringLiteral("articleListColumn"));
         QWidget *menu = window->findChild<QWidget *>(QStringLiteral("categoryMenuColumn"));
@@ -98,7 +101,7 @@ private Q_SLOTS:
         pressBack();
         QTRY_VERIFY(MainLayoutController::instance()->isArticleListShow());
         QTRY_VERIFY(inView(list));
-        QCOMPARE(listedTitles(), kTitles);
+        QCOMPARE(listedTitles(), kListed);
         journey.snapshot(QStringLiteral("narrow-after-one-back"));
         pressBack();
         QTRY_VERIFY(MainLayoutController::instance()->isCategoryMenuShow());

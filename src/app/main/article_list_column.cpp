@@ -3,6 +3,7 @@
 #include "prefs/app_settings.h"
 #include "store/lists/app_state_controller.h"
 #include "store/lists/article_store.h"
+#include "store/lists/read_history_stores.h"
 #include "ui/controls/loading_indicator.h"
 #include "ui/navigation/navigator.h"
 #include "ui/theme/app_theme.h"
@@ -38,9 +39,12 @@ QStringList titlesOf(const ShownListContent &content)
     return rows;
 }
 
+// A split list shows its read-later section first.
 QStringList titlesOf(const ArticleStore &store)
 {
     QStringList rows;
+    if (const ArticleStore *unread = store.unreadStore())
+        rows = titlesOf(*unread);
     for (const ArticlePtr &article : store.list())
         rows.append(article->effectiveTitle());
     return rows;
