@@ -1,4 +1,7 @@
 #include "shell/app_entry.h"
+#include "webview/headless_article_extractor.h"
+#include "webview/qt_web_engine_native_half.h"
+#include "webview/web_view_controller.h"
 
 #include "shell/app_theme_follower.h"
 #include "shell/application_root.h"
@@ -130,6 +133,9 @@ Task<QWidget *> AppEntry::startup()
     FontDownloader::initSetFontDir(data.path());
     const bool fontLoaded = FontDownloader::tryLoadLocalAppFont();
     g_browserCachePath = data.filePath(QStringLiteral("cache/cef"));
+    GlobalCefSettings().cachePath = g_browserCachePath;
+    QtWebEngineNativeHalf::install();
+    HeadlessArticleExtractor::install();
     checkAndRemoveOldDataDirectory(data.filePath(QStringLiteral("cache/EBWebView")));
 
     if (!fontLoaded) {

@@ -28,6 +28,7 @@ QString longArticleMessage();
 QString timedOutMessage();
 // Tests shorten the whole-extraction time; 0 restores kTimeoutMs.
 void setTimeLimitMs(int ms);
+int timeLimitMs();
 
 void setImplementation(Implementation implementation);
 // Fetches with the program's HTTP client.
