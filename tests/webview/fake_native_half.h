@@ -48,6 +48,7 @@ public:
         return reply(replies.value(method));
     }
     QWidget *textureWidget(qint64) const override { return nullptr; }
+    int liveBrowsers() const override { return int(callsOf(QStringLiteral("createBrowser")).size() - callsOf(QStringLiteral("dispose")).size()); }
 
     QList<Call> callsOf(const QString &method) const
     {

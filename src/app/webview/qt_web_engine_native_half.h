@@ -22,6 +22,7 @@ public:
 
     Task<QVariant> invokeMethod(QString channel, QString method, QVariant argument) override;
     QWidget *textureWidget(qint64 textureId) const override;
+    int liveBrowsers() const override { return int(m_browsers.size()); }
 
     // Makes the channels over this native half the installed ones.
     static void install();

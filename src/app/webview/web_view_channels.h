@@ -24,6 +24,8 @@ public:
     // The widget that shows a texture handed out by createBrowser or attachView; none while
     // the browser is not attached.
     virtual QWidget *textureWidget(qint64 textureId) const = 0;
+    // Browsers made and not yet disposed.
+    virtual int liveBrowsers() const = 0;
 };
 
 // The in-process channels between the app side and the native half: method channels, whose
@@ -48,6 +50,7 @@ public:
     int listen(const QString &channel, EventListener listener);
     void cancel(int subscription);
     QWidget *textureWidget(qint64 textureId) const { return m_native->textureWidget(textureId); }
+    int liveBrowsers() const { return m_native->liveBrowsers(); }
 
     // Native side.
     void deliverMethodCall(const QString &channel, const QString &method, const QVariant &argument);
