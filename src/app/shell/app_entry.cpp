@@ -2,6 +2,7 @@
 #include "webview/headless_article_extractor.h"
 #include "webview/qt_web_engine_native_half.h"
 #include "webview/web_view_controller.h"
+#include "store/link_road/article_extractor.h"
 
 #include "shell/app_theme_follower.h"
 #include "shell/application_root.h"
@@ -134,8 +135,11 @@ Task<QWidget *> AppEntry::startup()
     const bool fontLoaded = FontDownloader::tryLoadLocalAppFont();
     g_browserCachePath = data.filePath(QStringLiteral("cache/cef"));
     GlobalCefSettings().cachePath = g_browserCachePath;
-    QtWebEngineNativeHalf::install();
-    HeadlessArticleExtractor::install();
+    // Once per process; an extractor installed before (a test's) is kept.
+    if (!WebViewChannels::instance())
+        QtWebEngineNativeHalf::install();
+    if (!ArticleExtractor::hasImplementation())
+        HeadlessArticleExtractor::install();
     checkAndRemoveOldDataDirectory(data.filePath(QStringLiteral("cache/EBWebView")));
 
     if (!fontLoaded) {

@@ -143,6 +143,11 @@ void ArticleExtractor::setImplementation(Implementation replacement)
     implementation() = std::move(replacement);
 }
 
+bool ArticleExtractor::hasImplementation()
+{
+    return bool(implementation());
+}
+
 Task<ExtractedArticle> ArticleExtractor::fromUri(Network *network, QUrl uri)
 {
     // A copy: the installed one may be replaced while this page loads.

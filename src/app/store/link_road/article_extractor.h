@@ -31,6 +31,7 @@ void setTimeLimitMs(int ms);
 int timeLimitMs();
 
 void setImplementation(Implementation implementation);
+bool hasImplementation();
 // Fetches with the program's HTTP client.
 Task<ExtractedArticle> fromUri(Network *network, QUrl uri);
 
