@@ -220,8 +220,11 @@ SavedArticles savedArticles(const QString &databaseFile, const QString &link)
         return {};
     try {
         auto db = Database::openRaw(databaseFile);
-        const QList<Row> rows = db->select(QStringLiteral("SELECT title FROM article WHERE link = ?"), {link});
-        return {int(rows.size()), rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("title")).toString()};
+        const QList<Row> rows = db->select(QStringLiteral("SELECT title, contextText FROM article WHERE link = ?"), {link});
+        if (rows.isEmpty())
+            return {};
+        return {int(rows.size()), rows.first().value(QStringLiteral("title")).toString(),
+                rows.first().value(QStringLiteral("contextText")).toString()};
     } catch (const DbError &) {
         return {}; // still being created
     }
