@@ -1,6 +1,7 @@
 #include "journey.h"
 #include "support/test_http_server.h"
 
+#include "webview/web_assets.h"
 #include "sql/database.h"
 #include "db/session_database.h"
 #include "session/session_participants.h"
@@ -86,6 +87,8 @@ Journey::Journey(const QString &name)
     // Where the single-instance socket lies, for this process and the launches it makes.
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     AppPaths::setDataRootOverride(dataDir());
+    // The pages the program runs are built beside the program, not beside this test.
+    WebAssets::setRootOverride(QStringLiteral(LQ_WEB_ASSET_ROOT));
     // The program's default file host is the folder beside it; here that is the test's folder.
     ServiceHosts::setOverride(ServiceHosts::Host::FileHost, QUrl::fromLocalFile(QStringLiteral(LQ_PROGRAM_DIR)));
 }
@@ -218,8 +221,11 @@ SavedArticles savedArticles(const QString &databaseFile, const QString &link)
         return {};
     try {
         auto db = Database::openRaw(databaseFile);
-        const QList<Row> rows = db->select(QStringLiteral("SELECT title FROM article WHERE link = ?"), {link});
-        return {int(rows.size()), rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("title")).toString()};
+        const QList<Row> rows = db->select(QStringLiteral("SELECT title, contextText FROM article WHERE link = ?"), {link});
+        if (rows.isEmpty())
+            return {};
+        return {int(rows.size()), rows.first().value(QStringLiteral("title")).toString(),
+                rows.first().value(QStringLiteral("contextText")).toString()};
     } catch (const DbError &) {
         return {}; // still being created
     }
@@ -234,8 +240,11 @@ QVariant storedPreference(const QString &dataDir, const QString &key)
 
 QByteArray articlePage(const QString &title, const QString &text)
 {
-    return (QStringLiteral("<html><head><title>%1</title></head><body><article><h1>%1</h1><p>%2</p></article></body></html>")
-                .arg(title, text))
+    // Long enough to be an article: a page under 80 characters of text is refused.
+    const QString more = QStringLiteral("文章的其余部分讲述了这座城市的河流、桥梁和老港口，以及住在那里的人们每天的生活。");
+    return (QStringLiteral("<html><head><title>%1</title></head><body><article><h1>%1</h1><p>%2</p><p>%3</p><p>%3</p></article>"
+                           "</body></html>")
+                .arg(title, text, more))
         .toUtf8();
 }
 

@@ -94,6 +94,7 @@ void installFont(const QString &dataDir);
 struct SavedArticles {
     int count = 0;
     QString title;
+    QString contentText;
 };
 SavedArticles savedArticles(const QString &databaseFile, const QString &link);
 

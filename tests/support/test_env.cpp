@@ -4,6 +4,7 @@
 #include "util/app_paths.h"
 #include "util/clock.h"
 #include "util/logger.h"
+#include "webview/web_assets.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@ TestEnv::TestEnv(qint64 startMs) : m_now(std::make_shared<qint64>(startMs))
 {
     QStandardPaths::setTestModeEnabled(true);
     AppPaths::setDataRootOverride(m_dir.path());
+    // Test programs live away from the program's folder; the built pages are here.
+    WebAssets::setRootOverride(QStringLiteral(LQ_WEB_ASSET_ROOT));
     Logger::init();
     std::shared_ptr<qint64> now = m_now;
     Clock::setSource([now] { return *now; });

@@ -1,4 +1,8 @@
 #include "shell/app_entry.h"
+#include "webview/headless_article_extractor.h"
+#include "webview/qt_web_engine_native_half.h"
+#include "webview/web_view_controller.h"
+#include "store/link_road/article_extractor.h"
 
 #include "shell/app_theme_follower.h"
 #include "shell/lanternquill_app.h"
@@ -133,6 +137,12 @@ Task<QWidget *> AppEntry::startup()
     FontDownloader::initSetFontDir(data.path());
     const bool fontLoaded = FontDownloader::tryLoadLocalAppFont();
     g_browserCachePath = data.filePath(QStringLiteral("cache/cef"));
+    GlobalCefSettings().cachePath = g_browserCachePath;
+    // Once per process; an extractor installed before (a test's) is kept.
+    if (!WebViewChannels::instance())
+        QtWebEngineNativeHalf::install();
+    if (!ArticleExtractor::hasImplementation())
+        HeadlessArticleExtractor::install();
     checkAndRemoveOldDataDirectory(data.filePath(QStringLiteral("cache/EBWebView")));
 
     if (!fontLoaded) {

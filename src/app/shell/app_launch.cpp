@@ -93,6 +93,8 @@ int AppLaunch::exitCode(Outcome outcome)
 int runLanternQuill(int argc, char *argv[])
 {
     AppLaunch::nameApplication();
+    // QtWebEngine shares its GL contexts with the window's; it must be said before the app.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setWindowIcon(applicationIcon());
     AppLaunch launch(QApplication::arguments().mid(1));

@@ -26,7 +26,7 @@ ArticleExtractor::Implementation &implementation()
     return current;
 }
 
-int &timeLimitMs()
+int &timeLimit()
 {
     static int ms = ArticleExtractor::kTimeoutMs;
     return ms;
@@ -100,7 +100,7 @@ Task<PageBody> readPage(QNetworkReply *reply)
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, reply, [refuse] { refuse(Refusal::TimedOut); });
-    deadline.start(timeLimitMs());
+    deadline.start(timeLimit());
     if (!reply->isFinished())
         co_await qCoro(reply).waitForFinished();
     if (body->refusal == Refusal::None) {
@@ -113,7 +113,7 @@ Task<PageBody> readPage(QNetworkReply *reply)
 
 Task<ExtractedArticle> fetchOverHttp(Network *network, QUrl uri)
 {
-    const std::chrono::milliseconds limit(timeLimitMs());
+    const std::chrono::milliseconds limit(timeLimit());
     std::unique_ptr<QNetworkReply> reply(network->get(QNetworkRequest(uri), {limit, limit}));
     const PageBody body = co_await readPage(reply.get());
     switch (body.refusal) {
@@ -143,6 +143,11 @@ void ArticleExtractor::setImplementation(Implementation replacement)
     implementation() = std::move(replacement);
 }
 
+bool ArticleExtractor::hasImplementation()
+{
+    return bool(implementation());
+}
+
 Task<ExtractedArticle> ArticleExtractor::fromUri(Network *network, QUrl uri)
 {
     // A copy: the installed one may be replaced while this page loads.
@@ -165,7 +170,12 @@ QString ArticleExtractor::timedOutMessage()
 
 void ArticleExtractor::setTimeLimitMs(int ms)
 {
-    timeLimitMs() = ms > 0 ? ms : kTimeoutMs;
+    timeLimit() = ms > 0 ? ms : kTimeoutMs;
+}
+
+int ArticleExtractor::timeLimitMs()
+{
+    return timeLimit();
 }
 
 ExtractedArticle ArticleExtractor::articleFromHtml(const QString &finalUrl, const QString &html)

@@ -28,8 +28,10 @@ QString longArticleMessage();
 QString timedOutMessage();
 // Tests shorten the whole-extraction time; 0 restores kTimeoutMs.
 void setTimeLimitMs(int ms);
+int timeLimitMs();
 
 void setImplementation(Implementation implementation);
+bool hasImplementation();
 // Fetches with the program's HTTP client.
 Task<ExtractedArticle> fromUri(Network *network, QUrl uri);
 

@@ -1,0 +1,156 @@
+#include "webview/headless_article_extractor.h"
+
+#include "html/article_text.h"
+#include "notices/toast.h"
+#include "store/link_road/article_extractor.h"
+#include "store/link_road/extracting_article_list.h"
+#include "util/detached_task.h"
+#include "util/logger.h"
+#include "webview/cef_web_view_controller.h"
+
+namespace {
+
+const QString kNoContent = QStringLiteral("该页面似乎不存在大段可阅读内容");
+const QString kCannotExtract = QStringLiteral("抱歉，无法提取此页面的内容");
+const QString kReadError = QStringLiteral("提取正文时遇到了一些错误");
+const QString kReaderScript = QStringLiteral("assets/reader/bundle.js");
+
+bool isNumber(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong;
+}
+
+} // namespace
+
+HeadlessArticleExtractor::HeadlessArticleExtractor(QUrl uri) : m_uri(std::move(uri)), m_url(m_uri.toString())
+{
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { finish(ArticleExtractor::timedOutMessage()); });
+}
+
+void HeadlessArticleExtractor::install()
+{
+    ArticleExtractor::setImplementation(&HeadlessArticleExtractor::fromUri);
+}
+
+Task<ExtractedArticle> HeadlessArticleExtractor::fromUri(QUrl uri)
+{
+    ExtractingArticleList::instance()->add();
+    HeadlessArticleExtractor extractor(std::move(uri));
+    const ExtractedArticle article = co_await extractor.extract();
+    if (article.error)
+        ExtractingArticleList::instance()->setError(*article.error);
+    else
+        ExtractingArticleList::instance()->remove();
+    co_return article;
+}
+
+Task<ExtractedArticle> HeadlessArticleExtractor::extract()
+{
+    m_deadline.start(ArticleExtractor::timeLimitMs());
+    m_controller = new CefWebViewController(true, this);
+    detachTask(begin(), QStringLiteral("extraction start"));
+    const Completion<std::optional<QString>> done = m_done;
+    const std::optional<QString> error = co_await done.wait();
+    m_deadline.stop();
+    co_await m_controller->dispose();
+    ExtractedArticle article{.url = m_url, .title = m_title, .content = {}, .contentText = {}, .error = error};
+    if (!error) {
+        article.content = m_content;
+        article.contentText = m_contentText;
+    }
+    co_return article;
+}
+
+Task<> HeadlessArticleExtractor::begin()
+{
+    QPointer<HeadlessArticleExtractor> self(this);
+    const Completion<> created = m_controller->webViewController()->created();
+    co_await m_controller->webViewController()->start();
+    if (!self)
+        co_return;
+    const bool made = co_await created.settled();
+    if (!self)
+        co_return;
+    if (!made) {
+        Logger::d(QStringLiteral("No browser for the extraction: ") + created.error().value_or(QString()));
+        finish(kCannotExtract);
+        co_return;
+    }
+    WebViewController *browser = m_controller->webViewController();
+    browser->onTitleChanged = [this](QString title) { m_title = std::move(title); };
+    browser->onLoadStart = [this](QString url) { onLoadStart(url); };
+    co_await m_controller->loadUrl(m_uri.toString());
+}
+
+void HeadlessArticleExtractor::onLoadStart(const QString &url)
+{
+    if (url == u"about:blank")
+        return;
+    m_url = url;
+    m_title = url;
+    // Each new document gets the reader script again.
+    m_injected = false;
+    m_injected = true;
+    m_controller->addJavaScriptHandler(QStringLiteral("apiReady"), [this](QVariantList) { return onApiReady(); });
+    m_controller->addJavaScriptHandler(QStringLiteral("articleContent"), JsHandler::sync([this](const QVariantList &arguments) {
+                                           Reading reading = readArticleContent(arguments);
+                                           if (!reading.error) {
+                                               m_title = reading.title;
+                                               m_content = reading.content;
+                                               m_contentText = articleTextFromHtml(reading.content);
+                                           }
+                                           finish(reading.error);
+                                           return QVariant();
+                                       }));
+    detachTask(m_controller->injectJavascriptFileFromAsset(kReaderScript), QStringLiteral("reader script"));
+}
+
+Task<QVariant> HeadlessArticleExtractor::onApiReady()
+{
+    showToastInfo(QStringLiteral("正在提取正文内容"));
+    QPointer<HeadlessArticleExtractor> self(this);
+    // A page larger than any article is refused before the extraction copies it.
+    const QVariant pageLength = co_await m_controller->evaluateJavascript(QStringLiteral("document.documentElement.outerHTML.length"));
+    if (!self)
+        co_return QVariant();
+    if (pageLength.toLongLong() > ArticleExtractor::kMaxPageBytes) {
+        finish(ArticleExtractor::longArticleMessage());
+        co_return QVariant();
+    }
+    const QVariant ignored = co_await m_controller->evaluateJavascript(QStringLiteral("__pelto__.extractContent(true, true)"));
+    Q_UNUSED(ignored);
+    co_return QVariant();
+}
+
+HeadlessArticleExtractor::Reading HeadlessArticleExtractor::readArticleContent(const QVariantList &arguments)
+{
+    if (arguments.isEmpty())
+        return {.error = kNoContent, .title = {}, .content = {}};
+    const QVariant first = arguments.first();
+    if (first.typeId() != QMetaType::QVariantMap) {
+        Logger::d(QStringLiteral("handle javascript channel[articleContent] error: not a map"));
+        return {.error = kReadError, .title = {}, .content = {}};
+    }
+    const QVariantMap map = first.toMap();
+    if (map.contains(QStringLiteral("error"))) {
+        const QString error = map.value(QStringLiteral("error")).toString();
+        if (error == u"no contents")
+            return {.error = kNoContent, .title = {}, .content = {}};
+        Logger::d(QStringLiteral("parse content error: ") + error);
+        return {.error = kCannotExtract, .title = {}, .content = {}};
+    }
+    const QVariant length = map.value(QStringLiteral("length"));
+    const QVariant images = map.value(QStringLiteral("imageCount"));
+    const QVariant content = map.value(QStringLiteral("content"));
+    if (!isNumber(length) || !isNumber(images) || content.typeId() != QMetaType::QString) {
+        Logger::d(QStringLiteral("handle javascript channel[articleContent] error: malformed article"));
+        return {.error = kReadError, .title = {}, .content = {}};
+    }
+    if (length.toLongLong() < 80 && images.toLongLong() < 3)
+        return {.error = kNoContent, .title = {}, .content = {}};
+    if (content.toString().toUtf8().size() > ArticleExtractor::kMaxContentBytes)
+        return {.error = ArticleExtractor::longArticleMessage(), .title = {}, .content = {}};
+    const QString cleaned = cleanExtractedArticle(content.toString());
+    return {.error = std::nullopt, .title = map.value(QStringLiteral("title")).toString(), .content = cleaned};
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "store/link_road/article_link_road.h"
+#include "util/task.h"
+#include "webview/completion.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVariant>
+
+#include <optional>
+
+class CefWebViewController;
+
+// One extraction: the page loads in a headless browser, the reader script is injected at
+// every load start and its extraction entry hands back the article, within the time limit.
+// The browser is disposed before the result is returned, whatever happened.
+class HeadlessArticleExtractor : public QObject
+{
+public:
+    explicit HeadlessArticleExtractor(QUrl uri);
+
+    // The link road's extractor (ArticleExtractor::setImplementation).
+    static void install();
+    // The whole road of one link: ExtractingArticleList's key 1 while it runs.
+    static Task<ExtractedArticle> fromUri(QUrl uri);
+
+    Task<ExtractedArticle> extract();
+
+    // What the page's articleContent answer means: none on success.
+    struct Reading {
+        std::optional<QString> error;
+        QString title;
+        QString content;
+    };
+    static Reading readArticleContent(const QVariantList &arguments);
+
+private:
+    Task<> begin();
+    void onLoadStart(const QString &url);
+    Task<QVariant> onApiReady();
+    void finish(std::optional<QString> error) { m_done.complete(std::move(error)); }
+
+    QUrl m_uri;
+    QString m_url;
+    QString m_title;
+    QString m_content;
+    QString m_contentText;
+    bool m_injected = false;
+    CefWebViewController *m_controller = nullptr;
+    QTimer m_deadline;
+    Completion<std::optional<QString>> m_done;
+};

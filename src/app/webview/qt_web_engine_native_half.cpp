@@ -1,0 +1,309 @@
+#include "webview/qt_web_engine_native_half.h"
+
+#include "util/logger.h"
+#include "webview/cef_web_view_controller.h"
+#include "webview/host_bridge_endpoint.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QTimer>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+#include <QCoroSignal>
+
+namespace {
+
+QString webChannelScript()
+{
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        Logger::d(QStringLiteral("qwebchannel.js is missing from the Qt WebChannel library"));
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// The page side of the bridge: hostbridge._callHandler hands a query to the app, and
+// hostbridge._host.resolveHandler settles the promise stored under a call id. Queries made
+// before the channel is up wait for it.
+QString pageBridgeScript()
+{
+    return webChannelScript() + QStringLiteral(R"JS(
+(function () {
+  if (window.__lqBridgeInstalled || typeof qt === 'undefined') return;
+  window.__lqBridgeInstalled = true;
+  var endpoint = null, waiting = [];
+  window.hostbridge = window.hostbridge || {};
+  window.hostbridge._callHandler = function (name, id, argumentsJson) {
+    var query = JSON.stringify({type: 'callHandler', handlerName: name, callHandlerID: id,
+                                arguments: JSON.parse(argumentsJson)});
+    if (endpoint) endpoint.query(query); else waiting.push(query);
+  };
+  window.hostbridge._host = {
+    resolveHandler: function (id, value) {
+      var resolve = window.hostbridge[id];
+      if (typeof resolve === 'function') { delete window.hostbridge[id]; resolve(value); }
+    }
+  };
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    endpoint = channel.objects.lqHost;
+    endpoint.documentCreated(location.href);
+    waiting.forEach(function (query) { endpoint.query(query); });
+    waiting = [];
+  });
+})();
+)JS") + CefWebViewController::bridgeShim();
+}
+
+// Every evaluation answers {_result_: JSON text} or the script error with where it happened.
+// A page whose content policy forbids eval answers {_csp_: true}; the code then runs as is.
+QString wrappedEvaluation(const QString &code)
+{
+    const QByteArray quoted = QJsonDocument(QJsonArray{code}).toJson(QJsonDocument::Compact);
+    return QStringLiteral("(function () {\n  var code = ") + QString::fromUtf8(quoted.mid(1, quoted.size() - 2))
+         + QStringLiteral(R"JS(;
+  try {
+    var value = (0, eval)(code);
+    return {_result_: value === undefined ? '' : (JSON.stringify(value) || '')};
+  } catch (e) {
+    if (e instanceof EvalError && /Content Security Policy|unsafe-eval/.test(String(e.message)))
+      return {_csp_: true};
+    var at = /<anonymous>:(\d+):(\d+)/.exec(String((e && e.stack) || ''));
+    var line = at ? Number(at[1]) : 0;
+    return {_error_: 'Evaluate Error', message: String(e), file: String(location.href),
+            line: line, column: at ? Number(at[2]) : 0, sourceLine: code.split('\n')[line - 1] || ''};
+  }
+})())JS");
+}
+
+QString fileOrUrl(const QString &text)
+{
+    if (QFileInfo(text).isAbsolute())
+        return QUrl::fromLocalFile(text).toString();
+    return text;
+}
+
+QPageLayout pageLayout(const QVariantMap &settings)
+{
+    const QVariant width = settings.value(QStringLiteral("pageWidth"));
+    const QVariant height = settings.value(QStringLiteral("pageHeight"));
+    if (width.isNull() || height.isNull() || width.toInt() <= 0 || height.toInt() <= 0)
+        return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    // Micrometres to millimetres.
+    const QSizeF size(width.toDouble() / 1000.0, height.toDouble() / 1000.0);
+    return QPageLayout(QPageSize(size, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF());
+}
+
+Task<QVariant> ready(QVariant value)
+{
+    co_return value;
+}
+
+} // namespace
+
+QtWebEngineNativeHalf::QtWebEngineNativeHalf() = default;
+
+QtWebEngineNativeHalf::~QtWebEngineNativeHalf()
+{
+    // Pages before their profile.
+    for (const int id : m_browsers.keys())
+        disposeBrowser(id);
+    delete m_profile;
+}
+
+void QtWebEngineNativeHalf::install()
+{
+    WebViewChannels::install(std::make_unique<WebViewChannels>(std::make_unique<QtWebEngineNativeHalf>()));
+}
+
+QWidget *QtWebEngineNativeHalf::textureWidget(qint64 textureId) const
+{
+    const Browser *browser = m_browsers.value(int(textureId));
+    return browser ? browser->view.data() : nullptr;
+}
+
+Task<QVariant> QtWebEngineNativeHalf::invokeMethod(QString channel, QString method, QVariant argument)
+{
+    if (channel == WebViewChannelNames::global()) {
+        if (method == u"startCEF")
+            startRuntime(argument.toMap());
+        else if (method == u"createBrowser")
+            return ready(createBrowser(argument.toMap()));
+        return ready(QVariant());
+    }
+    const QString prefix = WebViewChannelNames::global() + u'/';
+    bool ok = false;
+    const int id = channel.mid(prefix.size()).toInt(&ok);
+    if (!channel.startsWith(prefix) || !ok)
+        return ready(QVariant());
+    return browserMethod(id, std::move(method), std::move(argument));
+}
+
+void QtWebEngineNativeHalf::startRuntime(const QVariantMap &settings)
+{
+    if (!m_profile) {
+        const QString cachePath = settings.value(QStringLiteral("cachePath")).toString();
+        if (cachePath.isEmpty()) {
+            m_profile = new QWebEngineProfile();
+        } else {
+            m_profile = new QWebEngineProfile(QStringLiteral("lanternquill"));
+            m_profile->setCachePath(cachePath);
+            m_profile->setPersistentStoragePath(cachePath);
+        }
+        QWebEngineScript bridge;
+        bridge.setName(QStringLiteral("hostbridge"));
+        bridge.setSourceCode(pageBridgeScript());
+        bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        bridge.setWorldId(QWebEngineScript::MainWorld);
+        bridge.setRunsOnSubFrames(false);
+        m_profile->scripts()->insert(bridge);
+    }
+    QTimer::singleShot(0, this, [] {
+        if (WebViewChannels *channels = WebViewChannels::instance())
+            channels->deliverMethodCall(WebViewChannelNames::global(), QStringLiteral("onCEFInitialized"), {});
+    });
+}
+
+QVariant QtWebEngineNativeHalf::createBrowser(const QVariantMap &settings)
+{
+    const int id = settings.value(QStringLiteral("browserID")).toInt();
+    if (!m_profile || m_browsers.contains(id))
+        throw WebViewError(QStringLiteral("createBrowser: no runtime or browser %1 exists").arg(id));
+    auto *browser = new Browser{.id = id, .page = new QWebEnginePage(m_profile, this), .channel = nullptr, .view = {}};
+    m_browsers.insert(id, browser);
+    auto *endpoint = new HostBridgeEndpoint;
+    endpoint->setParent(browser->page);
+    endpoint->onQuery = [id](QString text) {
+        if (WebViewChannels *channels = WebViewChannels::instance())
+            channels->deliverMethodCall(WebViewChannelNames::browser(id), QStringLiteral("onCefQuery"), text);
+    };
+    endpoint->onDocumentCreated = [this, id](QString url) { sendEvent(id, QStringLiteral("loadStart"), url); };
+    browser->channel = new QWebChannel(browser->page);
+    browser->channel->registerObject(QStringLiteral("lqHost"), endpoint);
+    browser->page->setWebChannel(browser->channel);
+
+    QWebEnginePage *page = browser->page;
+    connect(page, &QWebEnginePage::titleChanged, this, [this, id](const QString &title) { sendEvent(id, QStringLiteral("titleChanged"), title); });
+    connect(page, &QWebEnginePage::urlChanged, this, [this, id](const QUrl &url) { sendEvent(id, QStringLiteral("urlChanged"), url.toString()); });
+    connect(page, &QWebEnginePage::loadProgress, this, [this, id](int percent) {
+        sendEvent(id, QStringLiteral("loadingProgressChanged"), percent / 100.0);
+    });
+    connect(page, &QWebEnginePage::loadFinished, this, [this, id](bool ok) { sendEvent(id, QStringLiteral("loadEnd"), ok ? 1 : 0); });
+
+    const bool headless = settings.value(QStringLiteral("headless")).toBool();
+    const qint64 texture = headless ? 0 : attach(browser);
+    QTimer::singleShot(0, this, [id] {
+        if (WebViewChannels *channels = WebViewChannels::instance())
+            channels->deliverMethodCall(WebViewChannelNames::browser(id), QStringLiteral("onBrowserCreated"), {});
+    });
+    return texture;
+}
+
+void QtWebEngineNativeHalf::sendEvent(int id, const QString &type, const QVariant &value)
+{
+    if (WebViewChannels *channels = WebViewChannels::instance())
+        channels->deliverEvent(WebViewChannelNames::events(id), {{QStringLiteral("type"), type}, {QStringLiteral("value"), value}});
+}
+
+Task<QVariant> QtWebEngineNativeHalf::browserMethod(int id, QString method, QVariant argument)
+{
+    Browser *browser = m_browsers.value(id);
+    if (!browser)
+        co_return QVariant();
+    if (method == u"loadUrl") {
+        browser->page->load(QUrl(fileOrUrl(argument.toString())));
+    } else if (method == u"evaluateJavaScript") {
+        evaluate(browser, argument.toMap());
+    } else if (method == u"attachView") {
+        co_return attach(browser);
+    } else if (method == u"deattachView") {
+        detach(browser);
+    } else if (method == u"focus") {
+        if (browser->view)
+            browser->view->setFocus(Qt::OtherFocusReason);
+    } else if (method == u"unfocus") {
+        if (browser->view)
+            browser->view->clearFocus();
+    } else if (method == u"printToPDF") {
+        const bool printed = co_await print(browser->page, argument.toMap());
+        co_return printed;
+    } else if (method == u"dispose") {
+        disposeBrowser(id);
+    }
+    // setSize, the pointer and scroll calls: the hosted view takes its size from its layout
+    // and its input from Qt itself.
+    co_return QVariant();
+}
+
+void QtWebEngineNativeHalf::evaluate(Browser *browser, const QVariantMap &message)
+{
+    const QVariant id = message.value(QStringLiteral("_id_"));
+    const QString code = message.value(QStringLiteral("code")).toString();
+    const int browserId = browser->id;
+    QPointer<QWebEnginePage> page(browser->page);
+    const auto answer = [this, browserId, id](QVariantMap reply) {
+        reply.insert(QStringLiteral("_id_"), id);
+        sendEvent(browserId, QStringLiteral("asyncChannelMessage"), reply);
+    };
+    page->runJavaScript(wrappedEvaluation(code), [page, code, answer](const QVariant &result) {
+        QVariantMap reply = result.toMap();
+        if (reply.value(QStringLiteral("_csp_")).toBool() && page) {
+            page->runJavaScript(code, [answer](const QVariant &raw) {
+                const QByteArray json = raw.isValid() ? QJsonDocument::fromVariant(QVariantList{raw}).toJson(QJsonDocument::Compact) : QByteArray();
+                // The one-element list keeps scalars encodable; its brackets come off again.
+                answer({{QStringLiteral("_result_"), json.isEmpty() ? QString() : QString::fromUtf8(json.mid(1, json.size() - 2))}});
+            });
+            return;
+        }
+        if (!reply.contains(QStringLiteral("_result_")) && !reply.contains(QStringLiteral("_error_")))
+            reply.insert(QStringLiteral("_result_"), QString()); // the page went away meanwhile
+        answer(reply);
+    });
+}
+
+Task<bool> QtWebEngineNativeHalf::print(QPointer<QWebEnginePage> page, QVariantMap settings)
+{
+    const QString path = settings.value(QStringLiteral("path")).toString();
+    page->printToPdf(path, pageLayout(settings));
+    for (;;) {
+        const auto finished = co_await qCoro(page.data(), &QWebEnginePage::pdfPrintingFinished);
+        if (!page)
+            co_return false;
+        if (std::get<0>(finished) == path)
+            co_return std::get<1>(finished);
+    }
+}
+
+qint64 QtWebEngineNativeHalf::attach(Browser *browser)
+{
+    if (!browser->view) {
+        browser->view = new QWebEngineView();
+        browser->view->setPage(browser->page);
+    }
+    return browser->id;
+}
+
+void QtWebEngineNativeHalf::detach(Browser *browser)
+{
+    // The page lives on without a view, so showing it again needs no reload.
+    delete browser->view.data();
+}
+
+void QtWebEngineNativeHalf::disposeBrowser(int id)
+{
+    Browser *browser = m_browsers.take(id);
+    if (!browser)
+        return;
+    delete browser->view.data();
+    delete browser->page;
+    delete browser;
+}
