@@ -2,11 +2,11 @@
 
 #include "db/article_db.h"
 #include "db/session_database.h"
+#include "main/article_list_view.h"
 #include "shell/root_window.h"
 #include "store/layout/main_layout_controller.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QTest>
 
 namespace {
@@ -31,13 +31,17 @@ void fillDatabase(const QString &file)
     SessionDb::close();
 }
 
+// The read section's titles: the first start's welcome article waits in the read-later section above.
 QStringList listedTitles()
 {
     QStringList titles;
-    for (QListWidget *rows : QApplication::activeWindow() ? QApplication::activeWindow()->findChildren<QListWidget *>(QStringLiteral("articleListRows"))
-                                                          : QList<QListWidget *>()) {
-        for (int i = 0; i < rows->count(); ++i)
-            titles.append(rows->item(i)->text());
+    QWidget *window = QApplication::activeWindow();
+    for (ArticleListView *view : window ? window->findChildren<ArticleListView *>() : QList<ArticleListView *>()) {
+        const ArticleListModel *model = view->listModel();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->rowAt(row).article && model->rowAt(row).section == ArticleListModel::Section::Main)
+                titles.append(model->rowAt(row).article->effectiveTitle());
+        }
     }
     return titles;
 }
@@ -77,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(journey.start(), AppLaunch::Outcome::Started);
         RootWindow *window = journey.window();
         window->activateWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(listedTitles() == kTitles, 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(listedTitles() == kTitles, qPrintable(listedTitles().join(u',')), 20000);
         QVERIFY(shownWith(QStringLiteral("全部")));
         QWidget *list = window->findChild<QWidget *>(QStringLiteral("articleListColumn"));
         QWidget *menu = window->findChild<QWidget *>(QStringLiteral("categoryMenuColumn"));
