@@ -59,9 +59,10 @@ struct TextBlock {
             line.setPosition(QPointF(0, y));
             y += line.height();
         }
+        lastLine = layout->lineCount() - 1;
+        // One more line would be needed: the text does not fit in maxLines.
         const bool cut = layout->lineCount() == maxLines && layout->createLine().isValid();
         layout->endLayout();
-        lastLine = layout->lineCount() - 1;
         height = y;
         if (cut && elide && lastLine >= 0) {
             const QTextLine last = layout->lineAt(lastLine);
