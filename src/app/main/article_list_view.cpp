@@ -118,10 +118,9 @@ ArticleListView::ArticleListView(QWidget *parent)
     connect(SettingsProvider::instance(), &SettingsProvider::changed, this, redraw);
 }
 
-ArticleListView::~ArticleListView()
-{
-    publishBackToTop(false);
-}
+// A published action outliving the view runs nothing (it holds the view weakly); clearing it
+// here would notify a main layout that is itself being torn down.
+ArticleListView::~ArticleListView() = default;
 
 void ArticleListView::setStore(std::shared_ptr<ArticleStore> store)
 {
