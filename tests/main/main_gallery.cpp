@@ -5,8 +5,10 @@
 
 #include "db/article_db.h"
 #include "db/session_database.h"
+#include "main/article_list_sorting.h"
 #include "main/main_layout.h"
 #include "prefs/list_settings.h"
+#include "store/lists/read_history_stores.h"
 #include "prefs/preference.h"
 #include "prefs/settings_provider.h"
 #include "store/layout/main_layout_controller.h"
@@ -51,6 +53,11 @@ void renderAll(bool dark, QSize size)
     ListSettings::compactList.set(false);
     ListSettings::boldList.set(false);
     ScreenCapture::save(nav, QStringLiteral("main-loose-plain") + suffix);
+    ArticleListSorting::open(main, AppStateController::instance()->articleStore()->unreadStore());
+    QApplication::processEvents();
+    ScreenCapture::save(nav, QStringLiteral("sort-sheet") + suffix);
+    nav->pop();
+    QApplication::processEvents();
     ListSettings::compactList.set(true);
     ListSettings::boldList.set(true);
     if (size.width() <= 670) {

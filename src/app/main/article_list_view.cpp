@@ -1,5 +1,6 @@
 #include "main/article_list_view.h"
 
+#include "main/article_list_sorting.h"
 #include "main/article_row_delegate.h"
 #include "notices/toast.h"
 #include "prefs/settings_provider.h"
@@ -249,7 +250,7 @@ void ArticleListView::pressHeaderAction(ArticleListModel::Section section, Artic
         detachTask(clearRecycleBin(this, store), QStringLiteral("clear the recycle bin"));
         break;
     case ArticleListModel::HeaderAction::Sort:
-        Q_EMIT sortRequested(m_model->sectionStore(section));
+        ArticleListSorting::open(this, m_model->sectionStore(section));
         break;
     }
 }

@@ -30,10 +30,6 @@ public:
     void tapRow(int row);
     void pressHeaderAction(ArticleListModel::Section section, ArticleListModel::HeaderAction action);
 
-Q_SIGNALS:
-    // The sort button of a section's header was pressed.
-    void sortRequested(ArticleStore *store);
-
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

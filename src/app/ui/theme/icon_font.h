@@ -8,7 +8,9 @@
 namespace Icons {
 constexpr char16_t kAdd = 0xe145;
 constexpr char16_t kArrowBack = 0xe5c4;
+constexpr char16_t kArrowDownward = 0xe5db;
 constexpr char16_t kArrowBackIos = 0xe5e0;
+constexpr char16_t kArrowUpward = 0xe5d8;
 constexpr char16_t kAutorenew = 0xe863;
 constexpr char16_t kCheck = 0xe5ca;
 constexpr char16_t kCheckCircleOutline = 0xe92d;
