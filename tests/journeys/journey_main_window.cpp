@@ -2,11 +2,11 @@
 
 #include "db/article_db.h"
 #include "db/session_database.h"
+#include "main/article_list_view.h"
 #include "shell/root_window.h"
 #include "store/layout/main_layout_controller.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QTest>
 
 namespace {
@@ -34,13 +34,17 @@ void fillDatabase(const QString &file)
     SessionDb::close();
 }
 
+// The titles of every article row, the read-later section's first.
 QStringList listedTitles()
 {
     QStringList titles;
-    for (QListWidget *rows : QApplication::activeWindow() ? QApplication::activeWindow()->findChildren<QListWidget *>(QStringLiteral("articleListRows"))
-                                                          : QList<QListWidget *>()) {
-        for (int i = 0; i < rows->count(); ++i)
-            titles.append(rows->item(i)->text());
+    QWidget *window = QApplication::activeWindow();
+    for (ArticleListView *view : window ? window->findChildren<ArticleListView *>() : QList<ArticleListView *>()) {
+        const ArticleListModel *model = view->listModel();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->rowAt(row).article)
+                titles.append(model->rowAt(row).article->effectiveTitle());
+        }
     }
     return titles;
 }

@@ -5,11 +5,16 @@
 
 #include "db/article_db.h"
 #include "db/session_database.h"
+#include "main/article_list_sorting.h"
 #include "main/main_layout.h"
+#include "prefs/list_settings.h"
+#include "store/lists/read_history_stores.h"
 #include "prefs/preference.h"
 #include "prefs/settings_provider.h"
 #include "store/layout/main_layout_controller.h"
 #include "store/lists/app_state_controller.h"
+#include "store/providers/category_provider.h"
+#include "store/providers/tag_provider.h"
 #include "ui/navigation/navigator.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/ui_version.h"
@@ -18,22 +23,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
 
+// The shared library of the list screens.
 void seedArticles()
 {
-    qint64 createdAt = 1'700'000'000'000;
-    for (const QString &title : {QStringLiteral("山间小记"), QStringLiteral("读书的方法：慢一点，再慢一点"), QStringLiteral("城市与河流")}) {
-        Article a;
-        a.uuid = QStringLiteral("gallery-") + QString::number(createdAt);
-        a.link = QStringLiteral("https://example.com/") + a.uuid;
-        a.title = title;
-        a.createdAt = createdAt;
-        ArticleDB::create(a);
-        createdAt -= 60'000;
-    }
+    QFile script(QStringLiteral(LQ_FIXTURE_DIR "/lists/articles.sql"));
+    if (!script.open(QIODevice::ReadOnly))
+        qFatal("fixture missing");
+    SessionDb::handle().executeScript(QString::fromUtf8(script.readAll()));
 }
 
 void renderAll(bool dark, QSize size)
@@ -49,6 +50,16 @@ void renderAll(bool dark, QSize size)
     nav->setBasePage(main);
     nav->show();
     ScreenCapture::save(nav, QStringLiteral("main") + suffix);
+    ListSettings::compactList.set(false);
+    ListSettings::boldList.set(false);
+    ScreenCapture::save(nav, QStringLiteral("main-loose-plain") + suffix);
+    ArticleListSorting::open(main, AppStateController::instance()->articleStore()->unreadStore());
+    QApplication::processEvents();
+    ScreenCapture::save(nav, QStringLiteral("sort-sheet") + suffix);
+    nav->pop();
+    QApplication::processEvents();
+    ListSettings::compactList.set(true);
+    ListSettings::boldList.set(true);
     if (size.width() <= 670) {
         layout->focusArticleList();
         ScreenCapture::save(nav, QStringLiteral("main-list") + suffix);
@@ -91,6 +102,8 @@ int main(int argc, char *argv[])
     resolveUIVersion();
     SessionDb::initDatabase(QDir(data.path()).filePath(QStringLiteral("pelto.db.db")));
     seedArticles();
+    CategoryProvider::instance()->load(false);
+    TagProvider::instance()->load();
     QCoro::waitFor(AppStateController::instance()->setArticleStoreToDefault());
     for (bool dark : {false, true}) {
         for (const QSize size : {QSize(1280, 720), QSize(600, 720)})

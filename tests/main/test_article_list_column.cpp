@@ -1,4 +1,5 @@
 #include "main/article_list_column.h"
+#include "main/article_list_view.h"
 #include "search_stand_in.h"
 
 #include "prefs/preference.h"
@@ -73,7 +74,8 @@ private Q_SLOTS:
 
         AppStateController::instance()->setArticleStore(DefaultArticleStore::noSplit(), QStringLiteral("已读"), ListIcon::Read);
         QCOMPARE(column.shownState(), QStringLiteral("list"));
-        QVERIFY(rowsOf(column).isEmpty());
+        QVERIFY(column.articleListView()->isVisible());
+        QVERIFY(column.articleListView()->rowOfArticle(1) < 0);
         QVERIFY(labelShown(column, QStringLiteral("已读")));
         // The old result no longer reaches the column.
         search->set(ShownListContent::State::Loading);

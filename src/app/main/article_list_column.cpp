@@ -1,5 +1,6 @@
 #include "main/article_list_column.h"
 
+#include "main/article_list_view.h"
 #include "prefs/app_settings.h"
 #include "store/lists/app_state_controller.h"
 #include "store/lists/article_store.h"
@@ -39,22 +40,11 @@ QStringList titlesOf(const ShownListContent &content)
     return rows;
 }
 
-// A split list shows its read-later section first.
-QStringList titlesOf(const ArticleStore &store)
-{
-    QStringList rows;
-    if (const ArticleStore *unread = store.unreadStore())
-        rows = titlesOf(*unread);
-    for (const ArticlePtr &article : store.list())
-        rows.append(article->effectiveTitle());
-    return rows;
-}
-
 } // namespace
 
 ArticleListColumn::ArticleListColumn(QWidget *parent)
     : QWidget(parent), m_navigator(new Navigator(this)), m_title(new QLabel()), m_slot(new QStackedWidget()),
-      m_loading(loadingIndicator()), m_notStarted(new QWidget()), m_empty(emptyNotice(nullptr)), m_list(new QListWidget())
+      m_loading(loadingIndicator()), m_notStarted(new QWidget()), m_empty(emptyNotice(nullptr)), m_list(new QListWidget()), m_articles(new ArticleListView())
 {
     setObjectName(QStringLiteral("articleListColumn"));
     auto *outer = new QVBoxLayout(this);
@@ -76,7 +66,7 @@ ArticleListColumn::ArticleListColumn(QWidget *parent)
     m_list->setWordWrap(true);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setTextElideMode(Qt::ElideRight);
-    for (QWidget *state : {m_loading, m_notStarted, m_empty, static_cast<QWidget *>(m_list)})
+    for (QWidget *state : {m_loading, m_notStarted, m_empty, static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_articles)})
         m_slot->addWidget(state);
     layout->addWidget(m_slot, 1);
     m_navigator->setBasePage(page);
@@ -133,7 +123,13 @@ void ArticleListColumn::rebuild()
         showRows(titlesOf(*notes), QString());
         return;
     }
-    showRows(titlesOf(*app->articleStore()), QString());
+    m_articles->setStore(app->articleStoreShared());
+    m_slot->setCurrentWidget(m_articles);
+}
+
+void ArticleListColumn::setLinkRoad(ArticleLinkRoad *road)
+{
+    m_articles->setLinkRoad(road);
 }
 
 void ArticleListColumn::showRows(const QStringList &rows, const QString &countLine)
@@ -166,7 +162,8 @@ void ArticleListColumn::applyTheme()
                        "QLabel#articleListTitle { color: %3; font-size: 16px; font-weight: bold; padding: 14px 16px 10px 16px; }"
                        "QListWidget#articleListRows { background: %1; border: none; outline: none; }"
                        "QListWidget#articleListRows::item { border-bottom: 1px solid %4; padding: 0 16px; color: %3; }"
-                       "QListWidget#articleListRows::item:hover { background: %5; }")
+                       "QListWidget#articleListRows::item:hover { background: %5; }"
+                       "QListView#articleListView { background: %1; border: none; outline: none; }")
             .arg(cssColor(surface), hairline, cssColor(theme.scheme.onSurface), cssColor(theme.divider),
                  cssColor(withAlpha(theme.scheme.primary, 20))));
 }

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class ArticleLinkRoad;
+class ArticleListView;
 class ChangeNotifier;
 class Navigator;
 class QLabel;
@@ -21,6 +23,9 @@ public:
     explicit ArticleListColumn(QWidget *parent = nullptr);
 
     Navigator *navigator() const { return m_navigator; }
+    ArticleListView *articleListView() const { return m_articles; }
+    // Taps on rows without content extract them on this road.
+    void setLinkRoad(ArticleLinkRoad *road);
     // The page the list slot shows now: "loading", "notStarted", "empty" or "list".
     QString shownState() const;
 
@@ -37,5 +42,6 @@ private:
     QWidget *m_notStarted;
     QWidget *m_empty;
     QListWidget *m_list;
+    ArticleListView *m_articles;
     QPointer<ChangeNotifier> m_source;
 };

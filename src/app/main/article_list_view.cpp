@@ -1,0 +1,304 @@
+#include "main/article_list_view.h"
+
+#include "main/article_list_sorting.h"
+#include "main/article_row_delegate.h"
+#include "notices/toast.h"
+#include "prefs/settings_provider.h"
+#include "prefs/no_reader_origin.h"
+#include "store/layout/main_layout_controller.h"
+#include "store/link_road/article_link_road.h"
+#include "store/lists/app_state_controller.h"
+#include "store/lists/bulk_mode_provider.h"
+#include "store/lists/read_history_stores.h"
+#include "store/ops/article_operator_groups.h"
+#include "ui/overlays/dialogs.h"
+#include "util/detached_task.h"
+#include "util/logger.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+
+// The header of the section whose rows fill the top of the list, drawn over them.
+class StickyHeader : public QWidget
+{
+public:
+    StickyHeader(ArticleListView *view, QWidget *parent) : QWidget(parent), m_view(view) {}
+
+    std::optional<ArticleListModel::Section> section;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!section)
+            return;
+        QPainter painter(this);
+        ArticleRowDelegate::paintHeader(&painter, *m_view->listModel(), *section, rect());
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (!section || event->button() != Qt::LeftButton)
+            return;
+        for (const ArticleRowDelegate::ActionRect &action : ArticleRowDelegate::headerActionRects(*m_view->listModel(), *section, rect())) {
+            if (action.rect.contains(event->position().toPoint()))
+                m_view->pressHeaderAction(*section, action.action);
+        }
+    }
+
+private:
+    ArticleListView *m_view;
+};
+
+namespace {
+
+Task<> markAllRead(QPointer<ArticleListView> view, std::shared_ptr<ArticleStore> store)
+{
+    UnreadStore *unread = store->unreadStore();
+    if (!unread || !view)
+        co_return;
+    const int loaded = unread->length();
+    if (loaded > 1) {
+        ConfirmDialogOptions options;
+        options.content = QStringLiteral("确定将 ") + QString::number(loaded) + QStringLiteral(" 条记录设置为已读吗？");
+        options.confirmBtnTxt = QStringLiteral("设置为已读");
+        const bool confirmed = co_await showConfirmDialog(view, QStringLiteral("确认设置已读"), options);
+        if (!confirmed)
+            co_return;
+    }
+    int changed = 0;
+    if (auto *all = dynamic_cast<DefaultArticleStore *>(store.get()))
+        changed = co_await all->markAllAsRead();
+    else
+        changed = co_await unread->markAllAsRead();
+    showToastSucceed(QStringLiteral("已将 ") + QString::number(changed) + QStringLiteral(" 篇文章标为已读"));
+}
+
+Task<> clearRecycleBin(QPointer<ArticleListView> view, std::shared_ptr<ArticleStore> store)
+{
+    auto *erasing = dynamic_cast<ArticleOperatorErasing *>(store.get());
+    if (!erasing || !view)
+        co_return;
+    ConfirmDialogOptions options;
+    options.content = QStringLiteral("确认要清空回收站吗？");
+    const bool confirmed = co_await showConfirmDialog(view, QStringLiteral("清空回收站确认"), options);
+    if (!confirmed)
+        co_return;
+    const int erased = co_await erasing->deleteExpired(std::nullopt);
+    if (erased > 0)
+        showToastSucceed(QStringLiteral("已将 ") + QString::number(erased) + QStringLiteral(" 篇文章从回收站删除"));
+}
+
+} // namespace
+
+ArticleListView::ArticleListView(QWidget *parent)
+    : QListView(parent), m_model(new ArticleListModel(this)), m_delegate(new ArticleRowDelegate(this)),
+      m_sticky(new StickyHeader(this, viewport()))
+{
+    setObjectName(QStringLiteral("articleListView"));
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    m_sticky->hide();
+
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ArticleListView::onScrolled);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ArticleListView::placeStickyHeader);
+    const auto redraw = [this] {
+        m_delegate->setShownArticle(AppStateController::instance()->currentArticleID());
+        scheduleDelayedItemsLayout();
+        viewport()->update();
+    };
+    connect(AppStateController::instance(), &AppStateController::changed, this, redraw);
+    connect(SettingsProvider::instance(), &SettingsProvider::changed, this, redraw);
+}
+
+// A published action outliving the view runs nothing (it holds the view weakly); clearing it
+// here would notify a main layout that is itself being torn down.
+ArticleListView::~ArticleListView() = default;
+
+void ArticleListView::setStore(std::shared_ptr<ArticleStore> store)
+{
+    if (store.get() == m_model->store())
+        return;
+    m_model->setStore(std::move(store));
+    scrollToTop();
+    publishBackToTop(false);
+}
+
+void ArticleListView::setLinkRoad(ArticleLinkRoad *road)
+{
+    m_road = road;
+}
+
+int ArticleListView::rowOfArticle(qint64 id) const
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const ArticleListModel::Row &entry = m_model->rowAt(row);
+        if (entry.article && entry.article->id == id)
+            return row;
+    }
+    return -1;
+}
+
+void ArticleListView::onScrolled()
+{
+    const QScrollBar *bar = verticalScrollBar();
+    publishBackToTop(ArticleListRules::offersBackToTop(bar->value()));
+    placeStickyHeader();
+    ArticleStore *store = m_model->store();
+    if (!store)
+        return;
+    if (ArticleListRules::wantsNextPage(bar->maximum(), bar->value(), store->isLoading(), store->noMore()))
+        detachTask(store->loadMore(), QStringLiteral("article list next page"));
+}
+
+void ArticleListView::publishBackToTop(bool offered)
+{
+    MainLayoutController *layout = MainLayoutController::instance();
+    if (!offered) {
+        if (layout->back2ArticleListTop() && layout->back2ArticleListTop()->owner == this)
+            layout->setBack2ArticleListTop(std::nullopt);
+        return;
+    }
+    QPointer<ArticleListView> self(this);
+    layout->setBack2ArticleListTop(BackToTopAction{this, [self] {
+                                                       if (self)
+                                                           self->backToTop(false);
+                                                   }});
+}
+
+void ArticleListView::backToTop(bool jump)
+{
+    if (jump) {
+        scrollToTop();
+        return;
+    }
+    auto *animation = new QPropertyAnimation(verticalScrollBar(), "value", this);
+    animation->setDuration(300);
+    animation->setEasingCurve(QEasingCurve::InOutCubic);
+    animation->setEndValue(0);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ArticleListView::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    placeStickyHeader();
+}
+
+void ArticleListView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    placeStickyHeader();
+}
+
+// The sticky copy shows once the section's own header has scrolled above the top.
+void ArticleListView::placeStickyHeader()
+{
+    const QModelIndex top = indexAt(QPoint(1, 0));
+    const int header = top.isValid() ? m_model->headerRowOf(top.row()) : -1;
+    const bool covered = header >= 0 && visualRect(m_model->index(header)).top() < 0
+                         && m_model->rowAt(top.row()).kind != ArticleListModel::RowKind::Band;
+    if (!covered) {
+        m_sticky->section.reset();
+        m_sticky->hide();
+        return;
+    }
+    m_sticky->section = m_model->rowAt(header).section;
+    m_sticky->setGeometry(0, 0, viewport()->width(), ArticleRowDelegate::kHeaderHeight);
+    m_sticky->show();
+    m_sticky->raise();
+    m_sticky->update();
+}
+
+void ArticleListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid())
+        return;
+    const ArticleListModel::Row &row = m_model->rowAt(index.row());
+    if (row.kind == ArticleListModel::RowKind::Header) {
+        for (const ArticleRowDelegate::ActionRect &action : ArticleRowDelegate::headerActionRects(*m_model, row.section, visualRect(index))) {
+            if (action.rect.contains(event->position().toPoint()))
+                pressHeaderAction(row.section, action.action);
+        }
+        return;
+    }
+    tapRow(index.row());
+}
+
+void ArticleListView::pressHeaderAction(ArticleListModel::Section section, ArticleListModel::HeaderAction action)
+{
+    const std::shared_ptr<ArticleStore> store = AppStateController::instance()->articleStoreShared();
+    if (store.get() != m_model->store())
+        return;
+    switch (action) {
+    case ArticleListModel::HeaderAction::MarkAllRead:
+        detachTask(markAllRead(this, store), QStringLiteral("mark all read-later articles read"));
+        break;
+    case ArticleListModel::HeaderAction::ClearBin:
+        detachTask(clearRecycleBin(this, store), QStringLiteral("clear the recycle bin"));
+        break;
+    case ArticleListModel::HeaderAction::Sort:
+        ArticleListSorting::open(this, m_model->sectionStore(section));
+        break;
+    }
+}
+
+void ArticleListView::tapRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount() || !m_model->rowAt(row).article)
+        return;
+    const ArticlePtr article = m_model->rowAt(row).article;
+    BulkModeProvider *bulk = BulkModeProvider::instance();
+    if (bulk->isBulkMode()) {
+        if (!article->id)
+            return;
+        if (bulk->isSelected(*article->id))
+            bulk->removeSelected(*article->id);
+        else
+            bulk->addSelected(*article->id);
+        viewport()->update();
+        return;
+    }
+    AppStateController *app = AppStateController::instance();
+    ArticleListRules::TapFacts facts;
+    facts.isShownInReader = article->id && app->currentArticleID() == article->id;
+    facts.wideWindow = MainLayoutController::isWideScreen();
+    facts.favouritedLink = article->favouriteType == 1;
+    facts.siteOpensAsWebPage = NoReaderOrigin::instance()->contains(article->link);
+    facts.hasContent = article->hasContent();
+    switch (ArticleListRules::tapAction(facts)) {
+    case ArticleListRules::TapAction::Nothing:
+        break;
+    case ArticleListRules::TapAction::FocusReader:
+        MainLayoutController::instance()->focusReader();
+        break;
+    case ArticleListRules::TapAction::OpenInReader:
+        detachTask(app->openArticleWithNativeReader(UnmodifiableArticle(article)), QStringLiteral("open article from the list"));
+        break;
+    case ArticleListRules::TapAction::ExtractFromLink:
+        if (m_road) {
+            ArticleLinkRoad::Request request;
+            request.existArticle = *article;
+            request.from = ArticleCreateFrom::ArticleList;
+            request.ifLinkExistThen = IfLinkExistThen::Open;
+            detachTask(m_road->handleNewArticleLink(std::move(request)), QStringLiteral("extract a tapped article"));
+        }
+        break;
+    case ArticleListRules::TapAction::OpenAsWebPage:
+        // The web page mode arrives with the web views; until then the row stays as it is.
+        NamedLogger(QStringLiteral("ArticleListView")).d(QStringLiteral("web page mode not available yet for ") + article->link);
+        break;
+    }
+}

@@ -1,0 +1,81 @@
+#include "store/ops_fixture.h"
+
+#include "main/article_list_sorting.h"
+#include "prefs/preference.h"
+#include "store/lists/favourite_history_stores.h"
+#include "store/lists/read_history_stores.h"
+#include "ui/navigation/navigator.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QStringList rowTexts(const QWidget &sheet)
+{
+    QStringList texts;
+    for (const QLabel *label : sheet.findChildren<QLabel *>())
+        texts.append(label->text());
+    return texts;
+}
+
+} // namespace
+
+class TestArticleListSorting : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<OpsFixture> f;
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<OpsFixture>(); }
+    void cleanup()
+    {
+        AppStateController::instance()->setArticleStore(DefaultArticleStore::noSplit(), QStringLiteral("全部"), ListIcon::Inbox);
+        f.reset();
+    }
+
+    // A press saves the order of the list and closes the sheet.
+    void testPressAppliesAndWritesTheSortOption()
+    {
+        const auto store = f->show(std::make_shared<AllFavouritedArticleStore>());
+        Navigator nav;
+        nav.resize(400, 600);
+        nav.setBasePage(new QWidget);
+        nav.show();
+        ArticleListSorting::open(nav.basePage(), store.get());
+        QTRY_VERIFY(nav.findChild<ArticleListSorting *>());
+        auto *sheet = nav.findChild<ArticleListSorting *>();
+        const QStringList texts = rowTexts(*sheet);
+        QCOMPARE(texts.first(), QStringLiteral("排序"));
+        QVERIFY(texts.contains(QStringLiteral("按") + store->sortIndicator().label() + QStringLiteral("，降序")));
+        auto *up = sheet->findChild<QPushButton *>(QStringLiteral("sortUp:titlePinyin"));
+        QVERIFY(up);
+        QTest::mouseClick(up, Qt::LeftButton);
+        QTRY_COMPARE(Preference::getString(QStringLiteral("sort_option_favourited")), QStringLiteral("titlePinyin"));
+        QCOMPARE(store->sortIndicator().column(), QStringLiteral("titlePinyin"));
+        QVERIFY(!store->descending());
+        QTRY_VERIFY(!nav.findChild<ArticleListSorting *>());
+    }
+
+    // The read-later section's sheet stays while an article opens and closes on a list switch.
+    void testTheUnreadSheetClosesOnlyWithItsList()
+    {
+        const auto all = f->show(DefaultArticleStore::splitUnread(std::make_unique<UnreadStore>()));
+        Navigator nav;
+        nav.resize(400, 600);
+        nav.setBasePage(new QWidget);
+        nav.show();
+        ArticleListSorting::open(nav.basePage(), all->unreadStore());
+        QTRY_VERIFY(nav.findChild<ArticleListSorting *>());
+        Q_EMIT AppStateController::instance()->changed();
+        QTest::qWait(50);
+        QVERIFY(nav.findChild<ArticleListSorting *>());
+        f->show(DefaultArticleStore::noSplit());
+        QTRY_VERIFY(!nav.findChild<ArticleListSorting *>());
+    }
+};
+
+QTEST_MAIN(TestArticleListSorting)
+#include "test_article_list_sorting.moc"
