@@ -38,6 +38,10 @@ private Q_SLOTS:
         QVERIFY(m_server.start());
         m_server.setRoute("/news", page(fixture(QStringLiteral("news_council.html"))));
         m_server.setRoute("/zh", page(fixture(QStringLiteral("zh_news.html"))));
+        // Neither the header nor the page names its encoding: read as UTF-8, not Latin-1.
+        QByteArray unnamed = fixture(QStringLiteral("zh_news.html"));
+        unnamed.replace("<meta charset=\"utf-8\">", "");
+        m_server.setRoute("/zh-unnamed", {.status = 200, .contentType = "text/html", .body = unnamed});
         m_server.setRoute("/short", page("<html><head><title>短</title></head><body><p>太短了。</p></body></html>"));
         m_server.setRoute("/held", {.status = 200, .contentType = "text/html", .body = "<p>x</p>", .behaviour = TestHttpServer::Behaviour::Hold});
         const QByteArray hop2 = "<html><head><script>location.replace('" + m_server.url(QStringLiteral("/news")).toUtf8() + "')</script></head><body>hop</body></html>";
@@ -62,6 +66,8 @@ private Q_SLOTS:
                               << QString::fromUtf8(fixture(QStringLiteral("news_council.body.txt")));
         QTest::newRow("chinese") << QStringLiteral("/zh") << QStringLiteral("城市更新计划进展 - Example")
                                  << QString::fromUtf8(fixture(QStringLiteral("zh_news.body.txt")));
+        QTest::newRow("chinese, encoding unnamed") << QStringLiteral("/zh-unnamed") << QStringLiteral("城市更新计划进展 - Example")
+                                                   << QString::fromUtf8(fixture(QStringLiteral("zh_news.body.txt")));
     }
     void testFixtureArticles()
     {

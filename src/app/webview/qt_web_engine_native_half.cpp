@@ -14,6 +14,7 @@
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
@@ -159,6 +160,9 @@ void QtWebEngineNativeHalf::startRuntime(const QVariantMap &settings)
             m_profile->setCachePath(cachePath);
             m_profile->setPersistentStoragePath(cachePath);
         }
+        // A page that names no encoding is read as UTF-8, as most pages saved here are; the
+        // engine's own default (Latin-1) turns their Chinese into garbage.
+        m_profile->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
         QWebEngineScript bridge;
         bridge.setName(QStringLiteral("hostbridge"));
         bridge.setSourceCode(pageBridgeScript());
