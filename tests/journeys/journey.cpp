@@ -126,6 +126,16 @@ void Journey::presetTermsAgreed() const
     presetPreference(QStringLiteral("hasShowPrivacyDialog"), true);
 }
 
+void Journey::startReturning(const std::function<void(const QString &databaseFile)> &fill)
+{
+    installFont();
+    presetTermsAgreed();
+    presetPreference(QStringLiteral("animationDisabled"), true);
+    fill(databaseFile());
+    QCOMPARE(start(), AppLaunch::Outcome::Started);
+    window()->activateWindow();
+}
+
 AppLaunch::Outcome Journey::start(const QStringList &arguments)
 {
     quit();

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class RootWindow;
@@ -56,6 +57,9 @@ public:
 
     // One start of the program on this home, as main() makes it.
     AppLaunch::Outcome start(const QStringList &arguments = {});
+    // A returning user's start, its window active: the font in place, the terms agreed,
+    // animations off, and the library an earlier run left (fill writes it into the database).
+    void startReturning(const std::function<void(const QString &databaseFile)> &fill);
     // The user closes the window and the process ends; the in-process parts that the end of a
     // process takes with it (the open database, the session's registrations) go too.
     void quit();

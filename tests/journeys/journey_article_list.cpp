@@ -47,13 +47,8 @@ private Q_SLOTS:
     void testTheListShowsTheLibraryAndPagesOnScroll()
     {
         Journey journey(QStringLiteral("article-list"));
-        journey.installFont();
-        journey.presetTermsAgreed();
-        journey.presetPreference(QStringLiteral("animationDisabled"), true);
-        fillDatabase(journey.databaseFile());
-        QCOMPARE(journey.start(), AppLaunch::Outcome::Started);
+        journey.startReturning(&fillDatabase);
         RootWindow *window = journey.window();
-        window->activateWindow();
         ArticleListView *view = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((view = window->findChild<ArticleListView *>()) && !titlesIn(view, ArticleListModel::Section::Main).isEmpty(),
                                  20000);

@@ -77,13 +77,8 @@ private Q_SLOTS:
     void testTheStartListInAWideAndANarrowWindow()
     {
         Journey journey(QStringLiteral("main-window"));
-        journey.installFont();
-        journey.presetTermsAgreed();
-        journey.presetPreference(QStringLiteral("animationDisabled"), true);
-        fillDatabase(journey.databaseFile());
-        QCOMPARE(journey.start(), AppLaunch::Outcome::Started);
+        journey.startReturning(&fillDatabase);
         RootWindow *window = journey.window();
-        window->activateWindow();
         QTRY_COMPARE_WITH_TIMEOUT(listedTitles(), kListed, 20000);
         QVERIFY(shownWith(QStringLiteral("全部")));
         QWidget *list = window->findChild<QWidget *>(QStringLiteral("articleListColumn"));
