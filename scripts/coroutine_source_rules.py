@@ -113,11 +113,11 @@ def lambdas(code):
                 continue
             k = end + 1
         while True:
-            spec = LAMBDA_SPECIFIERS.match(rest, k)
-            if not spec:
+            specifier = LAMBDA_SPECIFIERS.match(rest, k)
+            if not specifier:
                 break
-            k = spec.end()
-            if spec.group(1) == 'noexcept' and rest[k:].lstrip().startswith('('):
+            k = specifier.end()
+            if specifier.group(1) == 'noexcept' and rest[k:].lstrip().startswith('('):
                 k += len(rest[k:]) - len(rest[k:].lstrip())
                 k = matching(rest, k) + 1
         stripped = rest[k:].lstrip()

@@ -127,9 +127,9 @@ private Q_SLOTS:
         const QStringList uuids{u"abc"_qs, u"a_c"_qs, u"a%"_qs};
         QMap<QString, qint64> ids;
         for (const QString &uuid : uuids) {
-            ArticleSpec spec{.favouriteType = 0};
-            (byTag ? spec.tags : spec.categories) = QStringList{uuid};
-            ids.insert(uuid, fixture.insert(spec));
+            ArticleSpec given{.favouriteType = 0};
+            (byTag ? given.tags : given.categories) = QStringList{uuid};
+            ids.insert(uuid, fixture.insert(given));
         }
         for (const QString &uuid : uuids) {
             FavouriteHistoryList::Filter filter;

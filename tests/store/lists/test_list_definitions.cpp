@@ -102,7 +102,7 @@ private Q_SLOTS:
     // Which of the nine lists an article belongs to, by each list's own rule.
     void testListRules_data()
     {
-        QTest::addColumn<ArticleSpec>("spec");
+        QTest::addColumn<ArticleSpec>("given");
         QTest::addColumn<QStringList>("lists");
         QTest::newRow("read, not favourited") << ArticleSpec{} << QStringList{"all", "read", "unfavourited"};
         QTest::newRow("read later") << ArticleSpec{.kind = ArticleKind::Unread} << QStringList{"all", "unread", "unfavourited"};
@@ -120,15 +120,15 @@ private Q_SLOTS:
     }
     void testListRules()
     {
-        QFETCH(ArticleSpec, spec);
+        QFETCH(ArticleSpec, given);
         QFETCH(QStringList, lists);
         Article a;
-        a.kind = spec.kind;
-        a.favouriteType = spec.favouriteType;
-        a.recycleState = spec.recycleState;
-        a.categories = spec.categories;
-        a.tags = spec.tags;
-        if (spec.deleted)
+        a.kind = given.kind;
+        a.favouriteType = given.favouriteType;
+        a.recycleState = given.recycleState;
+        a.categories = given.categories;
+        a.tags = given.tags;
+        if (given.deleted)
             a.deletedAt = 1;
         QStringList holding;
         for (const ArticleListMeta *list : ListMetadataManager::allArticleList()) {

@@ -168,27 +168,27 @@ class TestListQueries : public QObject
                                                      QStringLiteral("<p><plmark plm-id=\"m\">标注</plmark></p>")};
         SessionDb::transaction([&](Database &) {
             for (int i = 0; i < articles; ++i) {
-                ArticleSpec spec;
-                spec.title = QStringLiteral("标题") + QString::number(random.bounded(40));
-                spec.createdAt = 1'000 + i / 3; // threes of equal times
-                spec.kind = random.bounded(10) < 3 ? ArticleKind::Unread : ArticleKind::Read;
-                spec.kindUpdatedAt = 5'000 + random.bounded(200);
-                spec.lastReadAt = 9'000 + random.bounded(300);
+                ArticleSpec given;
+                given.title = QStringLiteral("标题") + QString::number(random.bounded(40));
+                given.createdAt = 1'000 + i / 3; // threes of equal times
+                given.kind = random.bounded(10) < 3 ? ArticleKind::Unread : ArticleKind::Read;
+                given.kindUpdatedAt = 5'000 + random.bounded(200);
+                given.lastReadAt = 9'000 + random.bounded(300);
                 const int favourite = random.bounded(100);
-                spec.favouriteType = favourite < 30 ? 0 : favourite < 40 ? 1 : favourite == 40 ? 2 : -1;
-                if (spec.favouriteType >= 0) {
-                    spec.favouriteAt = 7'000 + random.bounded(100);
+                given.favouriteType = favourite < 30 ? 0 : favourite < 40 ? 1 : favourite == 40 ? 2 : -1;
+                if (given.favouriteType >= 0) {
+                    given.favouriteAt = 7'000 + random.bounded(100);
                     if (random.bounded(3) > 0)
-                        spec.categories = QStringList{m_categories.at(random.bounded(3))};
+                        given.categories = QStringList{m_categories.at(random.bounded(3))};
                     if (random.bounded(3) > 0)
-                        spec.tags = QStringList{m_tags.at(random.bounded(3))};
+                        given.tags = QStringList{m_tags.at(random.bounded(3))};
                 }
                 const int bin = random.bounded(100);
-                spec.recycleState = bin < 12 ? 1 : 0;
-                spec.recycleStateUpdatedAt = spec.recycleState ? 3'000 + random.bounded(50) : 0;
-                spec.deleted = bin < 4 || bin == 50;
-                spec.parsedContent = contents.at(random.bounded(int(contents.size())));
-                const qint64 id = f->insert(spec);
+                given.recycleState = bin < 12 ? 1 : 0;
+                given.recycleStateUpdatedAt = given.recycleState ? 3'000 + random.bounded(50) : 0;
+                given.deleted = bin < 4 || bin == 50;
+                given.parsedContent = contents.at(random.bounded(int(contents.size())));
+                const qint64 id = f->insert(given);
                 if (i % annotatedEvery == 0) {
                     f->addMarkNote(f->uuidOf(id));
                     f->addMarkNote(f->uuidOf(id), i % 2 == 0);
