@@ -34,12 +34,6 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every file in the folder with its size: what a failed write must leave exactly as it was.
 QMap<QString, qint64> filesIn(const QString &folder)
 {
@@ -115,12 +109,12 @@ private Q_SLOTS:
         const QString id = *Preference::getString(Preference::kDistinctID);
         QVERIFY(Preference::setBool(QStringLiteral("kept"), true));
         const QString file = m_disk->filePath(QStringLiteral("preferences.json"));
-        const QByteArray before = readAll(file);
+        const QByteArray before = readFileBytes(file);
         QVERIFY(!before.isEmpty());
 
         m_disk->fill();
         QVERIFY(!Preference::setBool(QStringLiteral("later"), true));
-        QCOMPARE(readAll(file), before);
+        QCOMPARE(readFileBytes(file), before);
         QCOMPARE(Preference::getBool(QStringLiteral("later")), std::optional<bool>(true)); // still in memory
         QCOMPARE(m_toasts, QStringList{QStringLiteral("设置未能保存：磁盘空间不足")});
 
@@ -170,14 +164,14 @@ private Q_SLOTS:
         QVERIFY(index.open(QIODevice::WriteOnly));
         index.write(QJsonDocument(QJsonArray{cacheEntry(1), cacheEntry(2), cacheEntry(3)}).toJson());
         index.close();
-        const QByteArray before = readAll(path);
+        const QByteArray before = readFileBytes(path);
 
         JsonCacheInfoRepository repo(path);
         repo.open();
         QCOMPARE(repo.deleteById(1), 1);
         m_disk->fill();
         repo.close();
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(readFileBytes(path), before);
     }
 
     void testUnpackingIntoAFullFolderWritesNothing()
@@ -200,7 +194,7 @@ private Q_SLOTS:
         const QString archive = makeZip(m_env->filePath(QStringLiteral("fonts.zip")), {{FontDownloader::kFontFiles.at(0), "font"}});
         TestHttpServer::Route route;
         route.contentType = "application/zip";
-        route.body = readAll(archive);
+        route.body = readFileBytes(archive);
         server.setRoute(FontDownloader::kArchivePath.toUtf8(), route);
         ServiceHosts::setOverride(ServiceHosts::Host::FileHost, QUrl(server.url(QString())));
 
@@ -248,7 +242,7 @@ private Q_SLOTS:
         // With room again the image arrives whole.
         m_disk->release();
         const CacheFile file = awaitTask(FileCacheStore::instance()->getFile({}, url));
-        QCOMPARE(readAll(FileCacheStore::localFileFromCacheFile(file)), image.body);
+        QCOMPARE(readFileBytes(FileCacheStore::localFileFromCacheFile(file)), image.body);
     }
 };
 

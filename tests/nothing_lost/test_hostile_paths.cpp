@@ -39,20 +39,6 @@ QJsonObject entry(int id, const QString &relativePath)
                        {QStringLiteral("touched"), 1}};
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 int modeOf(const QString &path)
 {
     struct stat info {};
@@ -96,7 +82,7 @@ private:
     QString victimFolder() const { return m_fixture->env().filePath(QStringLiteral("Documents")); }
     void writeIndex(const QJsonArray &entries)
     {
-        writeFile(JsonCacheInfoRepository::defaultPath(), QJsonDocument(entries).toJson());
+        writeFileBytes(JsonCacheInfoRepository::defaultPath(), QJsonDocument(entries).toJson());
     }
     static void migrate() { QCoro::waitFor(FileCacheStore::instance()->migrateCacheData()); }
 
@@ -106,25 +92,25 @@ private Q_SLOTS:
 
     void testPlantedLinkToTheOldImageFolderEmptiesNothing()
     {
-        writeFile(QDir(victimFolder()).filePath(QStringLiteral("thesis.docx")), "years of work");
-        writeFile(QDir(victimFolder()).filePath(QStringLiteral("a.png")), "mine");
+        writeFileBytes(QDir(victimFolder()).filePath(QStringLiteral("thesis.docx")), "years of work");
+        writeFileBytes(QDir(victimFolder()).filePath(QStringLiteral("a.png")), "mine");
         QVERIFY(QFile::link(victimFolder(), oldFolder()));
         writeIndex(QJsonArray{entry(1, QStringLiteral("a.png"))});
 
         migrate();
-        QCOMPARE(readAll(QDir(victimFolder()).filePath(QStringLiteral("thesis.docx"))), QByteArray("years of work"));
-        QCOMPARE(readAll(QDir(victimFolder()).filePath(QStringLiteral("a.png"))), QByteArray("mine"));
+        QCOMPARE(readFileBytes(QDir(victimFolder()).filePath(QStringLiteral("thesis.docx"))), QByteArray("years of work"));
+        QCOMPARE(readFileBytes(QDir(victimFolder()).filePath(QStringLiteral("a.png"))), QByteArray("mine"));
         QCOMPARE(FileCacheFixture::rowCount(), 0);
         QVERIFY(QFileInfo(oldFolder()).isSymLink());
-        QVERIFY(readAll(Logger::logFilePath()).contains("Old image folder refused"));
+        QVERIFY(readFileBytes(Logger::logFilePath()).contains("Old image folder refused"));
     }
 
     void testOldImageFolderOfAnotherUserIsLeftAlone()
     {
         if (!isRoot())
             QSKIP("making a folder of another user needs root");
-        writeFile(QDir(oldFolder()).filePath(QStringLiteral("a.png")), "theirs");
-        writeFile(QDir(oldFolder()).filePath(QStringLiteral("b.png")), "theirs too");
+        writeFileBytes(QDir(oldFolder()).filePath(QStringLiteral("a.png")), "theirs");
+        writeFileBytes(QDir(oldFolder()).filePath(QStringLiteral("b.png")), "theirs too");
         QVERIFY(::chown(QFile::encodeName(oldFolder()).constData(), kNobody, kNobody) == 0);
         writeIndex(QJsonArray{entry(1, QStringLiteral("a.png")), entry(2, QStringLiteral("b.png"))});
 
@@ -137,18 +123,18 @@ private Q_SLOTS:
     void testOnlyRegularFilesOfOursThatTheIndexNamesAreTaken()
     {
         const QString secret = QDir(victimFolder()).filePath(QStringLiteral("id_rsa"));
-        writeFile(secret, "private key");
-        writeFile(QDir(oldFolder()).filePath(QStringLiteral("real.png")), "image");
-        writeFile(QDir(oldFolder()).filePath(QStringLiteral("unlisted.png")), "not named by the index");
+        writeFileBytes(secret, "private key");
+        writeFileBytes(QDir(oldFolder()).filePath(QStringLiteral("real.png")), "image");
+        writeFileBytes(QDir(oldFolder()).filePath(QStringLiteral("unlisted.png")), "not named by the index");
         QVERIFY(QFile::link(secret, QDir(oldFolder()).filePath(QStringLiteral("link.png"))));
         writeIndex(QJsonArray{entry(1, QStringLiteral("link.png")), entry(2, QStringLiteral("real.png"))});
 
         migrate();
         QVERIFY(!CacheFileDB::getOneByLink(QStringLiteral("https://old.example/1")));
         QVERIFY(CacheFileDB::getOneByLink(QStringLiteral("https://old.example/2")));
-        QCOMPARE(readAll(secret), QByteArray("private key"));
+        QCOMPARE(readFileBytes(secret), QByteArray("private key"));
         for (const QString &vaultFile : FileCacheFixture::vaultFiles())
-            QVERIFY(readAll(QDir(FileCacheStore::appFileVaultDir()).filePath(vaultFile)) != "private key");
+            QVERIFY(readFileBytes(QDir(FileCacheStore::appFileVaultDir()).filePath(vaultFile)) != "private key");
         QCOMPARE(QDir(oldFolder()).entryList(QDir::Files | QDir::System), (QStringList{u"link.png"_qs, u"unlisted.png"_qs}));
     }
 

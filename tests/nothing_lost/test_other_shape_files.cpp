@@ -28,23 +28,9 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QJsonObject storedEntries(const QString &path)
 {
-    return QJsonDocument::fromJson(readAll(path)).object().value(QStringLiteral("entries")).toObject();
+    return QJsonDocument::fromJson(readFileBytes(path)).object().value(QStringLiteral("entries")).toObject();
 }
 
 // Everything the screen says, wherever its labels sit.
@@ -108,11 +94,11 @@ private Q_SLOTS:
     void testPreferenceFileOfAnotherShapeIsSetAside()
     {
         QFETCH(QByteArray, contents);
-        writeFile(prefsPath() + QStringLiteral(".broken"), "set aside by an earlier start");
-        writeFile(prefsPath(), contents);
+        writeFileBytes(prefsPath() + QStringLiteral(".broken"), "set aside by an earlier start");
+        writeFileBytes(prefsPath(), contents);
         QVERIFY(Preference::init()); // nothing of ours could be read: a fresh start
-        QCOMPARE(readAll(prefsPath() + QStringLiteral(".broken")), QByteArray("set aside by an earlier start"));
-        QCOMPARE(readAll(prefsPath() + QStringLiteral(".broken.1")), contents);
+        QCOMPARE(readFileBytes(prefsPath() + QStringLiteral(".broken")), QByteArray("set aside by an earlier start"));
+        QCOMPARE(readFileBytes(prefsPath() + QStringLiteral(".broken.1")), contents);
         QVERIFY(storedEntries(prefsPath()).contains(Preference::kDistinctID));
     }
 
@@ -120,7 +106,7 @@ private Q_SLOTS:
     {
         const QJsonObject future{{QStringLiteral("date"), QStringLiteral("2031-05-01")}};
         const QJsonObject wrongType{{QStringLiteral("int"), 12}};
-        writeFile(prefsPath(), compact({{QStringLiteral("format"), 1},
+        writeFileBytes(prefsPath(), compact({{QStringLiteral("format"), 1},
                                         {QStringLiteral("entries"), QJsonObject{{QStringLiteral("distinctID"), QJsonObject{{QStringLiteral("string"), QStringLiteral("abc")}}},
                                                                                 {QStringLiteral("reminder"), future},
                                                                                 {QStringLiteral("count"), wrongType}}}}));
@@ -174,7 +160,7 @@ private Q_SLOTS:
         else if (kind == u"loop")
             QVERIFY(QFile::link(prefsPath(), prefsPath()));
         else {
-            writeFile(prefsPath(), R"({"format":1,"entries":{}})");
+            writeFileBytes(prefsPath(), R"({"format":1,"entries":{}})");
             QVERIFY(QFile::setPermissions(prefsPath(), {}));
         }
         for (int start = 0; start < 2; ++start) {
@@ -204,9 +190,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, index);
         QFETCH(QList<int>, moved);
         FileCacheFixture fixture;
-        writeFile(JsonCacheInfoRepository::defaultPath(), index);
+        writeFileBytes(JsonCacheInfoRepository::defaultPath(), index);
         for (int id = 1; id <= 3; ++id)
-            writeFile(QDir(IOFileSystem::defaultFolder()).filePath(QStringLiteral("%1.png").arg(id)), "image");
+            writeFileBytes(QDir(IOFileSystem::defaultFolder()).filePath(QStringLiteral("%1.png").arg(id)), "image");
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Thrown when reading the file containing cache info")));
         QCoro::waitFor(FileCacheStore::instance()->migrateCacheData());
         QList<int> found;

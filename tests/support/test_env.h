@@ -29,6 +29,11 @@ private:
 
 QString fixturePath(const QString &relative);
 
+// The file's bytes; empty when it cannot be read.
+QByteArray readFileBytes(const QString &path);
+// Writes the bytes, making the folders on the way; a failure to open fails the test.
+void writeFileBytes(const QString &path, const QByteArray &bytes);
+
 // Puts a loadable stand-in font under each name of the built-in font into the data folder's
 // font folder, so a start skips the first-run font screen.
 void installStandInAppFont(const QString &dataDir);

@@ -18,18 +18,12 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A server whose self-signed certificate the client is not told to trust.
 QSslConfiguration untrustedServerTls()
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setLocalCertificate(QSslCertificate(readAll(fixturePath(QStringLiteral("tls/loopback.crt")))));
-    configuration.setPrivateKey(QSslKey(readAll(fixturePath(QStringLiteral("tls/loopback.key"))), QSsl::Ec));
+    configuration.setLocalCertificate(QSslCertificate(readFileBytes(fixturePath(QStringLiteral("tls/loopback.crt")))));
+    configuration.setPrivateKey(QSslKey(readFileBytes(fixturePath(QStringLiteral("tls/loopback.key"))), QSsl::Ec));
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
     return configuration;
 }

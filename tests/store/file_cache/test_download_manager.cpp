@@ -41,12 +41,6 @@ QCoro::Task<> runDownload(DownloadManager &manager, QString url, HttpHeaders hea
     outcome.done = true;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestDownloadManager : public QObject
@@ -143,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(info.fileName().endsWith(suffix));
         // A fresh UUID, then the dot.
         QCOMPARE(info.fileName().indexOf(u'.'), 36);
-        QCOMPARE(readAll(*outcome.file), QByteArray("body-bytes"));
+        QCOMPARE(readFileBytes(*outcome.file), QByteArray("body-bytes"));
     }
 
     void testStatusOtherThan200Or202Fails_data()
@@ -254,7 +248,7 @@ private Q_SLOTS:
         QTRY_VERIFY(server.heldPaths().isEmpty());
         for (int i = 0; i < 12; ++i) {
             QVERIFY(outcomes[i].file);
-            QCOMPARE(readAll(*outcomes[i].file), "b" + QByteArray::number(i));
+            QCOMPARE(readFileBytes(*outcomes[i].file), "b" + QByteArray::number(i));
         }
         QCOMPARE(manager.runningCount(), 0);
         QCOMPARE(manager.waitingCount(), 0);
@@ -283,7 +277,7 @@ private Q_SLOTS:
         QTRY_VERIFY(after.done);
         QTRY_VERIFY(std::all_of(stalled.cbegin(), stalled.cend(), [](const Outcome &o) { return o.done; }));
         QVERIFY(after.file);
-        QCOMPARE(readAll(*after.file), QByteArray("fine"));
+        QCOMPARE(readFileBytes(*after.file), QByteArray("fine"));
         for (const Outcome &outcome : stalled)
             QVERIFY(outcome.clientFailure);
         // The partial bodies are gone; only the finished download is left.

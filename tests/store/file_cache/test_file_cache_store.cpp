@@ -1,4 +1,5 @@
 #include "sql/db_error.h"
+#include "support/test_env.h"
 #include "db/session_database.h"
 #include "file_cache_fixture.h"
 #include "store/file_cache/cache_file_db.h"
@@ -42,23 +43,17 @@ QString logText()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A self-signed certificate for 127.0.0.1, which the client is made to trust.
 QSslCertificate loopbackCertificate()
 {
-    return QSslCertificate(readAll(fixturePath(QStringLiteral("tls/loopback.crt"))));
+    return QSslCertificate(readFileBytes(fixturePath(QStringLiteral("tls/loopback.crt"))));
 }
 
 QSslConfiguration loopbackServerTls()
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setLocalCertificate(loopbackCertificate());
-    configuration.setPrivateKey(QSslKey(readAll(fixturePath(QStringLiteral("tls/loopback.key"))), QSsl::Ec));
+    configuration.setPrivateKey(QSslKey(readFileBytes(fixturePath(QStringLiteral("tls/loopback.key"))), QSsl::Ec));
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
     return configuration;
 }
@@ -99,7 +94,7 @@ private Q_SLOTS:
         m_server->setRoute("/a.png", {200, "image/png", "png-body"});
         const std::optional<QString> path = getImage(url("/a.png"));
         QVERIFY(path);
-        QCOMPARE(readAll(*path), QByteArray("png-body"));
+        QCOMPARE(readFileBytes(*path), QByteArray("png-body"));
 
         const std::optional<CacheFile> row = CacheFileDB::getOneByLink(url("/a.png"));
         QVERIFY(row && row->id);
@@ -147,7 +142,7 @@ private Q_SLOTS:
         const std::optional<QString> path = getImage(url("/a.png"));
         QVERIFY(path);
         QVERIFY(path->endsWith(QStringLiteral(".png")));
-        QCOMPARE(readAll(*path), QByteArray("png-body"));
+        QCOMPARE(readFileBytes(*path), QByteArray("png-body"));
         QCOMPARE(m_server->requestCount("/a.png"), 1);
         QCOMPARE(m_server->requestCount("/moved/a.png"), 1);
         const TestHttpRequest followed = m_server->requests().constLast();
@@ -265,7 +260,7 @@ private Q_SLOTS:
         m_server->setRoute("/a.png", {200, "image/png", "again"});
 
         QCOMPARE(getImage(url("/a.png")), path);
-        QCOMPARE(readAll(*path), QByteArray("again"));
+        QCOMPARE(readFileBytes(*path), QByteArray("again"));
         QCOMPARE(m_server->requestCount("/a.png"), 2);
         QCOMPARE(FileCacheFixture::rowCount(), 1);
         const CacheFile after = *CacheFileDB::getOneByLink(url("/a.png"));

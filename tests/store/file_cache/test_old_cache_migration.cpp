@@ -1,4 +1,5 @@
 #include "db/session_database.h"
+#include "support/test_env.h"
 #include "file_cache_fixture.h"
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_store.h"
@@ -60,15 +61,9 @@ void writeOldFile(const QString &relativePath, const QByteArray &bytes)
     file.write(bytes);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString logText()
 {
-    return QString::fromUtf8(readAll(Logger::logFilePath()));
+    return QString::fromUtf8(readFileBytes(Logger::logFilePath()));
 }
 
 void migrate()
@@ -118,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(row->touchedAt, qint64(1'650'000'000'000));
         QCOMPARE(row->size, qint64(10));
         QCOMPARE(row->localPath, row->uuid + QStringLiteral(".jpg"));
-        QCOMPARE(readAll(FileCacheStore::localFileFromCacheFile(*row)), QByteArray("jpeg-bytes"));
+        QCOMPARE(readFileBytes(FileCacheStore::localFileFromCacheFile(*row)), QByteArray("jpeg-bytes"));
         QVERIFY(oldCacheGone());
         QCOMPARE(upgrading.size(), 2);
         const QString log = logText();
@@ -223,7 +218,7 @@ private Q_SLOTS:
         migrate();
         QCOMPARE(FileCacheFixture::rowCount(), 1);
         QVERIFY(CacheFileDB::getOneByLink(oldUrl(2)));
-        QCOMPARE(readAll(outside), QByteArray("keep me"));
+        QCOMPARE(readFileBytes(outside), QByteArray("keep me"));
     }
 
     void testClosedDatabaseKeepsRestForNextStart()
@@ -241,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(!logText().contains(QStringLiteral("Old cache data has been deleted.")));
 
         // The index lists what is left, and those files are still there.
-        const QJsonArray left = QJsonDocument::fromJson(readAll(JsonCacheInfoRepository::defaultPath())).array();
+        const QJsonArray left = QJsonDocument::fromJson(readFileBytes(JsonCacheInfoRepository::defaultPath())).array();
         QCOMPARE(left.size(), 2);
         QCOMPARE(left.at(0).toObject().value(QStringLiteral("_id")).toInt(), 2);
         QVERIFY(!QFile::exists(QDir(oldFolder()).filePath(QStringLiteral("a.png"))));
