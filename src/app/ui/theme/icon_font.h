@@ -58,6 +58,53 @@ constexpr char16_t kWarningAmber = 0xf083;
 constexpr char16_t kWrapText = 0xe25b;
 } // namespace Icons
 
+// The app's own glyphs, named by their code points in its icon font, drawn as the Material
+// icon of like meaning. The packaged font has other icons at those code points, so an app
+// code point is never drawn as it stands.
+namespace AppGlyphs {
+constexpr char32_t kTypography = 0xE801;
+constexpr char32_t kSplitOff = 0xE802;
+constexpr char32_t kSplitOn = 0xE805;
+constexpr char32_t kNotion = 0xE807;
+constexpr char32_t kListStyleList = 0xE808;
+constexpr char32_t kRestore = 0xE809;
+constexpr char32_t kListStyleCard = 0xE80A;
+constexpr char32_t kFavouritedLink = 0xE80B;
+constexpr char32_t kRandomName = 0xEA5C;
+constexpr char32_t kMarkdown = 0xF306;
+constexpr char32_t kExport = 0xF56E;
+
+struct Mapping
+{
+    char32_t appCodePoint;
+    char16_t material;
+};
+
+inline constexpr Mapping kTable[] = {
+    {kTypography, 0xe165},     // text_format
+    {kSplitOff, 0xe261},       // short_text
+    {kSplitOn, 0xe0b6},        // call_split
+    {kNotion, 0xe06f},         // note
+    {kListStyleList, 0xe8ef},  // view_list
+    {kRestore, 0xe938},        // restore_from_trash
+    {kListStyleCard, 0xe8e9},  // view_agenda
+    {kFavouritedLink, 0xe157}, // link
+    {kRandomName, 0xeb40},     // casino
+    {kMarkdown, 0xf1c6},       // text_snippet
+    {kExport, 0xe6b8},         // ios_share
+};
+
+// The Material glyph for an app code point; 0 for a code point the app does not have.
+constexpr char16_t material(char32_t appCodePoint)
+{
+    for (const Mapping &m : kTable) {
+        if (m.appCodePoint == appCodePoint)
+            return m.material;
+    }
+    return 0;
+}
+} // namespace AppGlyphs
+
 namespace IconFont {
 
 // Loads the font file on first use; the family the glyphs are drawn with.
@@ -66,6 +113,12 @@ QFont font(qreal pixelSize);
 inline QString glyph(char16_t codepoint)
 {
     return QString(QChar(codepoint));
+}
+// An app glyph (AppGlyphs) as text to draw with font(); empty for an unknown code point.
+inline QString appGlyph(char32_t appCodePoint)
+{
+    const char16_t material = AppGlyphs::material(appCodePoint);
+    return material ? glyph(material) : QString();
 }
 
 } // namespace IconFont
