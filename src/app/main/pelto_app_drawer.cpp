@@ -32,6 +32,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 constexpr int kHeaderIconSize = 64;
@@ -76,16 +78,16 @@ QLabel *openInNewIcon()
 {
     auto *icon = new QLabel(IconFont::glyph(Icons::kOpenInNew));
     icon->setFont(IconFont::font(20));
-    setTextColor(icon, currentTheme().icon);
+    const auto paint = [icon] { setTextColor(icon, currentTheme().icon); };
+    paint();
+    QObject::connect(&AppThemeHub::instance(), &AppThemeHub::changed, icon, paint);
     return icon;
 }
 
-// A row inside a group: indented to the group title's text, opening a link or a page.
+// A row inside a group, opening a link or a page.
 QWidget *groupRow(const QString &title, const QString &subtitle, bool opensOutside, std::function<void()> onTap)
 {
     ListTile::Options options = entryOptions(0, title);
-    options.leading = new QWidget;
-    options.leading->setFixedSize(24, 24);
     options.subtitle = subtitle;
     if (opensOutside)
         options.trailing = openInNewIcon();
@@ -93,7 +95,7 @@ QWidget *groupRow(const QString &title, const QString &subtitle, bool opensOutsi
     return new ListTile(options);
 }
 
-// One choice of a radio group whose value the store holds.
+// The choices of a radio group whose value the store holds.
 template<typename Value>
 QWidget *choiceColumn(const QList<std::tuple<Value, QString, QString>> &choices, Value current, std::function<void(Value)> choose)
 {
@@ -101,8 +103,11 @@ QWidget *choiceColumn(const QList<std::tuple<Value, QString, QString>> &choices,
     auto *rows = new QVBoxLayout(column);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    for (const auto &[value, title, subtitle] : choices)
-        rows->addWidget(radioListTile(title, subtitle, value == current, [choose, value = value] { choose(value); }));
+    for (const auto &[value, title, subtitle] : choices) {
+        ListTile::Options options = entryOptions(0, title);
+        options.subtitle = subtitle;
+        rows->addWidget(radioListTile(options, value == current, [choose, value = value] { choose(value); }));
+    }
     return column;
 }
 
@@ -113,12 +118,13 @@ QWidget *settingCheckbox(const PrefSetting<bool> &setting, const QString &title,
     return selectProvider(
         SettingsProvider::instance(), [setting](QWidget *, SettingsProvider *) { return setting.get(); },
         [setting, title, subtitle, afterChange](QWidget *, bool checked, QWidget *) {
-            ListTile *tile = checkboxListTile(title, subtitle, checked, [setting, afterChange](bool value) {
+            ListTile::Options options = entryOptions(0, title);
+            options.subtitle = subtitle;
+            return checkboxListTile(options, checked, [setting, afterChange](bool value) {
                 setting.set(value);
                 if (afterChange)
                     afterChange(value);
             });
-            return tile;
         });
 }
 

@@ -1,6 +1,5 @@
 #include "ui/controls/radio_list_tile.h"
 
-#include "ui/controls/list_tile.h"
 #include "ui/theme/app_theme.h"
 
 #include <QPainter>
@@ -42,16 +41,11 @@ void RadioMark::paintEvent(QPaintEvent *)
     painter.drawEllipse(centre, kInnerRadius, kInnerRadius);
 }
 
-ListTile *radioListTile(const QString &title, const QString &subtitle, bool selected, std::function<void()> onSelected)
+ListTile *radioListTile(ListTile::Options options, bool selected, std::function<void()> onSelected)
 {
     auto *mark = new RadioMark(selected);
     mark->setFixedSize(kTarget, kTarget);
-    ListTile::Options options;
     options.leading = mark;
-    options.title = title;
-    options.subtitle = subtitle;
-    options.titleSize = 16;
-    options.titleWeight = QFont::Normal;
     options.onTap = onSelected;
     auto *tile = new ListTile(options);
     QObject::connect(mark, &QAbstractButton::clicked, tile, [mark, onSelected, selected] {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/controls/list_tile.h"
+
 #include <QAbstractButton>
 
 #include <functional>
-
-class ListTile;
 
 // The round mark of one choice among several, drawn in the theme's primary colour when chosen.
 class RadioMark : public QAbstractButton
@@ -18,6 +18,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// A row with a leading radio mark that shows `selected`; a tap on the row or the mark calls
-// `onSelected` (the store decides what is shown).
-ListTile *radioListTile(const QString &title, const QString &subtitle, bool selected, std::function<void()> onSelected);
+// A row with a leading radio mark that shows `selected`, in the row's own look (title, subtitle,
+// sizes); a tap on the row or the mark calls `onSelected` (the store decides what is shown).
+ListTile *radioListTile(ListTile::Options options, bool selected, std::function<void()> onSelected);
