@@ -5,6 +5,7 @@
 #include <functional>
 
 class ArticleListColumn;
+class CategoryListColumn;
 class QPropertyAnimation;
 
 // The main screen: the left column, the article list column and the reader column in one
@@ -18,7 +19,7 @@ public:
     explicit MainLayout(bool requireLogin, QWidget *parent = nullptr);
 
     bool requireLogin() const { return m_requireLogin; }
-    QWidget *categoryMenuColumn() const { return m_menu; }
+    CategoryListColumn *categoryMenuColumn() const { return m_menu; }
     ArticleListColumn *articleListColumn() const { return m_list; }
     QWidget *readerColumn() const { return m_reader; }
     // The columns cover the layout, which itself never paints: its first frame is the left
@@ -35,7 +36,7 @@ private:
     void applyTheme();
 
     bool m_requireLogin;
-    QWidget *m_menu;
+    CategoryListColumn *m_menu;
     ArticleListColumn *m_list;
     QWidget *m_reader;
     QPropertyAnimation *m_menuMove;
