@@ -36,7 +36,6 @@ const QString CategoryListMenu::kDefaultListTipID = QStringLiteral("SetDefaultLi
 namespace {
 
 constexpr int kCardSpacing = 12;
-constexpr int kCardMinWidth = 150;
 constexpr int kChipSpacing = 10;
 constexpr int kChipPadding = 12;
 
@@ -134,13 +133,12 @@ ArticleListItemCard *builtInCard(const ListMetadata *meta)
     auto *card = new ArticleListItemCard(meta->name(), meta->totals(), listIconGlyph(meta->icon()),
                                          isSelected(StoreListID::kPreset, meta->id()),
                                          {.onTap = [meta] { tapBuiltIn(meta); }, .onLongPress = builtInLongPress(meta)});
-    card->setMinimumWidth(kCardMinWidth);
     // The counts move on their own; the card follows without a rebuild.
     QObject::connect(meta, &ListMetadata::changed, card, [card, meta] { card->setCount(meta->totals()); });
     return card;
 }
 
-// Two cards a row, at least 150 wide each.
+// Always two cards a row: the column is often narrower than two cards of 150.
 QWidget *cardGrid(const QList<QWidget *> &cards)
 {
     auto *grid = new QWidget();
@@ -188,7 +186,6 @@ FavouriteItemCard *categoryCard(const Category &category)
                                        {.onTap = [category] { ListMenuActions::showCategory(category); },
                                         .onLongPress = defaultSetter(StoreListID::category(category.uuid), category.name)});
     card->setObjectName(category.uuid);
-    card->setMinimumWidth(kCardMinWidth);
     return card;
 }
 
@@ -262,6 +259,8 @@ QWidget *CategoryListMenu::buildFilterBar()
     m_filter->setObjectName(QStringLiteral("listMenuFilterField"));
     m_filter->setPlaceholderText(QStringLiteral("点此过滤分类 & 标签"));
     m_filter->setFrame(false);
+    // Only a click focuses the field: the window's first focus would otherwise land in it.
+    m_filter->setFocusPolicy(Qt::ClickFocus);
     m_filter->installEventFilter(this);
     m_clear = new IconButton(Icons::kClose, QString(), m_filterBox);
     m_clear->setObjectName(QStringLiteral("listMenuFilterClear"));
