@@ -23,6 +23,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -362,6 +364,22 @@ private Q_SLOTS:
         QVERIFY(tags->isExpanded());
         QVERIFY(ListSettings::panelTagExpanded.get());
         QVERIFY(chipNamed(menu, QStringLiteral("地图")));
+    }
+
+    // The filter bar is raised exactly while the entries are scrolled away from the top.
+    void testFilterBarRaisedWhileScrolled()
+    {
+        CategoryListMenu menu;
+        menu.resize(320, 300);
+        menu.show();
+        QCoreApplication::processEvents();
+        QScrollBar *bar = menu.scrollArea()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QVERIFY(!menu.isScrolled());
+        bar->setValue(1);
+        QVERIFY(menu.isScrolled());
+        bar->setValue(0);
+        QVERIFY(!menu.isScrolled());
     }
 
     // The column keeps a 56-pixel bar over the menu for the tool bar handed to it.
