@@ -376,10 +376,15 @@ private Q_SLOTS:
         QScrollBar *bar = menu.scrollArea()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QVERIFY(!menu.isScrolled());
+        QCOMPARE(menu.filterBarElevation(), 0.0);
         bar->setValue(1);
+        QVERIFY(menu.isScrolled());
+        QTRY_COMPARE(menu.filterBarElevation(), CategoryListMenu::kRaisedBlur);
+        bar->setValue(bar->maximum());
         QVERIFY(menu.isScrolled());
         bar->setValue(0);
         QVERIFY(!menu.isScrolled());
+        QTRY_COMPARE(menu.filterBarElevation(), 0.0);
     }
 
     // The column keeps a 56-pixel bar over the menu for the tool bar handed to it.

@@ -18,14 +18,17 @@
 #include "store/providers/tag_provider.h"
 #include "ui/controls/flow_layout.h"
 #include "ui/controls/icon_button.h"
+#include "ui/theme/animation_settings.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icon_font.h"
 
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -277,6 +280,15 @@ QWidget *CategoryListMenu::buildFilterBar()
     auto *style = new ArticleListViewSwitchButton(m_filterBar);
     style->setFixedSize(40, 40);
     bar->addWidget(style, 0, Qt::AlignRight | Qt::AlignBottom);
+
+    m_shadow = new QGraphicsDropShadowEffect(m_filterBar);
+    m_shadow->setOffset(0, 1);
+    m_shadow->setBlurRadius(0);
+    m_shadow->setColor(QColor(0, 0, 0, 70));
+    m_shadow->setEnabled(false);
+    m_filterBar->setGraphicsEffect(m_shadow);
+    m_raise = new QPropertyAnimation(m_shadow, "blurRadius", this);
+    connect(m_raise, &QPropertyAnimation::finished, this, [this] { m_shadow->setEnabled(m_shadow->blurRadius() > 0); });
     return m_filterBar;
 }
 
@@ -298,6 +310,24 @@ void CategoryListMenu::setScrolled(bool scrolled)
         return;
     m_scrolled = scrolled;
     styleFilterBar();
+    m_raise->stop();
+    const qreal target = scrolled ? kRaisedBlur : 0;
+    const int duration = animationDuration(kRaiseMs);
+    m_shadow->setEnabled(true);
+    if (duration <= 0) {
+        m_shadow->setBlurRadius(target);
+        m_shadow->setEnabled(scrolled);
+        return;
+    }
+    m_raise->setDuration(duration);
+    m_raise->setStartValue(m_shadow->blurRadius());
+    m_raise->setEndValue(target);
+    m_raise->start();
+}
+
+qreal CategoryListMenu::filterBarElevation() const
+{
+    return m_shadow->isEnabled() ? m_shadow->blurRadius() : 0;
 }
 
 // Filled while filtering or focused; raised over the entries while they are scrolled.

@@ -6,6 +6,8 @@
 class IconButton;
 class ListMetadata;
 class QFrame;
+class QGraphicsDropShadowEffect;
+class QPropertyAnimation;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -24,8 +26,13 @@ public:
 
     QLineEdit *filterField() const { return m_filter; }
     bool isFiltering() const;
+    static constexpr int kRaiseMs = 200;
+    static constexpr qreal kRaisedBlur = 6;
+
     // True while the entries are scrolled away from the top; the filter bar is raised then.
     bool isScrolled() const { return m_scrolled; }
+    // The blur of the filter bar's shadow: 0 flat, kRaisedBlur raised.
+    qreal filterBarElevation() const;
     QScrollArea *scrollArea() const { return m_scroll; }
     // The current entries, rebuilt whenever what they show changes.
     QWidget *entries() const { return m_entries; }
@@ -48,6 +55,8 @@ private:
     QFrame *m_filterBox = nullptr;
     QLineEdit *m_filter = nullptr;
     IconButton *m_clear = nullptr;
+    QGraphicsDropShadowEffect *m_shadow = nullptr;
+    QPropertyAnimation *m_raise = nullptr;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
     QWidget *m_entries = nullptr;
