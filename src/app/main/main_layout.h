@@ -6,6 +6,7 @@
 #include <functional>
 
 class ArticleListColumn;
+class CategoryListColumn;
 class QPropertyAnimation;
 class Route;
 
@@ -20,7 +21,7 @@ public:
     explicit MainLayout(bool requireLogin, QWidget *parent = nullptr);
 
     bool requireLogin() const { return m_requireLogin; }
-    QWidget *categoryMenuColumn() const { return m_menu; }
+    CategoryListColumn *categoryMenuColumn() const { return m_menu; }
     ArticleListColumn *articleListColumn() const { return m_list; }
     QWidget *readerColumn() const { return m_reader; }
     // The columns cover the layout, which itself never paints: its first frame is the left
@@ -40,7 +41,7 @@ private:
     void applyTheme();
 
     bool m_requireLogin;
-    QWidget *m_menu;
+    CategoryListColumn *m_menu;
     ArticleListColumn *m_list;
     QWidget *m_reader;
     QPropertyAnimation *m_menuMove;
