@@ -1,6 +1,8 @@
 #include "main/main_layout.h"
 
 #include "main/article_list_column.h"
+#include "main/category_list_tool_bar.h"
+#include "store/link_road/article_link_road.h"
 #include "store/layout/main_layout_controller.h"
 #include "ui/controls/first_frame.h"
 #include "ui/overlays/ui_handover.h"
@@ -22,14 +24,20 @@ QEasingCurve columnEasing()
     return curve;
 }
 
-// Until the list menu and the reader arrive, their columns are plain surfaces.
-QWidget *standInColumn(const QString &name, const QString &text, QWidget *parent)
+// Until the list menu and the reader arrive, their columns are plain surfaces; the menu's has
+// its header bar already.
+QWidget *standInColumn(const QString &name, const QString &text, QWidget *header, QWidget *parent)
 {
     auto *column = new QWidget(parent);
     column->setObjectName(name);
     column->setAttribute(Qt::WA_StyledBackground);
     column->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(column);
+    auto *outer = new QVBoxLayout(column);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (header)
+        outer->addWidget(header);
+    auto *layout = new QVBoxLayout;
+    outer->addLayout(layout, 1);
     layout->setContentsMargins(16, 14, 16, 14);
     if (!text.isEmpty()) {
         auto *label = new QLabel(text, column);
@@ -43,8 +51,9 @@ QWidget *standInColumn(const QString &name, const QString &text, QWidget *parent
 } // namespace
 
 MainLayout::MainLayout(bool requireLogin, QWidget *parent)
-    : QWidget(parent), m_requireLogin(requireLogin), m_menu(standInColumn(QStringLiteral("categoryMenuColumn"), QStringLiteral("岚栖"), this)),
-      m_list(new ArticleListColumn(this)), m_reader(standInColumn(QStringLiteral("readerColumn"), QString(), this)),
+    : QWidget(parent), m_requireLogin(requireLogin), m_menuBar(new CategoryList::ToolBar()),
+      m_menu(standInColumn(QStringLiteral("categoryMenuColumn"), QStringLiteral("岚栖"), m_menuBar, this)), m_list(new ArticleListColumn(this)),
+      m_reader(standInColumn(QStringLiteral("readerColumn"), QString(), nullptr, this)),
       m_menuMove(new QPropertyAnimation(m_menu, "geometry", this)), m_listMove(new QPropertyAnimation(m_list, "geometry", this)),
       m_readerMove(new QPropertyAnimation(m_reader, "geometry", this))
 {
@@ -61,6 +70,27 @@ MainLayout::MainLayout(bool requireLogin, QWidget *parent)
         handOverMainLayoutContext(this);
         MainLayoutController::setContext(this, size());
     });
+}
+
+MainLayout *MainLayout::of(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *layout = qobject_cast<MainLayout *>(w))
+            return layout;
+    }
+    return nullptr;
+}
+
+void MainLayout::setLinkRoad(ArticleLinkRoad *road)
+{
+    m_road = road;
+    m_list->setLinkRoad(road);
+}
+
+void MainLayout::openDrawer()
+{
+    if (m_openDrawer)
+        m_openDrawer();
 }
 
 void MainLayout::runAfterFirstFrame(std::function<void()> fn)

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "store/link_road/article_link_road.h"
+
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class ArticleListColumn;
+namespace CategoryList {
+class ToolBar;
+}
 class QPropertyAnimation;
 
 // The main screen: the left column, the article list column and the reader column in one
@@ -17,7 +23,19 @@ public:
 
     explicit MainLayout(bool requireLogin, QWidget *parent = nullptr);
 
+    // The main layout a widget lies in; null outside one.
+    static MainLayout *of(QWidget *widget);
+
     bool requireLogin() const { return m_requireLogin; }
+    // The road on which the add button and taps on rows without content turn links into
+    // articles; the window hands it over.
+    void setLinkRoad(ArticleLinkRoad *road);
+    ArticleLinkRoad *linkRoad() const { return m_road; }
+    // The one way into the drawer; nothing opens until the drawer installs its opener.
+    void setDrawerOpener(std::function<void()> open) { m_openDrawer = std::move(open); }
+    void openDrawer();
+    // The left column's header bar.
+    CategoryList::ToolBar *categoryToolBar() const { return m_menuBar; }
     QWidget *categoryMenuColumn() const { return m_menu; }
     ArticleListColumn *articleListColumn() const { return m_list; }
     QWidget *readerColumn() const { return m_reader; }
@@ -35,6 +53,9 @@ private:
     void applyTheme();
 
     bool m_requireLogin;
+    QPointer<ArticleLinkRoad> m_road;
+    std::function<void()> m_openDrawer;
+    CategoryList::ToolBar *m_menuBar;
     QWidget *m_menu;
     ArticleListColumn *m_list;
     QWidget *m_reader;

@@ -80,6 +80,7 @@ Task<> FavouriteHistoryList::resetTagFilters(bool includeZeroTag, TagFilterMode 
 {
     m_filter.tags = std::move(tags);
     m_filter.includeZeroTag = includeZeroTag;
+    m_tagFilterMode = mode;
     Condition condition = buildCondition(m_filter, mode);
     setWhere(std::move(condition.where), std::move(condition.whereArgs));
     co_await reload();

@@ -42,6 +42,8 @@ public:
     // The tag filter panel changed: new tags and untagged choice, then a reload. The panel
     // never combines MatchAll with includeZeroTag.
     Task<> resetTagFilters(bool includeZeroTag, TagFilterMode mode, QStringList tags);
+    // The mode the filter was last applied with, so that a reopened panel shows it.
+    TagFilterMode tagFilterMode() const { return m_tagFilterMode; }
 
 protected:
     FavouriteHistoryList(QString listKey, Filter filter, SupportedSortOptions<Article> &sortOptions, bool supportTagFilter);
@@ -50,6 +52,7 @@ protected:
 
 private:
     Filter m_filter;
+    TagFilterMode m_tagFilterMode = TagFilterMode::MatchOneOf;
     SupportedSortOptions<Article> &m_sortOptions;
     bool m_supportTagFilter;
 };
