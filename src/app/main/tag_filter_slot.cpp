@@ -33,8 +33,8 @@ TagFilterSlot::TagFilterSlot(QWidget *parent) : QWidget(parent), m_grow(new QVar
     m_grow->setEasingCurve(easeOut());
     connect(m_grow, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { setFixedHeight(value.toInt()); });
     connect(m_grow, &QVariantAnimation::finished, this, [this] {
-        if (!m_open && m_panel)
-            delete m_panel;
+        if (!m_open)
+            dropPanel();
     });
     connect(MainLayoutController::instance(), &ChangeNotifier::changed, this, &TagFilterSlot::follow);
     connect(AppStateController::instance(), &AppStateController::changed, this, &TagFilterSlot::follow);
@@ -81,14 +81,24 @@ void TagFilterSlot::animateTo(int target)
     const int duration = animationDuration();
     if (duration <= 0 || height() == target) {
         setFixedHeight(target);
-        if (!m_open && m_panel)
-            delete m_panel;
+        if (!m_open)
+            dropPanel();
         return;
     }
     m_grow->setDuration(duration);
     m_grow->setStartValue(height());
     m_grow->setEndValue(target);
     m_grow->start();
+}
+
+// Later, as a chip's click may still be on its way out of the panel.
+void TagFilterSlot::dropPanel()
+{
+    if (!m_panel)
+        return;
+    m_panel->hide();
+    m_panel->deleteLater();
+    m_panel = nullptr;
 }
 
 QSize TagFilterSlot::sizeHint() const

@@ -33,6 +33,7 @@ private:
     void follow();
     void animateTo(int height);
     void placePanel();
+    void dropPanel();
     int openHeight() const;
 
     QPointer<ArticleListTagFilter> m_panel;
