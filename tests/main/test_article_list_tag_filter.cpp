@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(panel.helpOverlay()->geometry(), panel.rect());
         QStringList texts;
         for (const QLabel *label : panel.helpOverlay()->findChildren<QLabel *>())
-            texts.append(label->text());
+            texts.append(QString(label->text()).remove(QStringLiteral("<span style=\"white-space: pre-wrap\">")).remove(QStringLiteral("</span>")));
         QCOMPARE(texts, (QStringList{QStringLiteral("标签过滤模式"), QStringLiteral("<b>启用</b>「同时包含」时："),
                                      QStringLiteral("\u3000文章必须<b>同时包含</b>所选标签；"), QStringLiteral("<b>禁用</b>「同时包含」时："),
                                      QStringLiteral("\u3000文章只要<b>包含</b>所选标签<b>之一；</b>"), QStringLiteral("仅显示当前列表中使用到的标签")}));

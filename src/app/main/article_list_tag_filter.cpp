@@ -90,6 +90,7 @@ ArticleListTagFilter::ArticleListTagFilter(std::shared_ptr<FavouriteHistoryList>
     header->addWidget(boldLabel(QStringLiteral("标签过滤"), this));
     header->addStretch();
     header->addWidget(new QLabel(QStringLiteral("同时包含"), this));
+    header->addSpacing(6);
     m_matchAll->setObjectName(QStringLiteral("tagFilterMatchAll"));
     header->addWidget(m_matchAll);
     auto *help = static_cast<IconButton *>(m_helpButton);
@@ -160,7 +161,8 @@ void ArticleListTagFilter::buildHelpOverlay()
         QStringLiteral("\u3000文章只要<b>包含</b>所选标签<b>之一；</b>"),
     };
     for (const QString &line : lines) {
-        auto *label = new QLabel(line, m_help);
+        // Kept as written: rich text would fold the leading ideographic space away.
+        auto *label = new QLabel(QStringLiteral("<span style=\"white-space: pre-wrap\">") + line + QStringLiteral("</span>"), m_help);
         label->setTextFormat(Qt::RichText);
         layout->addWidget(label);
     }

@@ -75,7 +75,7 @@ ToolBar::ToolBar(QWidget *parent)
     row->addWidget(m_avatar);
     row->addStretch();
     row->addWidget(m_search);
-    row->addWidget(m_extracting);
+    row->addWidget(m_extracting, 0, Qt::AlignVCenter);
     row->addWidget(m_syncSlot);
     row->addWidget(m_addLink);
 
