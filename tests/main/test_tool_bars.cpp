@@ -5,6 +5,7 @@
 #include "main/category_list_tool_bar.h"
 #include "main/list_header.h"
 #include "ui/overlays/ui_handover.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/icon_font.h"
 #include "main/main_layout.h"
 #include "notices/toast.h"
@@ -232,6 +233,22 @@ private Q_SLOTS:
 
         QTest::mouseClick(bar.sidePanelButton()->shownButton(), Qt::LeftButton);
         QCOMPARE(controller->isCategoryMenuShow(), !menu);
+    }
+
+    // The toggle takes the new tone's primary colour and keeps working.
+    void testSidePanelButtonAfterAToneChange()
+    {
+        ArticleList::ToolBar bar;
+        bar.resize(1280, 56);
+        bar.show();
+        const AppTheme before = currentTheme();
+        AppThemeHub::instance().apply(buildDarkTheme(std::nullopt));
+        QTRY_VERIFY(bar.sidePanelButton()->isVisible());
+        QCOMPARE(bar.sidePanelButton()->findChild<IconButtonWithText *>()->effectiveColor(), currentTheme().scheme.primary);
+        QTest::mouseClick(bar.sidePanelButton()->shownButton(), Qt::LeftButton);
+        QVERIFY(!MainLayoutController::instance()->isCategoryMenuShow());
+        QCOMPARE(captionOf(*bar.sidePanelButton()), QStringLiteral("显示侧栏"));
+        AppThemeHub::instance().apply(before);
     }
 
     // Only a list with the tag filter enables the button; a disabled one keeps the icon of

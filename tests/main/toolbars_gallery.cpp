@@ -97,8 +97,11 @@ void renderAll(bool dark, QSize size)
     nav->pop();
     QApplication::processEvents();
 
-    layout->focusReader();
-    QApplication::processEvents();
+    if (size.width() > 670) {
+        layout->focusArticleList();
+        QApplication::processEvents();
+        ScreenCapture::save(nav, QStringLiteral("side-panel-hidden") + suffix);
+    }
     layout->focusCategoryMenu();
     delete nav;
 }

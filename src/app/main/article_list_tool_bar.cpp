@@ -30,6 +30,8 @@ class ElidedTitle : public QLabel
 public:
     explicit ElidedTitle(QWidget *parent = nullptr) : QLabel(parent)
     {
+        // A list's name is the user's text, never markup.
+        setTextFormat(Qt::PlainText);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     QSize sizeHint() const override { return {0, QFontMetrics(titleFont()).height()}; }
