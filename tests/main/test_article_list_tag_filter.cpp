@@ -7,6 +7,7 @@
 #include "store/layout/main_layout_controller.h"
 #include "store/lists/favourite_history_stores.h"
 #include "store/lists/read_history_stores.h"
+#include "ui/controls/icon_button.h"
 #include "ui/controls/switch_button.h"
 
 #include <QAbstractButton>

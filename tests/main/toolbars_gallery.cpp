@@ -16,6 +16,7 @@
 #include "store/lists/favourite_history_stores.h"
 #include "store/providers/category_provider.h"
 #include "store/providers/tag_provider.h"
+#include "ui/controls/icon_button.h"
 #include "ui/navigation/navigator.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/ui_version.h"

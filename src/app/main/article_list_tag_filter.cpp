@@ -93,11 +93,10 @@ ArticleListTagFilter::ArticleListTagFilter(std::shared_ptr<FavouriteHistoryList>
     header->addSpacing(6);
     m_matchAll->setObjectName(QStringLiteral("tagFilterMatchAll"));
     header->addWidget(m_matchAll);
-    auto *help = static_cast<IconButton *>(m_helpButton);
-    help->setObjectName(QStringLiteral("tagFilterHelp"));
-    help->setIconSize(22);
-    help->setFixedSize(36, 36);
-    header->addWidget(help);
+    m_helpButton->setObjectName(QStringLiteral("tagFilterHelp"));
+    m_helpButton->setIconSize(22);
+    m_helpButton->setFixedSize(36, 36);
+    header->addWidget(m_helpButton);
     layout->addLayout(header);
     layout->addSpacing(kChipsTop);
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 class FlowLayout;
+class IconButton;
 class QAbstractButton;
 class QScrollArea;
 class SwitchButton;
@@ -41,7 +42,7 @@ public:
     // "#未设置标签的文章" first, then one chip per used tag.
     QList<QAbstractButton *> chips() const;
     SwitchButton *matchAllSwitch() const { return m_matchAll; }
-    QAbstractButton *helpButton() const { return m_helpButton; }
+    IconButton *helpButton() const { return m_helpButton; }
     QWidget *helpOverlay() const { return m_help; }
 
     QSize sizeHint() const override;
@@ -67,7 +68,7 @@ private:
     TagFilterMode m_mode = TagFilterMode::MatchOneOf;
 
     SwitchButton *m_matchAll;
-    QAbstractButton *m_helpButton;
+    IconButton *m_helpButton;
     QScrollArea *m_scroll;
     QWidget *m_chipBox;
     FlowLayout *m_chipFlow;
