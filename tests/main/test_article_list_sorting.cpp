@@ -5,6 +5,7 @@
 #include "store/lists/favourite_history_stores.h"
 #include "store/lists/read_history_stores.h"
 #include "ui/navigation/navigator.h"
+#include "util/detached_task.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     // The read-later section's sheet stays while an article opens and closes on a list switch.
     void testTheUnreadSheetClosesOnlyWithItsList()
     {
+        const qint64 unread = f->insert({.kind = ArticleKind::Unread, .parsedContent = QStringLiteral("<p>c</p>")});
         const auto all = f->show(DefaultArticleStore::splitUnread(std::make_unique<UnreadStore>()));
         Navigator nav;
         nav.resize(400, 600);
@@ -69,10 +71,39 @@ private Q_SLOTS:
         nav.show();
         ArticleListSorting::open(nav.basePage(), all->unreadStore());
         QTRY_VERIFY(nav.findChild<ArticleListSorting *>());
-        Q_EMIT AppStateController::instance()->changed();
+        QCOMPARE(loadedIDs(*all->unreadStore()), QList<qint64>{unread});
+        detachTask(AppStateController::instance()->openArticleWithNativeReader(UnmodifiableArticle(all->unreadStore()->list().first())),
+                   QStringLiteral("open from the test"));
+        QTRY_COMPARE(f->reader->shown, std::optional<qint64>(unread));
         QTest::qWait(50);
         QVERIFY(nav.findChild<ArticleListSorting *>());
         f->show(DefaultArticleStore::noSplit());
+        QTRY_VERIFY(!nav.findChild<ArticleListSorting *>());
+    }
+
+    // The active arrow pressed again keeps the order, reloads the list and closes the sheet.
+    void testTheActiveArrowReloadsInTheSameOrder()
+    {
+        f->insert({.title = QStringLiteral("旧"), .favouriteType = 0, .favouriteAt = 1});
+        const auto store = f->show(std::make_shared<AllFavouritedArticleStore>());
+        // Sort tables remember the last order for the whole run: start from favourite time, newest first.
+        awaitTask(store->resort(store->supportedSortOptions().list().first(), true));
+        const qint64 later = f->insert({.title = QStringLiteral("新"), .favouriteType = 0, .favouriteAt = 2});
+        QCOMPARE(store->list().size(), 1);
+        Navigator nav;
+        nav.resize(400, 600);
+        nav.setBasePage(new QWidget);
+        nav.show();
+        ArticleListSorting::open(nav.basePage(), store.get());
+        QTRY_VERIFY(nav.findChild<ArticleListSorting *>());
+        const QString column = store->sortIndicator().column();
+        QVERIFY(store->descending());
+        QTest::mouseClick(nav.findChild<QPushButton *>(QStringLiteral("sortDown:") + column), Qt::LeftButton);
+        QTRY_COMPARE(store->list().size(), 2);
+        QCOMPARE(loadedIDs(*store).first(), later);
+        QCOMPARE(store->sortIndicator().column(), column);
+        QVERIFY(store->descending());
+        QCOMPARE(Preference::getString(QStringLiteral("sort_option_favourited")), QStringLiteral("-") + column);
         QTRY_VERIFY(!nav.findChild<ArticleListSorting *>());
     }
 };

@@ -1,6 +1,8 @@
 #include "main/article_list_column.h"
 
+#include "main/article_list_tool_bar.h"
 #include "main/article_list_view.h"
+#include "main/tag_filter_slot.h"
 #include "prefs/app_settings.h"
 #include "store/lists/app_state_controller.h"
 #include "store/lists/article_store.h"
@@ -43,7 +45,7 @@ QStringList titlesOf(const ShownListContent &content)
 } // namespace
 
 ArticleListColumn::ArticleListColumn(QWidget *parent)
-    : QWidget(parent), m_navigator(new Navigator(this)), m_title(new QLabel()), m_slot(new QStackedWidget()),
+    : QWidget(parent), m_navigator(new Navigator(this)), m_toolBar(new ArticleList::ToolBar()), m_tagFilter(new TagFilterSlot()), m_slot(new QStackedWidget()),
       m_loading(loadingIndicator()), m_notStarted(new QWidget()), m_empty(emptyNotice(nullptr)), m_list(new QListWidget()), m_articles(new ArticleListView())
 {
     setObjectName(QStringLiteral("articleListColumn"));
@@ -58,8 +60,8 @@ ArticleListColumn::ArticleListColumn(QWidget *parent)
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_title->setObjectName(QStringLiteral("articleListTitle"));
-    layout->addWidget(m_title);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_tagFilter);
     m_list->setObjectName(QStringLiteral("articleListRows"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
@@ -106,7 +108,6 @@ void ArticleListColumn::follow()
 void ArticleListColumn::rebuild()
 {
     const AppStateController *app = AppStateController::instance();
-    m_title->setText(app->name());
     if (const SearchResultDelegates *result = app->searchResult()) {
         if (result->state() == ShownListContent::State::Loading) {
             m_slot->setCurrentWidget(m_loading);
@@ -159,7 +160,6 @@ void ArticleListColumn::applyTheme()
     // The application's style sheet outranks palettes and fonts: the column states its own.
     m_navigator->basePage()->setStyleSheet(
         QStringLiteral("QWidget#articleListPage { background: %1; %2 }"
-                       "QLabel#articleListTitle { color: %3; font-size: 16px; font-weight: bold; padding: 14px 16px 10px 16px; }"
                        "QListWidget#articleListRows { background: %1; border: none; outline: none; }"
                        "QListWidget#articleListRows::item { border-bottom: 1px solid %4; padding: 0 16px; color: %3; }"
                        "QListWidget#articleListRows::item:hover { background: %5; }"

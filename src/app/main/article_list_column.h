@@ -7,13 +7,17 @@
 
 class ArticleLinkRoad;
 class ArticleListView;
+class TagFilterSlot;
+namespace ArticleList {
+class ToolBar;
+}
 class ChangeNotifier;
 class Navigator;
 class QLabel;
 class QListWidget;
 class QStackedWidget;
 
-// The middle column: the title of what is shown and the list that the application state
+// The middle column: its toolbar, the tag filter slot and the list that the application state
 // chooses (a search result, the mark notes or the current article store). It has a navigator
 // of its own, so that pages opened inside it stay inside it.
 class ArticleListColumn : public QWidget
@@ -24,6 +28,8 @@ public:
 
     Navigator *navigator() const { return m_navigator; }
     ArticleListView *articleListView() const { return m_articles; }
+    ArticleList::ToolBar *toolBar() const { return m_toolBar; }
+    TagFilterSlot *tagFilterSlot() const { return m_tagFilter; }
     // Taps on rows without content extract them on this road.
     void setLinkRoad(ArticleLinkRoad *road);
     // The page the list slot shows now: "loading", "notStarted", "empty" or "list".
@@ -36,7 +42,8 @@ private:
     void applyTheme();
 
     Navigator *m_navigator;
-    QLabel *m_title;
+    ArticleList::ToolBar *m_toolBar;
+    TagFilterSlot *m_tagFilter;
     QStackedWidget *m_slot;
     QWidget *m_loading;
     QWidget *m_notStarted;

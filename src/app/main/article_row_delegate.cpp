@@ -1,6 +1,7 @@
 #include "main/article_row_delegate.h"
 
 #include "main/article_row.h"
+#include "main/list_header.h"
 #include "prefs/list_settings.h"
 #include "store/lists/bulk_mode_provider.h"
 #include "ui/theme/app_theme.h"
@@ -307,61 +308,38 @@ void ArticleRowDelegate::paintArticle(QPainter *painter, const QRect &rect, cons
     }
 }
 
+// The header of a section as the shared list header: its icon, its title and its actions.
+ListHeader ArticleRowDelegate::headerOf(const ArticleListModel &model, ArticleListModel::Section section)
+{
+    QList<ListHeader::Action> actions;
+    for (const ArticleListModel::HeaderAction action : model.headerActions(section)) {
+        switch (action) {
+        case ArticleListModel::HeaderAction::MarkAllRead:
+            actions.append({Icons::kChecklist, QString(), 20});
+            break;
+        case ArticleListModel::HeaderAction::ClearBin:
+            actions.append({Icons::kDeleteSweep, QStringLiteral("清空"), 18});
+            break;
+        case ArticleListModel::HeaderAction::Sort:
+            actions.append({Icons::kSort, model.sortLabel(section), 18});
+            break;
+        }
+    }
+    return ListHeader(model.headerIcon(section), model.headerTitle(section), actions);
+}
+
 QList<ArticleRowDelegate::ActionRect> ArticleRowDelegate::headerActionRects(const ArticleListModel &model, ArticleListModel::Section section,
                                                                            const QRect &rect)
 {
-    QList<ActionRect> rects;
-    int right = rect.right() - 8;
     const QList<ArticleListModel::HeaderAction> actions = model.headerActions(section);
-    for (auto it = actions.crbegin(); it != actions.crend(); ++it) {
-        int width = 32;
-        if (*it == ArticleListModel::HeaderAction::Sort)
-            width = 18 + 6 + QFontMetrics(textFont(13)).horizontalAdvance(model.sortLabel(section)) + 12;
-        else if (*it == ArticleListModel::HeaderAction::ClearBin)
-            width = 18 + 6 + QFontMetrics(textFont(13)).horizontalAdvance(QStringLiteral("清空")) + 12;
-        rects.prepend({*it, QRect(right - width + 1, rect.top() + 4, width, rect.height() - 8)});
-        right -= width + 4;
-    }
-    return rects;
+    const QList<QRect> rects = headerOf(model, section).actionRects(rect);
+    QList<ActionRect> placed;
+    for (int i = 0; i < actions.size(); ++i)
+        placed.append({actions.at(i), rects.at(i)});
+    return placed;
 }
 
 void ArticleRowDelegate::paintHeader(QPainter *painter, const ArticleListModel &model, ArticleListModel::Section section, const QRect &rect)
 {
-    const AppTheme &theme = currentTheme();
-    painter->save();
-    painter->fillRect(rect, theme.scheme.surfaceContainerHighest.isValid() ? theme.scheme.surfaceContainerHighest : theme.scheme.surface);
-    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), withAlpha(theme.scheme.primary, 20));
-    int left = rect.left() + 12;
-    const QRect line(rect.left(), rect.top(), rect.width(), rect.height());
-    if (const char16_t icon = model.headerIcon(section)) {
-        drawIcon(painter, icon, left + 18, line, theme.scheme.primary, 18);
-        left += 18 + 8;
-    }
-    const QList<ActionRect> actions = headerActionRects(model, section, rect);
-    const int titleRight = actions.isEmpty() ? rect.right() - 12 : actions.first().rect.left() - 4;
-    QFont title = textFont(15, QFont::Medium);
-    title.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    painter->setFont(title);
-    painter->setPen(theme.scheme.onSurface);
-    painter->drawText(QRect(left, rect.top(), qMax(0, titleRight - left), rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      model.headerTitle(section));
-    for (const ActionRect &action : actions) {
-        const QRect box = action.rect;
-        switch (action.action) {
-        case ArticleListModel::HeaderAction::MarkAllRead:
-            drawIcon(painter, Icons::kChecklist, box.right() - 6, box, theme.scheme.primary, 20);
-            break;
-        case ArticleListModel::HeaderAction::ClearBin:
-        case ArticleListModel::HeaderAction::Sort: {
-            const bool sort = action.action == ArticleListModel::HeaderAction::Sort;
-            drawIcon(painter, sort ? Icons::kSort : Icons::kDeleteSweep, box.left() + 6 + 18, box, theme.scheme.primary, 18);
-            painter->setFont(textFont(13));
-            painter->setPen(theme.scheme.primary);
-            painter->drawText(box.adjusted(6 + 18 + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                              sort ? model.sortLabel(section) : QStringLiteral("清空"));
-            break;
-        }
-        }
-    }
-    painter->restore();
+    headerOf(model, section).paint(painter, rect);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/article_list_model.h"
+#include "main/list_header.h"
 
 #include <QDateTime>
 #include <QStyledItemDelegate>
@@ -32,6 +33,7 @@ public:
     static constexpr int kHeaderHeight = 40;
     // Where a header's actions lie in a header row's rectangle, right to left from its end.
     static QList<ActionRect> headerActionRects(const ArticleListModel &model, ArticleListModel::Section section, const QRect &rect);
+    static ListHeader headerOf(const ArticleListModel &model, ArticleListModel::Section section);
     // Draws a header; the sticky copy on top of the list uses it too.
     static void paintHeader(QPainter *painter, const ArticleListModel &model, ArticleListModel::Section section, const QRect &rect);
 

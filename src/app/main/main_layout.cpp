@@ -3,6 +3,7 @@
 #include "main/article_list_column.h"
 #include "main/pelto_app_drawer.h"
 #include "main/category_list_column.h"
+#include "main/category_list_tool_bar.h"
 #include "store/layout/main_layout_controller.h"
 #include "ui/controls/first_frame.h"
 #include "ui/overlays/ui_handover.h"
@@ -46,13 +47,13 @@ QWidget *standInColumn(const QString &name, const QString &text, QWidget *parent
 } // namespace
 
 MainLayout::MainLayout(bool requireLogin, QWidget *parent)
-    : QWidget(parent), m_requireLogin(requireLogin), m_menu(new CategoryListColumn(this)),
+    : QWidget(parent), m_requireLogin(requireLogin), m_menuBar(new CategoryList::ToolBar()), m_menu(new CategoryListColumn(this)),
       m_list(new ArticleListColumn(this)), m_reader(standInColumn(QStringLiteral("readerColumn"), QString(), this)),
       m_menuMove(new QPropertyAnimation(m_menu, "geometry", this)), m_listMove(new QPropertyAnimation(m_list, "geometry", this)),
       m_readerMove(new QPropertyAnimation(m_reader, "geometry", this))
 {
     setObjectName(QStringLiteral("mainScreen"));
-    m_menu->setHeaderBar(standInColumn(QStringLiteral("categoryMenuHeaderStandIn"), QStringLiteral("岚栖"), nullptr));
+    m_menu->setHeaderBar(m_menuBar);
     // Later columns lie over earlier ones.
     m_list->raise();
     m_reader->raise();
@@ -70,6 +71,21 @@ MainLayout::MainLayout(bool requireLogin, QWidget *parent)
 void MainLayout::runAfterFirstFrame(std::function<void()> fn)
 {
     ::runAfterFirstFrame(m_menu, std::move(fn));
+}
+
+MainLayout *MainLayout::of(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *layout = qobject_cast<MainLayout *>(w))
+            return layout;
+    }
+    return nullptr;
+}
+
+void MainLayout::setLinkRoad(ArticleLinkRoad *road)
+{
+    m_road = road;
+    m_list->setLinkRoad(road);
 }
 
 void MainLayout::openDrawer()
@@ -118,9 +134,7 @@ void MainLayout::moveColumn(QWidget *column, QPropertyAnimation *animation, cons
 void MainLayout::applyTheme()
 {
     const AppTheme &theme = currentTheme();
-    for (QWidget *column : {m_menu->headerBar()->findChild<QWidget *>(QStringLiteral("categoryMenuHeaderStandIn")), m_reader}) {
-        if (!column)
-            continue;
+    for (QWidget *column : {m_reader}) {
         column->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; } QLabel { color: %3; font-size: 18px; font-weight: bold; }")
                                   .arg(column->objectName(), cssColor(theme.scheme.surface), cssColor(theme.scheme.primary)));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/link_road/article_link_road.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -7,6 +9,9 @@
 
 class ArticleListColumn;
 class CategoryListColumn;
+namespace CategoryList {
+class ToolBar;
+}
 class QPropertyAnimation;
 class Route;
 
@@ -20,7 +25,16 @@ public:
 
     explicit MainLayout(bool requireLogin, QWidget *parent = nullptr);
 
+    // The main layout a widget lies in; null outside one.
+    static MainLayout *of(QWidget *widget);
+
     bool requireLogin() const { return m_requireLogin; }
+    // The road on which the add button and taps on rows without content turn links into
+    // articles; the window hands it over.
+    void setLinkRoad(ArticleLinkRoad *road);
+    ArticleLinkRoad *linkRoad() const { return m_road; }
+    // The left column's header bar.
+    CategoryList::ToolBar *categoryToolBar() const { return m_menuBar; }
     CategoryListColumn *categoryMenuColumn() const { return m_menu; }
     ArticleListColumn *articleListColumn() const { return m_list; }
     QWidget *readerColumn() const { return m_reader; }
@@ -41,6 +55,8 @@ private:
     void applyTheme();
 
     bool m_requireLogin;
+    QPointer<ArticleLinkRoad> m_road;
+    CategoryList::ToolBar *m_menuBar;
     CategoryListColumn *m_menu;
     ArticleListColumn *m_list;
     QWidget *m_reader;

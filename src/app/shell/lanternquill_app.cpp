@@ -56,7 +56,7 @@ LanternQuillAPP2::LanternQuillAPP2(bool loginRequired, Network *network, QWidget
 
     ArticleLinkRoadServices services = makeArticleLinkRoadServices(m_mainScreen, network);
     m_road = std::make_unique<ArticleLinkRoad>(services);
-    m_mainScreen->articleListColumn()->setLinkRoad(m_road.get());
+    m_mainScreen->setLinkRoad(m_road.get());
     AppStartupBusiness::Ui ui{
         .afterFirstFrame = [this](std::function<void()> fn) { m_mainScreen->runAfterFirstFrame(std::move(fn)); },
         .pushForcedLoginPage = [this] { pushForcedLoginPage(); },

@@ -141,10 +141,13 @@ private Q_SLOTS:
         AllFavouritedArticleStore store;
         awaitTask(store.loadMore(true));
         QCOMPARE(loadedIDSet(store), (QSet<qint64>{onlyA, both, untagged}));
+        QCOMPARE(store.tagFilterMode(), TagFilterMode::MatchOneOf);
         awaitTask(store.resetTagFilters(true, TagFilterMode::MatchOneOf, {b.uuid}));
         QCOMPARE(loadedIDSet(store), (QSet<qint64>{both, untagged}));
         awaitTask(store.resetTagFilters(false, TagFilterMode::MatchAll, {a.uuid, b.uuid}));
         QCOMPARE(loadedIDSet(store), (QSet<qint64>{both}));
+        // The store keeps the mode it was last filtered with; a panel opened later starts there.
+        QCOMPARE(store.tagFilterMode(), TagFilterMode::MatchAll);
         QStringList used;
         for (const Tag &t : store.getAllUsedTags())
             used.append(t.name);
