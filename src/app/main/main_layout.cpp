@@ -1,6 +1,7 @@
 #include "main/main_layout.h"
 
 #include "main/article_list_column.h"
+#include "main/pelto_app_drawer.h"
 #include "store/layout/main_layout_controller.h"
 #include "ui/controls/first_frame.h"
 #include "ui/overlays/ui_handover.h"
@@ -66,6 +67,13 @@ MainLayout::MainLayout(bool requireLogin, QWidget *parent)
 void MainLayout::runAfterFirstFrame(std::function<void()> fn)
 {
     ::runAfterFirstFrame(m_menu, std::move(fn));
+}
+
+void MainLayout::openDrawer()
+{
+    if (m_drawer && !m_drawer->isPopping())
+        return;
+    m_drawer = PeltoAppDrawer::open(this);
 }
 
 void MainLayout::resizeEvent(QResizeEvent *event)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class ArticleListColumn;
 class QPropertyAnimation;
+class Route;
 
 // The main screen: the left column, the article list column and the reader column in one
 // stack, placed by the column controller's flags and moved over 180 ms when they change.
@@ -24,6 +26,9 @@ public:
     // The columns cover the layout, which itself never paints: its first frame is the left
     // column's, which shows whenever the layout first builds.
     void runAfterFirstFrame(std::function<void()> fn);
+    // Slides the application drawer in over the columns; a second call while it is open does
+    // nothing. The barrier and the back key close it.
+    void openDrawer();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -41,4 +46,5 @@ private:
     QPropertyAnimation *m_menuMove;
     QPropertyAnimation *m_listMove;
     QPropertyAnimation *m_readerMove;
+    QPointer<Route> m_drawer;
 };

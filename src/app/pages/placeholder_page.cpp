@@ -1,30 +1,26 @@
 #include "pages/placeholder_page.h"
 
 #include "pages/settings/page_frame.h"
-#include "util/detached_task.h"
+#include "ui/navigation/pelto_app_bar.h"
+#include "ui/theme/app_theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace PlaceholderPage {
-
-void open(QWidget *context, const QString &title)
+PlaceholderPage::PlaceholderPage(const QString &title, QWidget *parent) : QWidget(parent)
 {
-    const PageBuilder builder = [title](QWidget *) {
-        auto *page = new QWidget;
-        auto *body = new QWidget;
-        auto *column = new QVBoxLayout(body);
-        column->setContentsMargins(24, 32, 24, 24);
-        auto *line = new QLabel(QStringLiteral("「%1」尚未推出，敬请期待。").arg(title), body);
-        line->setObjectName(QStringLiteral("placeholderText"));
-        line->setWordWrap(true);
-        line->setAlignment(Qt::AlignCenter);
-        column->addWidget(line);
-        column->addStretch();
-        layOutScrollingPage(page, title, body);
-        return page;
-    };
-    detachTask(pushPage(context, builder, {.responsive = true}, PageStack::Root), QStringLiteral("placeholder page"));
+    const AppTheme &theme = currentTheme();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new PeltoAppBar({title, nullptr, nullptr, true}));
+    auto *note = new QLabel(kNotice);
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    note->setFont(theme.font(theme.text.bodyLarge));
+    column->addWidget(note, 1);
 }
 
-} // namespace PlaceholderPage
+Task<> PlaceholderPage::open(QWidget *context, QString title, PeltoPageRouteOptions options)
+{
+    co_await pushPage(context, [title](QWidget *) { return new PlaceholderPage(title); }, options, PageStack::Root);
+}

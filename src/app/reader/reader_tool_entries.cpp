@@ -1,42 +1,51 @@
 #include "reader/reader_tool_entries.h"
 
+#include "pages/page_entries.h"
 #include "pages/placeholder_page.h"
+#include "util/detached_task.h"
 
 namespace ReaderToolEntries {
 
+namespace {
+void placeholder(QWidget *context, const QString &title)
+{
+    detachTask(PlaceholderPage::open(context, title), QStringLiteral("placeholder page"));
+}
+} // namespace
+
 void openCategorySelection(QWidget *context, qint64)
 {
-    PlaceholderPage::open(context, QStringLiteral("分类标签"));
+    placeholder(context, QStringLiteral("分类标签"));
 }
 
 void openReaderThemeList(QWidget *context)
 {
-    PlaceholderPage::open(context, QStringLiteral("颜色主题"));
+    placeholder(context, QStringLiteral("颜色主题"));
 }
 
 void openMarkNoteList(QWidget *context, const MarkNoteListRequest &)
 {
-    PlaceholderPage::open(context, QStringLiteral("标注列表"));
+    placeholder(context, QStringLiteral("标注列表"));
 }
 
 void openContentEditor(QWidget *context, qint64, const QString &, double)
 {
-    PlaceholderPage::open(context, QStringLiteral("修改内容"));
+    placeholder(context, QStringLiteral("修改内容"));
 }
 
 void openSummaryEditor(QWidget *context, qint64, const QString &)
 {
-    PlaceholderPage::open(context, QStringLiteral("纂写摘要"));
+    placeholder(context, QStringLiteral("纂写摘要"));
 }
 
 void startSpeech(QWidget *context, qint64, const QString &)
 {
-    PlaceholderPage::open(context, QStringLiteral("文章朗读"));
+    detachTask(PageEntries::openSpeechPlayer(context), QStringLiteral("speech player"));
 }
 
 void openExportSheet(QWidget *context, qint64)
 {
-    PlaceholderPage::open(context, QStringLiteral("导出文章"));
+    placeholder(context, QStringLiteral("导出文章"));
 }
 
 } // namespace ReaderToolEntries

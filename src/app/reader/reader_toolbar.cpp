@@ -91,6 +91,7 @@ Task<> reextract(Article article, QPointer<ArticleLinkRoad> road, QPointer<QWidg
 struct ReaderToolBar::State
 {
     int width = 0;
+    std::optional<qint64> articleId;
     bool favourite = false;
     bool recycled = false;
     ArticleKind kind = ArticleKind::Read;
@@ -151,6 +152,7 @@ ReaderToolBar::State ReaderToolBar::snapshot() const
     state.width = width();
     if (m_article) {
         const UnmodifiableArticle view(m_article);
+        state.articleId = m_article->id;
         state.favourite = view.isFavourite();
         state.recycled = view.isRecycled();
         state.kind = m_article->kind;

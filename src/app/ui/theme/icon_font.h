@@ -6,6 +6,7 @@
 // Glyphs of the packaged icon font, by the names of its codepoints table
 // (fonts-material-design-icons-iconfont, scss/_variables.scss).
 namespace Icons {
+constexpr char16_t kAccountCircle = 0xe853;
 constexpr char16_t kAdd = 0xe145;
 constexpr char16_t kArrowBack = 0xe5c4;
 constexpr char16_t kArrowBackIos = 0xe5e0;
@@ -15,6 +16,7 @@ constexpr char16_t kArrowUpward = 0xe5d8;
 constexpr char16_t kAutorenew = 0xe863;
 constexpr char16_t kBookmarkAdd = 0xe598;
 constexpr char16_t kBookmarkAdded = 0xe599;
+constexpr char16_t kBrightness6 = 0xe3ab;
 constexpr char16_t kCategory = 0xe574;
 constexpr char16_t kCheck = 0xe5ca;
 constexpr char16_t kCheckCircleOutline = 0xe92d;
@@ -24,11 +26,15 @@ constexpr char16_t kChevronRight = 0xe5cc;
 constexpr char16_t kChromeReaderMode = 0xe86d;
 constexpr char16_t kClearAll = 0xe0b8;
 constexpr char16_t kClose = 0xe5cd;
+constexpr char16_t kContentPaste = 0xe14f;
+constexpr char16_t kDashboard = 0xe871;
 constexpr char16_t kDeleteOutline = 0xe92e;
 constexpr char16_t kDeleteSweep = 0xe16c;
 constexpr char16_t kDescription = 0xe873;
 constexpr char16_t kDragIndicator = 0xe945;
 constexpr char16_t kEdit = 0xe3c9;
+constexpr char16_t kExpandLess = 0xe5ce;
+constexpr char16_t kExpandMore = 0xe5cf;
 constexpr char16_t kFileDownload = 0xe2c4;
 constexpr char16_t kFileUpload = 0xe2c6;
 constexpr char16_t kFolder = 0xe2c7;
@@ -49,6 +55,7 @@ constexpr char16_t kLowPriority = 0xe16d;
 constexpr char16_t kManageSearch = 0xf02f;
 constexpr char16_t kMoreHoriz = 0xe5d3;
 constexpr char16_t kNotes = 0xe26c;
+constexpr char16_t kOpenInNew = 0xe89e;
 constexpr char16_t kPalette = 0xe40a;
 constexpr char16_t kPlaylistAdd = 0xe03b;
 constexpr char16_t kPlaylistAddCheck = 0xe065;
@@ -56,6 +63,7 @@ constexpr char16_t kPlaylistAddCheckCircle = 0xe7e6;
 constexpr char16_t kPlaylistAddCircle = 0xe7e5;
 constexpr char16_t kPublic = 0xe80b;
 constexpr char16_t kPushPin = 0xf10d;
+constexpr char16_t kRecordVoiceOver = 0xe91f;
 constexpr char16_t kRemove = 0xe15b;
 constexpr char16_t kSearch = 0xe8b6;
 constexpr char16_t kSettings = 0xe8b8;
@@ -66,10 +74,12 @@ constexpr char16_t kSummarize = 0xf071;
 constexpr char16_t kSync = 0xe627;
 constexpr char16_t kTitle = 0xe264;
 constexpr char16_t kTouchApp = 0xe913;
+constexpr char16_t kTune = 0xe429;
 constexpr char16_t kVideoLabel = 0xe071;
 constexpr char16_t kVisibility = 0xe8f4;
 constexpr char16_t kVisibilityOff = 0xe8f5;
 constexpr char16_t kWarningAmber = 0xf083;
+constexpr char16_t kWeb = 0xe051;
 constexpr char16_t kWrapText = 0xe25b;
 } // namespace Icons
 
