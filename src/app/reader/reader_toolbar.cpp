@@ -227,7 +227,8 @@ void ReaderToolBar::rebuild()
     if (m_layout.hasMore)
         first << makeMoreButton();
     layoutGrid(m_firstGrid, first, m_layout.columns);
-    layoutGrid(m_secondGrid, entries.mid(m_layout.secondStart), m_layout.columns);
+    if (m_layout.hasMore)
+        layoutGrid(m_secondGrid, entries.mid(m_layout.secondStart), m_layout.columns);
     m_first->setFixedHeight(rowHeight());
     m_second->setFixedSize(width(), rowHeight() * m_layout.secondRows());
     applyMoreFactor(m_layout.hasMore ? m_moreFactor : 0);

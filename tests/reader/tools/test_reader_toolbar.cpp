@@ -78,6 +78,9 @@ private Q_SLOTS:
 
         bar.resize(1064, 60);
         QVERIFY(!bar.currentLayout().hasMore);
+        // Every tool stands in the first row, none in the hidden second grid.
+        QVERIFY(tool(bar, u"MoveToTrashBin"_qs)->isVisible());
+        QCOMPARE(tool(bar, u"MoveToTrashBin"_qs)->y(), tool(bar, u"OriginPage"_qs)->y());
         bar.resize(40, 60);
         QVERIFY(bar.currentLayout().isEmpty());
     }
