@@ -17,3 +17,12 @@ bool ToolbarMenuKeys::isKnown(const QString &key)
 {
     return allMenuOrderedKeys().contains(key);
 }
+
+QStringList ToolbarMenuKeys::movedKey(QStringList keys, int oldIndex, int newIndex)
+{
+    if (oldIndex < 0 || oldIndex >= keys.size() || newIndex < 0 || newIndex > keys.size())
+        return keys;
+    const QString key = keys.takeAt(oldIndex);
+    keys.insert(oldIndex < newIndex ? newIndex - 1 : newIndex, key);
+    return keys;
+}

@@ -8,5 +8,8 @@ namespace ToolbarMenuKeys {
 
 const QStringList &allMenuOrderedKeys();
 bool isKnown(const QString &key);
+// The order after dropping the key at oldIndex at newIndex, where newIndex counts the
+// positions before the key was taken out. Indexes outside the list change nothing.
+QStringList movedKey(QStringList keys, int oldIndex, int newIndex);
 
 } // namespace ToolbarMenuKeys

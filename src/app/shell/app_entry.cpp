@@ -1,4 +1,6 @@
 #include "shell/app_entry.h"
+
+#include "reader/web_view_reader.h"
 #include "webview/headless_article_extractor.h"
 #include "webview/qt_web_engine_native_half.h"
 #include "webview/web_view_controller.h"
@@ -143,6 +145,7 @@ Task<QWidget *> AppEntry::startup()
         QtWebEngineNativeHalf::install();
     if (!ArticleExtractor::hasImplementation())
         HeadlessArticleExtractor::install();
+    WebViewReader::ensureInitialized();
     checkAndRemoveOldDataDirectory(data.filePath(QStringLiteral("cache/EBWebView")));
 
     if (!fontLoaded) {
