@@ -270,6 +270,9 @@ void ReaderThemeListDialog::placeLists()
     const int shift = qRound(m_swap * kSwapDistance);
     m_lightArea->setGeometry(0, -shift, w, kListHeight);
     m_darkArea->setGeometry(0, qRound(kSwapDistance) - shift, w, kListHeight);
+    // The list out of view takes no clicks, focus or finding by its texts.
+    m_lightArea->setVisible(m_swap < 1);
+    m_darkArea->setVisible(m_swap > 0);
 }
 
 void ReaderThemeListDialog::loadThemeList()
