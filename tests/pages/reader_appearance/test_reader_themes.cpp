@@ -418,6 +418,20 @@ private Q_SLOTS:
         QCOMPARE(themes()->previewTheme()->bgImageLocal, expected);
     }
 
+    void testACancelledPickShowsTheWorkingThemeAgain()
+    {
+        EditReaderThemeDialog dialog(ReaderTheme::dark());
+        ReaderTheme moved = ReaderTheme::dark();
+        moved.bgColor = 0xFF777777;
+        themes()->setPreviewTheme(moved);
+        pickThroughTheBlock(dialog);
+        QCOMPARE(m_picker.asked, 1);
+        QCOMPARE(themes()->previewTheme()->bgColor, dialog.theme().bgColor);
+        QCOMPARE(dialog.theme().bgImageLocal, QString());
+        QVERIFY(m_toasts.isEmpty());
+        QCOMPARE(folderFiles(pictureDir()), QStringList());
+    }
+
     void testATextFileNamedJpgIsRefused()
     {
         m_picker.next = PickedImage{QStringLiteral("notes.JPG"), QByteArray("just some text, not a picture")};

@@ -404,7 +404,7 @@ void ReaderThemeListDialog::setHiddenForEdit(bool hidden)
 Task<> ReaderThemeListDialog::openCardMenu(bool dark, int index, QWidget *anchor)
 {
     QPointer<ReaderThemeListDialog> self(this);
-    const QList<PopupMenuEntry> entries{{QStringLiteral("修改主题"), int(kEdit)}, {QStringLiteral("删除主题"), int(kDelete)}};
+    const QList<PopupMenuEntry> entries{{QStringLiteral("修改主题"), int(kEdit), false}, {QStringLiteral("删除主题"), int(kDelete), false}};
     const QVariant choice = co_await showPopupMenu(anchor, entries);
     if (!self || !choice.isValid() || index >= themes(dark).size())
         co_return;
