@@ -574,6 +574,23 @@ private Q_SLOTS:
         QVERIFY(list.enableSwitch()->isChecked());
     }
 
+    void testOpeningInTheDarkToneBringsTheDarkListToTheFront()
+    {
+        storedTheme(true, QStringLiteral("夜"));
+        ThemeModeProvider::instance()->darkMode();
+        ReaderThemeListDialog *list = openList();
+        QVERIFY(list);
+        QVERIFY(list->isDarkThemeList());
+        QCOMPARE(list->swapProgress(), 1.0);
+        QCOMPARE(list->headerTitle()->text(), QStringLiteral("暗色主题"));
+        QVERIFY(list->cards(true).first()->isVisible());
+        QVERIFY(!list->addCard(false)->isVisible());
+        click(iconButton(list, QStringLiteral("切换亮色/暗色主题列表")));
+        QVERIFY(!list->isDarkThemeList());
+        QCOMPARE(list->swapProgress(), 0.0);
+        QVERIFY(list->addCard(false)->isVisible());
+    }
+
     void testAnEditPassesOnlyWhatChanged()
     {
         ReaderTheme stored = ReaderTheme::light();

@@ -362,7 +362,8 @@ void ReaderThemeListDialog::refreshMarks()
 
 void ReaderThemeListDialog::swapList()
 {
-    const bool forward = m_swap < 1;
+    // Towards the list the header is about to name, even when pressed again mid-slide.
+    const bool forward = !m_isDarkThemeList;
     m_isDarkThemeList = !m_isDarkThemeList;
     refreshHeader();
     const int duration = animationDuration(kSwapMs);

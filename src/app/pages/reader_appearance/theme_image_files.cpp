@@ -29,12 +29,11 @@ class FileDialogPicker : public ThemeImagePicker
 public:
     Task<std::optional<PickedImage>> pick(QWidget *window) override
     {
-        // Opened without exec(): the dialog is awaited like every other one.
+        // Opened without exec(), modal to the window: the dialog is awaited like every other one.
         auto *dialog = new QFileDialog(window, QStringLiteral("选择背景图"));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setNameFilter(QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.webp)"));
-        dialog->setWindowModality(Qt::ApplicationModal);
         QPointer<QFileDialog> guard(dialog);
         dialog->open();
         const int result = co_await qCoro(dialog, &QDialog::finished);
