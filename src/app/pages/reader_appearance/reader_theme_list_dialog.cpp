@@ -165,10 +165,12 @@ ReaderThemeListDialog::ReaderThemeListDialog(QWidget *parent) : QWidget(parent)
 {
     m_isDarkThemeList = ThemeModeProvider::instance()->isDarkMode();
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 0, 16, 0);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
+    // The header keeps off the window's edges; the lists run from edge to edge.
     auto *header = new QHBoxLayout;
+    header->setContentsMargins(16, 0, 16, 0);
     header->setSpacing(4);
     m_headerCard = new QWidget;
     m_headerCard->setObjectName(QStringLiteral("themeListHeader"));
