@@ -26,6 +26,11 @@
 #include "pages/settings/storage_page.h"
 #include "pages/reader_appearance/font_list_dialog.h"
 #include "pages/reader_appearance/reader_setting_sheet.h"
+#include "pages/reader_appearance/custom_color_picker.h"
+#include "pages/reader_appearance/edit_reader_theme_dialog.h"
+#include "pages/reader_appearance/reader_theme_list_dialog.h"
+#include "prefs/theme_mode_provider.h"
+#include "store/providers/customize_reader_theme_setting_provider.h"
 #include "store/providers/reader_fonts.h"
 #include "store/file_cache/cache_file_db.h"
 #include "prefs/preference.h"
@@ -40,6 +45,9 @@
 #include <QTabBar>
 #include <QDir>
 #include <QGridLayout>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -178,7 +186,88 @@ void renderAll(bool dark, int width)
             list->reload();
         settle();
     });
+    // The reader's theme dialogs, until the reader's toolbar opens them: the list shows the list
+    // of the app's tone.
+    if (dark)
+        ThemeModeProvider::instance()->darkMode();
+    else
+        ThemeModeProvider::instance()->lightMode();
+    scene(nav, QStringLiteral("theme-list") + suffix, [nav] {
+        detachTask(ReaderThemeListDialog::open(nav), QStringLiteral("gallery"));
+        settle();
+    });
+    const auto pictureTheme = [dark] {
+        for (const ReaderTheme &theme : CustomizeReaderThemeSettingProvider::instance()->getList())
+            if (theme.isDarkTheme == dark && !theme.bgImageLocal.isEmpty())
+                return theme;
+        return ReaderTheme::defaultsFor(dark);
+    };
+    scene(nav, QStringLiteral("theme-editor") + suffix, [nav, pictureTheme] {
+        detachTask(EditReaderThemeDialog::show(nav, pictureTheme()), QStringLiteral("gallery"));
+        settle();
+    });
+    scene(nav, QStringLiteral("theme-editor-help") + suffix, [nav, pictureTheme] {
+        detachTask(EditReaderThemeDialog::show(nav, pictureTheme()), QStringLiteral("gallery"));
+        settle();
+        for (EditReaderThemeDialog *editor : nav->window()->findChildren<EditReaderThemeDialog *>())
+            detachTask(editor->showHelp(), QStringLiteral("gallery"));
+        settle();
+    });
+    scene(nav, QStringLiteral("color-picker") + suffix, [nav, pictureTheme] {
+        detachTask(EditReaderThemeDialog::show(nav, pictureTheme()), QStringLiteral("gallery"));
+        settle();
+        for (EditReaderThemeDialog *editor : nav->window()->findChildren<EditReaderThemeDialog *>())
+            detachTask(editor->pickColor(EditReaderThemeDialog::ColorField::Link), QStringLiteral("gallery"));
+        settle();
+    });
     delete nav;
+}
+
+// Themes of both tones, one of each with a picture, one with horizontal pages, one in use.
+void seedReaderThemes()
+{
+    CustomizeReaderThemeSettingProvider *store = CustomizeReaderThemeSettingProvider::instance();
+    const auto picture = [](const QString &name, QColor from, QColor to) {
+        QImage image(480, 200, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, 480, 200);
+        gradient.setColorAt(0, from);
+        gradient.setColorAt(1, to);
+        painter.fillRect(image.rect(), gradient);
+        painter.end();
+        const QString path = *CustomizeReaderThemeSettingProvider::getActuallyImagePath(name);
+        image.save(path, "JPEG");
+        return path;
+    };
+    struct Seed
+    {
+        bool dark;
+        QString name;
+        quint32 bg, font, block;
+        qint64 scrollMethod;
+        QString picture;
+    };
+    const QList<Seed> seeds{
+        {false, QStringLiteral("宣纸"), 0xFFF3EAD3, 0xFF3B2F2F, 0x4C8B5A2B, 0, picture(QStringLiteral("1700000000001.jpg"), QColor(0xF3EAD3), QColor(0xD9C7A0))},
+        {false, QStringLiteral("竹青"), 0xFFDDEEDD, 0xFF1F3A1F, 0x4C2E7D32, 1, {}},
+        {false, QStringLiteral("月白"), 0xFFEFF4FA, 0xFF202830, 0x4C5C6BC0, 0, {}},
+        {true, QStringLiteral("夜航"), 0xFF101820, 0xFFB8C4D0, 0x4C3A6EA5, 1, picture(QStringLiteral("1700000000002.jpg"), QColor(0x101820), QColor(0x2A3F55))},
+        {true, QStringLiteral("墨"), 0xFF000000, 0xFFA0A0A8, 0x4CA0A0A8, 0, {}},
+    };
+    for (const Seed &seed : seeds) {
+        ReaderTheme theme = ReaderTheme::defaultsFor(seed.dark);
+        theme.name = seed.name;
+        theme.bgColor = seed.bg;
+        theme.fontColor = seed.font;
+        theme.blockColor = seed.block;
+        theme.scrollMethod = seed.scrollMethod;
+        theme.bgImageLocal = seed.picture;
+        store->create(theme);
+        if (seed.name == QStringLiteral("竹青") || seed.name == QStringLiteral("夜航"))
+            store->setTheme(theme);
+    }
+    store->setEnable(true);
+    store->setEnableDark(true);
 }
 
 void seedImageCache()
@@ -211,6 +300,7 @@ int main(int argc, char *argv[])
     resolveUIVersion();
     SessionDb::initDatabase(QDir(data.path()).filePath(QStringLiteral("pelto.db.db")));
     seedImageCache();
+    seedReaderThemes();
     QDir().mkpath(ReaderFonts::importFolder());
     QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"), ReaderFonts::importedFontFilePath(QStringLiteral("DejaVu Serif.ttf")));
     for (bool dark : {false, true}) {

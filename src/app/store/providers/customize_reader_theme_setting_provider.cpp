@@ -6,6 +6,9 @@
 #include "prefs/theme_mode_provider.h"
 #include "session/session_participants.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 namespace {
 std::optional<ReaderTheme> loadTheme(const std::optional<QString> &uuid)
 {
@@ -183,4 +186,26 @@ void CustomizeReaderThemeSettingProvider::removeThemeIfMatchUUID(const QString &
 std::optional<quint32> CustomizeReaderThemeSettingProvider::getColorFromStore(const QString &key)
 {
     return ReaderThemeSettings::getColorFromStore(key);
+}
+
+std::optional<QString> CustomizeReaderThemeSettingProvider::backgroundImageDir()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        return std::nullopt;
+    const QString folder = QDir(documents).filePath(QStringLiteral("readerBgImage"));
+    // Made on every ask rather than once: the documents folder may have been moved or cleared.
+    if (!QDir().mkpath(folder))
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<QString> CustomizeReaderThemeSettingProvider::getActuallyImagePath(const QString &path)
+{
+    // Either separator: a path written on Windows names its folders with backslashes.
+    const QString name = path.mid(qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
+    const std::optional<QString> folder = backgroundImageDir();
+    if (name.isEmpty() || !folder)
+        return std::nullopt;
+    return QDir(*folder).filePath(name);
 }

@@ -56,6 +56,14 @@ public:
 
     static std::optional<quint32> getColorFromStore(const QString &key);
 
+    // readerBgImage in the user's documents folder, made when missing; none when there is no
+    // documents folder or the folder cannot be made.
+    static std::optional<QString> backgroundImageDir();
+    // A theme's picture on this computer: the file of the same base name in that folder, so
+    // a path stored on another device, or before the folder moved, still finds it. None for an
+    // empty path or without the folder.
+    static std::optional<QString> getActuallyImagePath(const QString &path);
+
 private:
     CustomizeReaderThemeSettingProvider();
     void readPreferences();

@@ -1,0 +1,146 @@
+#include "journey.h"
+
+#include "pages/reader_appearance/reader_theme_list_dialog.h"
+#include "pages/reader_appearance/theme_image_files.h"
+#include "shell/root_window.h"
+#include "store/providers/customize_reader_theme_setting_provider.h"
+#include "support/test_env.h"
+#include "ui/controls/icon_button.h"
+#include "ui/controls/switch_button.h"
+#include "util/detached_task.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+CustomizeReaderThemeSettingProvider *themes()
+{
+    return CustomizeReaderThemeSettingProvider::instance();
+}
+
+// The file-open dialog's part: the user picks the fixture picture.
+class FixturePicker : public ThemeImagePicker
+{
+public:
+    Task<std::optional<PickedImage>> pick(QWidget *) override
+    {
+        const PickedImage picked{QStringLiteral("晨雾.jpg"), readFileBytes(fixturePath(QStringLiteral("reader_theme/background.jpg")))};
+        co_return picked;
+    }
+};
+
+template<typename T>
+T *shownOne(RootWindow *window)
+{
+    for (T *w : window->findChildren<T *>())
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+ReaderThemeCard *cardNamed(RootWindow *window, const QString &name)
+{
+    for (ReaderThemeCard *card : window->findChildren<ReaderThemeCard *>())
+        if (card->isVisible() && card->theme().name == name)
+            return card;
+    return nullptr;
+}
+
+} // namespace
+
+// A light theme made with a colour and a picture, switched on and chosen, and deleted again.
+class JourneyReaderThemes : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { AppLaunch::nameApplication(); }
+
+    void testMakeChooseAndDeleteAThemeWithAColourAndAPicture()
+    {
+        // The pictures go to Documents/readerBgImage of this home, not the real one.
+        QTemporaryDir home;
+        qputenv("HOME", home.path().toLocal8Bit());
+        FixturePicker picker;
+        ThemeImagePicker::install(&picker);
+        Journey journey(QStringLiteral("reader-themes"));
+        journey.startReturning([](const QString &) {});
+        RootWindow *window = journey.window();
+
+        // The reader toolbar's "颜色主题" opens the list through this one entry.
+        detachTask(ReaderThemeListDialog::open(window), QStringLiteral("journey"));
+        QTRY_VERIFY(shownWith(QStringLiteral("新建主题")));
+        QVERIFY(shownWith(QStringLiteral("亮色主题")));
+        journey.snapshot(QStringLiteral("theme list"));
+
+        QVERIFY(press(shownWith(QStringLiteral("新建主题"))));
+        QTRY_VERIFY(shownWith(QStringLiteral("点此设置阅读背景图片")));
+        QVERIFY(themes()->previewTheme());
+        QVERIFY(press(shownWith(QStringLiteral("点此设置阅读背景图片"))));
+        QTRY_VERIFY(shownWith(QStringLiteral("阅读背景图片")));
+        const QString picture = themes()->previewTheme()->bgImageLocal;
+        QCOMPARE(QFileInfo(picture).path(), QDir(home.path()).filePath(QStringLiteral("Documents/readerBgImage")));
+        QCOMPARE(readFileBytes(picture), readFileBytes(fixturePath(QStringLiteral("reader_theme/background.jpg"))));
+
+        QVERIFY(press(shownWith(QStringLiteral("背景"))));
+        QTRY_VERIFY(shownWith(QStringLiteral("粘贴颜色")));
+        QGuiApplication::clipboard()->setText(QStringLiteral("background: #204060;"));
+        QVERIFY(press(shownWith(QStringLiteral("粘贴颜色"))));
+        QCOMPARE(themes()->previewTheme()->bgColor, 0xFF204060u);
+        journey.snapshot(QStringLiteral("colour picker"));
+        QVERIFY(press(shownWith(QStringLiteral("确定"))));
+        QTRY_VERIFY(shownWith(QStringLiteral("#204060")) || !shownWith(QStringLiteral("粘贴颜色")));
+
+        QLineEdit *name = shownOne<QLineEdit>(window);
+        QVERIFY(name);
+        // Chinese comes from the input method: the whole field selected, then its commit.
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("晨雾"));
+        QCoreApplication::sendEvent(name, &typed);
+        journey.snapshot(QStringLiteral("editor"));
+        QVERIFY(press(shownWith(QStringLiteral("保存"))));
+        QTRY_VERIFY(cardNamed(window, QStringLiteral("晨雾")));
+        QVERIFY(!themes()->previewTheme());
+
+        const QList<ReaderTheme> stored = themes()->getList();
+        QCOMPARE(stored.size(), 1);
+        const ReaderTheme made = stored.first();
+        QCOMPARE(made.name, QStringLiteral("晨雾"));
+        QCOMPARE(made.bgColor, 0xFF204060u);
+        QCOMPARE(made.bgImageLocal, picture);
+        QCOMPARE(made.localImageUploadStatus, 1);
+
+        // Custom light themes on, then the new card chosen: the store holds it as the theme in force.
+        QVERIFY(press(shownOne<SwitchButton>(window)));
+        QVERIFY(themes()->enable());
+        QVERIFY(press(cardNamed(window, QStringLiteral("晨雾"))));
+        QCOMPARE(themes()->lightThemeUUID(), std::optional<QString>(made.uuid));
+        const std::optional<ReaderTheme> inForce = themes()->effectiveTheme(false);
+        QVERIFY(inForce);
+        QCOMPARE(inForce->bgColor, 0xFF204060u);
+        QCOMPARE(inForce->bgImageLocal, picture);
+        QTRY_VERIFY(shownWith(QStringLiteral("正在使用")) || cardNamed(window, QStringLiteral("晨雾"))->isInUse());
+        journey.snapshot(QStringLiteral("in use"));
+
+        QVERIFY(press(cardNamed(window, QStringLiteral("晨雾"))->menuButton()));
+        QTRY_VERIFY(shownWith(QStringLiteral("删除主题")));
+        QVERIFY(press(shownWith(QStringLiteral("删除主题"))));
+        QTRY_VERIFY(shownWith(QStringLiteral("确认删除主题")));
+        QVERIFY(press(shownWith(QStringLiteral("确定"))));
+        QTRY_VERIFY(!cardNamed(window, QStringLiteral("晨雾")));
+        QVERIFY(themes()->getList().isEmpty());
+        QVERIFY(!themes()->lightThemeUUID());
+        QVERIFY(!themes()->effectiveTheme(false));
+        journey.snapshot(QStringLiteral("deleted"));
+        ThemeImagePicker::install(nullptr);
+    }
+};
+
+QTEST_MAIN(JourneyReaderThemes)
+#include "journey_reader_themes.moc"
