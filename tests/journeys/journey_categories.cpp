@@ -14,6 +14,7 @@
 #include "ui/navigation/navigator.h"
 #include "util/detached_task.h"
 
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -41,8 +42,8 @@ qint64 storedArticleId()
     return SessionDb::handle().scalar(QStringLiteral("SELECT id FROM article WHERE link = ?"), {QStringLiteral("https://example.com/hills")}).toLongLong();
 }
 
-// The categories of the article as its row in the list holds them.
-QStringList rowCategories(const RootWindow *window)
+// The article as its row in the start list holds it.
+ArticlePtr listedArticle(const RootWindow *window)
 {
     const auto *view = window->findChild<ArticleListView *>();
     if (!view)
@@ -50,9 +51,15 @@ QStringList rowCategories(const RootWindow *window)
     const ArticleListModel *model = view->listModel();
     for (int row = 0; row < model->rowCount(); ++row) {
         if (model->rowAt(row).article && model->rowAt(row).article->title == kTitle)
-            return model->rowAt(row).article->categories;
+            return model->rowAt(row).article;
     }
     return {};
+}
+
+QStringList rowCategories(const RootWindow *window)
+{
+    const ArticlePtr article = listedArticle(window);
+    return article ? article->categories : QStringList();
 }
 
 Navigator *mainNavigator(const RootWindow *window)
@@ -77,30 +84,36 @@ private Q_SLOTS:
                                  QStringLiteral(R"([{"scheme":"https","host":"mp.example.com","port":443}])"));
         journey.startReturning(&fillDatabase);
         RootWindow *window = journey.window();
-        QTRY_VERIFY_WITH_TIMEOUT(shownWith(kTitle), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(listedArticle(window), 20000);
         Navigator *nav = mainNavigator(window);
         QVERIFY(nav);
 
         // The manager: a new category with a colour of the palette.
         detachTask(CategoryManagerPage::show(nav), QStringLiteral("journey manager"));
-        QTRY_VERIFY(shownWith(QStringLiteral("分类标签管理")));
+        QTRY_VERIFY(shownWith(QStringLiteral("新建分类")));
         QVERIFY(press(shownWith(QStringLiteral("新建分类"))));
         QTRY_VERIFY(shownWith(QStringLiteral("分类颜色")));
         auto *page = window->findChild<CategoryCreateDialog *>();
         QVERIFY(page);
-        QTest::keyClicks(page->nameField()->lineEdit(), QStringLiteral("旅途"));
+        // Chinese arrives from the input method as one committed text.
+        QLineEdit *name = page->nameField()->lineEdit();
+        name->setFocus();
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("旅途"));
+        QCoreApplication::sendEvent(name, &typed);
+        QCOMPARE(name->text(), QStringLiteral("旅途"));
         QVERIFY(press(shownWith(QStringLiteral("分类颜色"))));
-        QTRY_VERIFY(shownWith(QStringLiteral("群青")));
-        QVERIFY(press(shownWith(QStringLiteral("群青"))));
+        QTRY_VERIFY(shownWith(QStringLiteral("铜绿")));
+        QVERIFY(press(shownWith(QStringLiteral("铜绿"))));
         journey.snapshot(QStringLiteral("create-category"));
         QVERIFY(press(page->confirmButton()));
         QTRY_VERIFY(shownWith(QStringLiteral("旅途")));
         QCOMPARE(CategoryProvider::instance()->list().size(), 1);
         const Category made = CategoryProvider::instance()->list().first();
-        QCOMPARE(quint32(made.color), 0xFF4C8DAEu);
+        QCOMPARE(quint32(made.color), 0xFF549688u);
         journey.snapshot(QStringLiteral("manager"));
         QVERIFY(press(shownWith(QStringLiteral("返回上一页"))));
-        QTRY_VERIFY(!shownWith(QStringLiteral("分类标签管理")));
+        QTRY_VERIFY(!shownWith(QStringLiteral("旅途")));
 
         // The sheet: the article joins the category; the count and the row follow.
         detachTask(CategorySelectionDialog::show(nav, storedArticleId()), QStringLiteral("journey sheet"));
@@ -113,7 +126,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shownWith(QStringLiteral("最近使用")));
         journey.snapshot(QStringLiteral("filed"));
         QTest::keyClick(window, Qt::Key_Escape);
-        QTRY_VERIFY(!shownWith(QStringLiteral("分类 & 标签")));
+        QTRY_VERIFY(!shownWith(QStringLiteral("旅途  1")));
         QCOMPARE(SessionDb::handle().scalar(QStringLiteral("SELECT categories FROM article WHERE id = ?"), {storedArticleId()}).toString(),
                  made.uuid);
 

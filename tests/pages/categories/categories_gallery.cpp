@@ -56,6 +56,7 @@ qint64 seedLibrary()
     article.link = QStringLiteral("https://example.com/a");
     article.title = QStringLiteral("山间小记");
     article.favouriteType = 0;
+    article.createdAt = 1'700'000'000'000;
     article.categories = {made.at(0), made.at(3)};
     article.tags = {tags.at(1)};
     const qint64 id = ArticleDB::create(article);

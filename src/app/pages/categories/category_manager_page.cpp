@@ -23,6 +23,7 @@
 #include "util/detached_task.h"
 #include "util/user_error_text.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -286,7 +287,12 @@ CategoryManagerPage::CategoryManagerPage(QWidget *parent) : QWidget(parent)
     fab.backgroundColor = currentTheme().fabBackground;
     fab.foregroundColor = currentTheme().fabForeground;
     m_create = new PrimaryButton(QStringLiteral("新建分类"), fab, this);
-    m_create->setFont(currentTheme().font(14, QFont::Bold));
+    // Raised above the list, as a floating button is.
+    auto *raise = new QGraphicsDropShadowEffect(m_create);
+    raise->setBlurRadius(10);
+    raise->setOffset(0, 3);
+    raise->setColor(withAlpha(currentTheme().bottomAppBarShadow, currentTheme().isDark() ? 200 : 90));
+    m_create->setGraphicsEffect(raise);
 
     connect(CategoryProvider::instance(), &ChangeNotifier::changed, this, &CategoryManagerPage::scheduleRefresh);
     connect(TagProvider::instance(), &ChangeNotifier::changed, this, &CategoryManagerPage::scheduleRefresh);
