@@ -103,7 +103,8 @@ Task<> CategorySelectionDialog::show(QWidget *context, qint64 articleId)
     auto *settings = new IconButton(Icons::kSettings);
     settings->setAccessibleName(QStringLiteral("分类标签管理"));
     BottomSheetOptions options;
-    options.titleBar = new BottomSheetTitleBar(QStringLiteral("分类 & 标签"), 12, {settings});
+    const QPointer<QWidget> titleBar = new BottomSheetTitleBar(QStringLiteral("分类 & 标签"), 12, {settings});
+    options.titleBar = titleBar;
     options.scrollView = false;
     const QPointer<QWidget> window = context->window();
     const SheetContentBuilder builder = [window, articleId, settings](QWidget *frame) -> QWidget * {
@@ -119,6 +120,9 @@ Task<> CategorySelectionDialog::show(QWidget *context, qint64 articleId)
         return sheet;
     };
     co_await BottomSheetDialog::show(context, builder, options);
+    // Shown nowhere (no page stack): no frame took the title bar.
+    if (titleBar && !titleBar->parent())
+        delete titleBar.data();
 }
 
 CategorySelectionDialog::CategorySelectionDialog(qint64 articleId, QWidget *parent)
