@@ -77,6 +77,43 @@ private Q_SLOTS:
         QVERIFY(!origins()->contains(link));
     }
 
+    void testTextForm_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("https on 443") << "https" << "a.com" << 443 << "https://a.com";
+        QTest::newRow("http on 80") << "http" << "a.com" << 80 << "http://a.com";
+        QTest::newRow("http on 443") << "http" << "a.com" << 443 << "http://a.com";
+        QTest::newRow("another port") << "https" << "a.com" << 8080 << "https://a.com:8080";
+        QTest::newRow("no port") << "ftp" << "a.com" << 0 << "ftp://a.com";
+        QTest::newRow("no scheme") << "" << "a.com" << 8080 << "a.com:8080";
+        QTest::newRow("no scheme, default port") << "" << "a.com" << 443 << "a.com";
+        QTest::newRow("no host") << "" << "" << 0 << "";
+    }
+    void testTextForm()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, text);
+        QCOMPARE((Origin{scheme, host, port}).toString(), text);
+    }
+
+    void testSchemeAndLetterCaseMakeDifferentOrigins()
+    {
+        const Origin https{QStringLiteral("https"), QStringLiteral("a.com"), 443};
+        const Origin http{QStringLiteral("http"), QStringLiteral("a.com"), 80};
+        const Origin upper{QStringLiteral("https"), QStringLiteral("A.com"), 443};
+        QVERIFY(https != http);
+        QVERIFY(https != upper);
+        QCOMPARE(https, (Origin{QStringLiteral("https"), QStringLiteral("a.com"), 443}));
+        QCOMPARE(qHash(https), qHash(Origin{QStringLiteral("https"), QStringLiteral("a.com"), 443}));
+        const QSet<Origin> set{https, http, upper};
+        QCOMPARE(set.size(), 3);
+    }
+
     void testTwoPathsOfOneSiteAreOneOrigin()
     {
         QSignalSpy spy(origins(), &NoReaderOrigin::changed);

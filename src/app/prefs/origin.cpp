@@ -31,6 +31,14 @@ std::optional<Origin> Origin::fromLink(const QString &link)
     return Origin{scheme, url.host(), url.port(defaultPort(scheme))};
 }
 
+QString Origin::toString() const
+{
+    QString text = scheme.isEmpty() ? host : scheme + QStringLiteral("://") + host;
+    if (port > 0 && port != 443 && port != 80)
+        text += u':' + QString::number(port);
+    return text;
+}
+
 QJsonObject Origin::toJson() const
 {
     return {{kScheme, scheme}, {kHost, host}, {kPort, port}};

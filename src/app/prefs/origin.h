@@ -18,6 +18,10 @@ struct Origin {
     // None for a blank text, one that does not parse, or one without a host.
     static std::optional<Origin> fromLink(const QString &link);
 
+    // The host, after "<scheme>://" when there is a scheme, then ":<port>" for a port that is
+    // set and is neither 80 nor 443 (whatever the scheme).
+    QString toString() const;
+
     QJsonObject toJson() const;
     // None when the object lacks a text "scheme", a text "host" or an integer "port".
     static std::optional<Origin> fromJson(const QJsonObject &json);

@@ -463,6 +463,30 @@ private Q_SLOTS:
         QCOMPARE(idle.labelColor().alpha(), 70);
     }
 
+    void testOutlineButtonWithoutActionIsDisabled()
+    {
+        int presses = 0;
+        PrimaryOutlineButton live(QStringLiteral("新建分类"), [&presses] { ++presses; }, m_ui->nav->basePage());
+        PrimaryOutlineButton idle(QStringLiteral("新建分类"), {}, m_ui->nav->basePage());
+        for (PrimaryOutlineButton *button : {&live, &idle}) {
+            button->resize(button->sizeHint());
+            button->show();
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QCOMPARE(presses, 1);
+        const ColorScheme &scheme = currentTheme().scheme;
+        QVERIFY(live.isEnabled());
+        QCOMPARE(live.fillColor(), scheme.surface);
+        QCOMPARE(live.labelColor(), scheme.primary);
+        QCOMPARE(live.borderColor(), scheme.primary);
+        QVERIFY(!idle.isEnabled());
+        QCOMPARE(idle.fillColor(), withAlpha(scheme.surface, 190));
+        QCOMPARE(idle.labelColor(), withAlpha(scheme.primary, 70));
+        QCOMPARE(idle.borderColor(), withAlpha(scheme.surface, 100));
+        // The filled button has no outline.
+        QVERIFY(!PrimaryButton(QStringLiteral("确定"), {}).borderColor().isValid());
+    }
+
     void testPrimaryButtonLabelFitsItsOwnWidth_data()
     {
         QTest::addColumn<QString>("label");

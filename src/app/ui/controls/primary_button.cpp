@@ -17,6 +17,8 @@ constexpr int kPressAlpha = 50;
 constexpr int kHoverAlpha = 20;
 constexpr int kMinWidth = 64;
 constexpr int kMinHorizontalPadding = 12;
+constexpr int kDisabledBorderAlpha = 100;
+constexpr qreal kBorderWidth = 1;
 } // namespace
 
 PrimaryButton::PrimaryButton(const QString &text, Options options, QWidget *parent)
@@ -92,9 +94,18 @@ void PrimaryButton::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect());
     const qreal radius = box.height() / 2;
     const QColor label = labelColor();
+    const QColor border = borderColor();
+    if (border.isValid()) {
+        const QRectF inner = box.adjusted(kBorderWidth / 2, kBorderWidth / 2, -kBorderWidth / 2, -kBorderWidth / 2);
+        painter.setPen(QPen(border, kBorderWidth));
+        painter.setBrush(fillColor());
+        painter.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fillColor());
+        painter.drawRoundedRect(box, radius, radius);
+    }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(fillColor());
-    painter.drawRoundedRect(box, radius, radius);
     if (isEnabled() && (isDown() || isHovered())) {
         painter.setBrush(withAlpha(label, isDown() ? kPressAlpha : kHoverAlpha));
         painter.drawRoundedRect(box, radius, radius);
@@ -115,4 +126,36 @@ void PrimaryButton::paintEvent(QPaintEvent *)
     }
     painter.setFont(font);
     painter.drawText(QRect(left, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+}
+
+namespace {
+PrimaryButton::Options pressedOnly(std::function<void()> onPressed)
+{
+    PrimaryButton::Options options;
+    options.onPressed = std::move(onPressed);
+    return options;
+}
+} // namespace
+
+PrimaryOutlineButton::PrimaryOutlineButton(const QString &text, std::function<void()> onPressed, QWidget *parent)
+    : PrimaryButton(text, pressedOnly(std::move(onPressed)), parent)
+{
+}
+
+QColor PrimaryOutlineButton::fillColor() const
+{
+    const QColor fill = currentTheme().scheme.surface;
+    return isEnabled() ? fill : withAlpha(fill, kDisabledFillAlpha);
+}
+
+QColor PrimaryOutlineButton::labelColor() const
+{
+    const QColor label = currentTheme().scheme.primary;
+    return isEnabled() ? label : withAlpha(label, kDisabledLabelAlpha);
+}
+
+QColor PrimaryOutlineButton::borderColor() const
+{
+    const AppTheme &theme = currentTheme();
+    return isEnabled() ? theme.scheme.primary : withAlpha(theme.scheme.surface, kDisabledBorderAlpha);
 }

@@ -25,8 +25,10 @@ public:
     PrimaryButton(const QString &text, Options options, QWidget *parent = nullptr);
 
     void setOnPressed(std::function<void()> onPressed);
-    QColor fillColor() const;
-    QColor labelColor() const;
+    virtual QColor fillColor() const;
+    virtual QColor labelColor() const;
+    // Invalid: no outline.
+    virtual QColor borderColor() const { return {}; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,4 +44,17 @@ private:
     QRect contentRect() const;
 
     Options m_options;
+};
+
+// The outlined button of forms: the surface as fill, the primary colour for label and outline;
+// without a press action it is drawn faded and does nothing.
+class PrimaryOutlineButton : public PrimaryButton
+{
+    Q_OBJECT
+public:
+    PrimaryOutlineButton(const QString &text, std::function<void()> onPressed, QWidget *parent = nullptr);
+
+    QColor fillColor() const override;
+    QColor labelColor() const override;
+    QColor borderColor() const override;
 };

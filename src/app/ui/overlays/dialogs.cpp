@@ -21,6 +21,7 @@ struct DialogButton
     QString label;
     ConfirmResult result;
     int weight;
+    QColor color = kButtonBlue;
 };
 
 QWidget *contentText(const QString &text)
@@ -37,7 +38,7 @@ QWidget *contentText(const QString &text)
 TextButton *dialogButton(const DialogButton &choice, QWidget *parent)
 {
     auto *button = new TextButton(choice.label, parent);
-    button->setLabelColor(kButtonBlue);
+    button->setLabelColor(choice.color);
     button->setLabelSize(kButtonPixelSize);
     button->setLabelWeight(choice.weight);
     button->setPadding(kDialogButtonPadding);
@@ -101,7 +102,8 @@ Task<ConfirmResult> showTernaryConfirmDialog(QWidget *context, QString cancelTex
     QList<DialogButton> buttons{{cancelText, ConfirmResult::Cancel, QFont::Normal}};
     if (!options.midBtnText.isEmpty())
         buttons.append({options.midBtnText, ConfirmResult::Middle, labelWeight});
-    buttons.append({confirmText, ConfirmResult::Confirm, labelWeight});
+    buttons.append({confirmText, ConfirmResult::Confirm, labelWeight,
+                    options.confirmBtnColor.isValid() ? options.confirmBtnColor : kButtonBlue});
     BottomSheetOptions sheet;
     sheet.title = title;
     sheet.enableDrag = options.enableDrag;
@@ -118,6 +120,7 @@ Task<bool> showConfirmDialog(QWidget *context, QString title, ConfirmDialogOptio
     ternary.contentPadding = options.contentPadding;
     ternary.enableDrag = options.enableDrag;
     ternary.isDismissible = options.isDismissible;
+    ternary.confirmBtnColor = options.confirmBtnColor;
     const ConfirmResult result = co_await showTernaryConfirmDialog(context, options.cancelBtnTxt, options.confirmBtnTxt,
                                                                    options.content, title, ternary);
     co_return result == ConfirmResult::Confirm;

@@ -2,6 +2,7 @@
 
 #include "util/task.h"
 
+#include <QColor>
 #include <QMargins>
 #include <QString>
 
@@ -26,6 +27,7 @@ struct ConfirmDialogOptions
     QMargins contentPadding = kDefaultContentPadding;
     QString confirmBtnTxt = QStringLiteral("确定");
     QString cancelBtnTxt = QStringLiteral("取消");
+    QColor confirmBtnColor; // invalid: the blue of every dialog button
     bool enableDrag = true;
     bool isDismissible = true;
 };
@@ -40,6 +42,7 @@ struct TernaryConfirmOptions
     bool enableDrag = true;
     bool isDismissible = true;
     QString midBtnText; // a middle button, only when given
+    QColor confirmBtnColor; // invalid: the blue of every dialog button
 };
 
 Task<ConfirmResult> showTernaryConfirmDialog(QWidget *context, QString cancelText, QString confirmText, QString content,
