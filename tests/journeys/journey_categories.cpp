@@ -113,7 +113,10 @@ private Q_SLOTS:
         QCOMPARE(quint32(made.color), 0xFF549688u);
         journey.snapshot(QStringLiteral("manager"));
         QVERIFY(press(shownWith(QStringLiteral("返回上一页"))));
-        QTRY_VERIFY(!shownWith(QStringLiteral("旅途")));
+        QTRY_VERIFY(!window->findChild<CategoryCreateDialog *>());
+        QTRY_VERIFY(!nav->topRoute());
+        // The left column lists the new category.
+        QTRY_VERIFY(shownWith(QStringLiteral("旅途")));
 
         // The sheet: the article joins the category; the count and the row follow.
         detachTask(CategorySelectionDialog::show(nav, storedArticleId()), QStringLiteral("journey sheet"));

@@ -1,5 +1,6 @@
 #include "journey.h"
 
+#include "pages/reader_appearance/edit_reader_theme_dialog.h"
 #include "pages/reader_appearance/reader_theme_list_dialog.h"
 #include "pages/reader_appearance/theme_image_files.h"
 #include "shell/root_window.h"
@@ -35,9 +36,9 @@ public:
 };
 
 template<typename T>
-T *shownOne(RootWindow *window)
+T *shownOne(QWidget *within)
 {
-    for (T *w : window->findChildren<T *>())
+    for (T *w : within->findChildren<T *>())
         if (w->isVisible())
             return w;
     return nullptr;
@@ -95,7 +96,10 @@ private Q_SLOTS:
         QVERIFY(press(shownWith(QStringLiteral("确定"))));
         QTRY_VERIFY(shownWith(QStringLiteral("#204060")) || !shownWith(QStringLiteral("粘贴颜色")));
 
-        QLineEdit *name = shownOne<QLineEdit>(window);
+        // The editor's own name field, not the list menu's filter behind it.
+        auto *editor = shownOne<EditReaderThemeDialog>(window);
+        QVERIFY(editor);
+        QLineEdit *name = shownOne<QLineEdit>(editor);
         QVERIFY(name);
         // Chinese comes from the input method: the whole field selected, then its commit.
         name->setFocus();

@@ -5,7 +5,7 @@
 #include "main/list_menu_rules.h"
 #include "main/list_menu_section.h"
 #include "main/list_menu_selection.h"
-#include "main/tag_chip.h"
+#include "main/menu_tag_chip.h"
 #include "main/tip_card.h"
 #include "store/ops_fixture.h"
 
@@ -56,9 +56,9 @@ ListMenuRow *rowNamed(const QWidget &root, const QString &name)
     return nullptr;
 }
 
-TagChip *chipNamed(const QWidget &root, const QString &name)
+MenuTagChip *chipNamed(const QWidget &root, const QString &name)
 {
-    for (TagChip *chip : shown<TagChip>(root)) {
+    for (MenuTagChip *chip : shown<MenuTagChip>(root)) {
         if (chip->name() == name)
             return chip;
     }

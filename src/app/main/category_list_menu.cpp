@@ -6,7 +6,7 @@
 #include "main/list_menu_rules.h"
 #include "main/list_menu_section.h"
 #include "main/list_menu_selection.h"
-#include "main/tag_chip.h"
+#include "main/menu_tag_chip.h"
 #include "main/tip_card.h"
 #include "pages/cards/article_list_item_card.h"
 #include "pages/cards/favourite_item_card.h"
@@ -192,9 +192,9 @@ FavouriteItemCard *categoryCard(const Category &category)
     return card;
 }
 
-TagChip *tagChip(const Tag &tag)
+MenuTagChip *tagChip(const Tag &tag)
 {
-    auto *chip = new TagChip(tag.name, isSelected(StoreListID::kTag, tag.uuid));
+    auto *chip = new MenuTagChip(tag.name, isSelected(StoreListID::kTag, tag.uuid));
     QObject::connect(chip, &MenuTapTarget::tapped, chip, [tag] { ListMenuActions::showTag(tag); });
     QObject::connect(chip, &MenuTapTarget::held, chip, defaultSetter(StoreListID::tag(tag.uuid), tag.name));
     return chip;

@@ -3,7 +3,7 @@
 #include "main/menu_tap_target.h"
 
 // A tag's name in a pill; the selected tag is drawn dark on light (light on dark).
-class TagChip : public MenuTapTarget
+class MenuTagChip : public MenuTapTarget
 {
     Q_OBJECT
 public:
@@ -11,7 +11,7 @@ public:
     static constexpr QMargins kPadding{12, 3, 12, 3};
     static constexpr int kTextSize = 13;
 
-    TagChip(const QString &name, bool selected, QWidget *parent = nullptr);
+    MenuTagChip(const QString &name, bool selected, QWidget *parent = nullptr);
 
     QString name() const { return m_name; }
     bool isSelected() const { return m_selected; }

@@ -1,23 +1,23 @@
-#include "main/tag_chip.h"
+#include "main/menu_tag_chip.h"
 
 #include "ui/theme/app_theme.h"
 
 #include <QPainter>
 
-TagChip::TagChip(const QString &name, bool selected, QWidget *parent) : MenuTapTarget(parent), m_name(name), m_selected(selected)
+MenuTagChip::MenuTagChip(const QString &name, bool selected, QWidget *parent) : MenuTapTarget(parent), m_name(name), m_selected(selected)
 {
     setAccessibleName(name);
     enableLongPress();
 }
 
-QSize TagChip::sizeHint() const
+QSize MenuTagChip::sizeHint() const
 {
     const QFontMetrics metrics(currentTheme().font(kTextSize));
     const int height = std::max(metrics.height() + kPadding.top() + kPadding.bottom(), 24);
     return {metrics.horizontalAdvance(m_name) + kPadding.left() + kPadding.right(), height};
 }
 
-void TagChip::paintEvent(QPaintEvent *)
+void MenuTagChip::paintEvent(QPaintEvent *)
 {
     const ColorScheme &scheme = currentTheme().scheme;
     QPainter p(this);
