@@ -8,6 +8,7 @@
 class ArticleLinkRoad;
 class ArticleListView;
 class ChangeNotifier;
+class MarkNoteListView;
 class Navigator;
 class QLabel;
 class QListWidget;
@@ -24,6 +25,7 @@ public:
 
     Navigator *navigator() const { return m_navigator; }
     ArticleListView *articleListView() const { return m_articles; }
+    MarkNoteListView *markNoteListView() const { return m_markNotes; }
     // Taps on rows without content extract them on this road.
     void setLinkRoad(ArticleLinkRoad *road);
     // The page the list slot shows now: "loading", "notStarted", "empty" or "list".
@@ -43,5 +45,6 @@ private:
     QWidget *m_empty;
     QListWidget *m_list;
     ArticleListView *m_articles;
+    MarkNoteListView *m_markNotes;
     QPointer<ChangeNotifier> m_source;
 };

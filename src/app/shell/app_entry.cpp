@@ -18,6 +18,7 @@
 #include "store/providers/customize_reader_theme_setting_provider.h"
 #include "store/file_cache/file_cache_store.h"
 #include "store/lists/list_metadata_manager.h"
+#include "store/ops/mark_note_store_manager.h"
 #include "store/providers/search_history_provider.h"
 #include "store/providers/tag_provider.h"
 #include "store/providers/message_tip_store.h"
@@ -103,6 +104,7 @@ void AppEntry::registerSessionParticipants()
     SearchHistoryProvider::registerSessionParticipant();
     AppStateController::registerSessionParticipant();
     ListMetadataManager::registerSessionParticipant();
+    MarkNoteStoreManager::registerSessionParticipant();
     CustomizeReaderThemeSettingProvider::registerSessionParticipant();
     CoreParticipants::registerUuidRepair();
     SessionHooks responsiveLayout;
