@@ -98,6 +98,7 @@ private Q_SLOTS:
 
         MarkerMenuOverlay *overlay = open(nullptr);
         QVERIFY(!overlay->noteEditor());
+        QVERIFY(overlay->menu()->isVisible());
         overlay->menu()->findChild<QAbstractButton *>(u"markerColor_qianniuzi"_qs)->click();
         QCOMPARE(m_page.calls, QStringList{u"color qianniuzi"_qs});
         delete overlay;
@@ -156,6 +157,7 @@ private Q_SLOTS:
         MarkerMenuOverlay *overlay = open(first);
         overlay->noteEditor()->field()->insertPlainText(u"第一条"_qs);
         overlay->showRequest({QRect(10, 10, 10, 10), second->uuid, second});
+        QVERIFY(overlay->menu()->isVisible());
         QCOMPARE(storedNote(first->uuid), u"第一条"_qs);
         QCOMPARE(storedNote(second->uuid), u"第二条"_qs);
         QCOMPARE(overlay->noteEditor()->field()->toPlainText(), u"第二条"_qs);

@@ -173,8 +173,10 @@ QList<QWidget *> MarkNoteListView::cards() const
 void MarkNoteListView::rebuild()
 {
     while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (item->widget() && item->widget() != m_filter)
+        if (item->widget() && item->widget() != m_filter) {
+            item->widget()->hide();
             item->widget()->deleteLater();
+        }
         delete item;
     }
     if (!m_store)

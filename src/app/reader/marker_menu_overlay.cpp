@@ -63,6 +63,7 @@ void MarkerMenuOverlay::rebuildMenu()
     options.copyText = [this] { return copyText(); };
     m_menu = new MarkerContextMenu(options, this);
     column->insertWidget(0, m_menu, 0, Qt::AlignHCenter);
+    m_menu->show();
 
     if (m_request.mark) {
         if (m_editor) {
@@ -76,6 +77,7 @@ void MarkerMenuOverlay::rebuildMenu()
             m_editor = new MarkerNoteEditor(editor, this);
             m_editor->setFixedWidth(kEditorWidth);
             column->addWidget(m_editor, 0, Qt::AlignHCenter);
+            m_editor->show();
         }
     } else if (m_editor) {
         delete m_editor;
@@ -92,10 +94,16 @@ void MarkerMenuOverlay::place()
     resize(size);
     const QRect anchor = m_request.anchor;
     int x = anchor.center().x() - size.width() / 2;
-    int y = anchor.top() - kGap - m_menu->sizeHint().height();
-    // The note editor hangs below the menu row; with no room above, both go below the anchor.
-    if (y < 0 || y + size.height() > host->height())
-        y = anchor.bottom() + kGap;
+    const int above = anchor.top() - kGap - size.height();
+    const int below = anchor.bottom() + kGap;
+    // The row alone sits above the selection; with the note editor both go below it, so that
+    // neither covers the highlighted text. Whichever side has no room gives way to the other.
+    const bool preferBelow = m_editor != nullptr;
+    int y = preferBelow ? below : above;
+    if (preferBelow && below + size.height() > host->height())
+        y = above;
+    else if (!preferBelow && above < 0)
+        y = below;
     x = std::clamp(x, 0, std::max(0, host->width() - size.width()));
     y = std::clamp(y, 0, std::max(0, host->height() - size.height()));
     move(x, y);

@@ -29,13 +29,13 @@ namespace {
 
 constexpr int kPadding = 10;
 
-QLabel *iconLabel(char16_t glyph, const QColor &color, QWidget *parent)
+QLabel *iconLabel(char16_t glyph, const QColor &color, QWidget *parent, int size = 18)
 {
     auto *label = new QLabel(IconFont::glyph(glyph), parent);
-    label->setFont(IconFont::font(18));
+    label->setFont(IconFont::font(size));
     setTextColor(label, color);
     label->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    label->setFixedWidth(22);
+    label->setFixedWidth(size + 4);
     return label;
 }
 
@@ -86,7 +86,7 @@ void copyWithToast(const QString &text, const QString &toast)
     showToastSucceed(toast);
 }
 
-Task<> confirmAndDelete(QPointer<QWidget> menu, MarkNotePtr note, std::function<void(const QString &)> onDeleted)
+Task<> confirmAndDelete(QPointer<QWidget> menu, MarkNotePtr note, std::function<void(QString)> onDeleted)
 {
     ConfirmDialogOptions options;
     options.content = QStringLiteral("你确定要删除此条标注和笔记内容吗？");
@@ -106,9 +106,12 @@ QWidget *menuContent(QWidget *context, MarkNotePtr note, MarkNoteCard::Options o
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(0);
-    const auto add = [&](char16_t icon, const QString &title, std::function<void()> onTap) {
+    const auto add = [&](char16_t icon, const QString &title, std::function<void()> onTap, QColor color = {}) {
         ListTile::Options tileOptions;
-        tileOptions.leadingIcon = icon;
+        if (color.isValid())
+            tileOptions.leading = iconLabel(icon, color, content, 24);
+        else
+            tileOptions.leadingIcon = icon;
         tileOptions.title = title;
         tileOptions.onTap = std::move(onTap);
         auto *tile = new ListTile(tileOptions, content);
@@ -134,10 +137,11 @@ QWidget *menuContent(QWidget *context, MarkNotePtr note, MarkNoteCard::Options o
     add(Icons::kContentCopy, QStringLiteral("仅复制笔记"), [note] { copyWithToast(note->note, QStringLiteral("笔记已复制到剪贴板")); });
     add(Icons::kContentCopy, QStringLiteral("复制标注和笔记"),
         [note] { copyWithToast(MarkNoteCard::textTemplate(*note), QStringLiteral("标注和笔记已复制到剪贴板")); });
-    ListTile *remove = add(Icons::kDeleteOutline, QStringLiteral("删除标注和笔记"), [menu, note, options] {
-        detachTask(confirmAndDelete(menu, note, options.onDeleted), QStringLiteral("delete mark note"));
-    });
-    setTextColor(remove->titleLabel(), currentTheme().scheme.error);
+    const QColor red = currentTheme().scheme.error;
+    ListTile *remove = add(
+        Icons::kDeleteOutline, QStringLiteral("删除标注和笔记"),
+        [menu, note, options] { detachTask(confirmAndDelete(menu, note, options.onDeleted), QStringLiteral("delete mark note")); }, red);
+    setTextColor(remove->titleLabel(), red);
     return content;
 }
 

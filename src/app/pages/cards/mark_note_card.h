@@ -27,7 +27,7 @@ public:
         std::optional<QString> highlightedNote = std::nullopt;
         BulkModeProvider *bulk = nullptr;
         std::shared_ptr<BulkModeStore> bulkStore = nullptr;
-        std::function<void(const QString &uuid)> onDeleted = nullptr;
+        std::function<void(QString uuid)> onDeleted = nullptr;
         std::function<void(const MarkNote &note)> onTap = nullptr;
     };
 

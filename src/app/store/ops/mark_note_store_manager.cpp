@@ -87,14 +87,14 @@ void afterDeleted(const QMap<QString, QStringList> &byArticle)
 
 void MarkNoteStoreManager::registerStore(MarkNoteStoreInterface *store)
 {
-    logger().d(QStringLiteral("[DEBUG] MarkNoteStoreManager.register(") + describe(store));
+    logger().d(QStringLiteral("MarkNoteStoreManager.register(") + describe(store));
     if (!registered().contains(store))
         registered().append(store);
 }
 
 void MarkNoteStoreManager::unregisterStore(MarkNoteStoreInterface *store)
 {
-    logger().d(QStringLiteral("[DEBUG] MarkNoteStoreManager.unregister(") + describe(store));
+    logger().d(QStringLiteral("MarkNoteStoreManager.unregister(") + describe(store));
     registered().removeAll(store);
 }
 
@@ -109,6 +109,13 @@ bool MarkNoteStoreManager::createMarkNote(MarkNote note)
     if (id <= 0)
         return false;
     note.id = id;
+    // The stores show the article's title with the mark, as a joined read would give it.
+    if (!note.link) {
+        if (const std::optional<Article> article = ArticleDB::getOneBy({.uuid = note.articleUUID})) {
+            note.fillArticleTitleFrom(*article);
+            note.link = article->link;
+        }
+    }
     const auto shared = std::make_shared<MarkNote>(std::move(note));
     for (MarkNoteStoreInterface *store : registered()) {
         if (store->own(*shared))

@@ -30,7 +30,8 @@ void unregisterStore(MarkNoteStoreInterface *store);
 QList<MarkNoteStoreInterface *> stores();
 
 // Inserts the row (stamping the note's times and id) and hands the note to every store that
-// owns it; false when no row was inserted.
+// owns it; false when no row was inserted. A note without its article's link gets the
+// article's title fields and link from the article row.
 bool createMarkNote(MarkNote note);
 // Writes the given note and style; false, and nothing written, with neither or for a mark
 // that is gone.
