@@ -8,9 +8,13 @@
 #include "store/lists/read_history_stores.h"
 #include "store/marknote/mark_note_store.h"
 #include "store/ops/mark_note_store_manager.h"
+#include "ui/controls/list_tile.h"
+#include "ui/navigation/navigator.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -166,6 +170,53 @@ private Q_SLOTS:
         view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
         QTest::qWait(20);
         QCOMPARE(m_store->reads, 1);
+    }
+
+    // The card menu's first entry enters bulk mode with the card selected; then a tap toggles
+    // the selection and a right click opens nothing.
+    void testBulkSelectionFromTheCardMenu()
+    {
+        const QString article = m_fx->uuidOf(m_fx->insert({}));
+        create(article, u"red"_qs);
+        create(article, u"yellow"_qs);
+        awaitTask(m_store->loadMore(true));
+        Navigator nav;
+        auto *view = new MarkNoteListView();
+        view->setStore(m_store.get());
+        nav.setBasePage(view);
+        nav.resize(1000, 700);
+        nav.show();
+        auto *card = qobject_cast<MarkNoteCard *>(view->cards().first());
+        const auto rightClick = [](QWidget *target) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, target->rect().center(), target->mapToGlobal(target->rect().center()));
+            QApplication::sendEvent(target, &event);
+        };
+        rightClick(card);
+        ListTile *bulk = nullptr;
+        QTRY_VERIFY((bulk = [&nav]() -> ListTile * {
+            for (ListTile *tile : nav.findChildren<ListTile *>())
+                if (tile->isVisible() && tile->title() == u"批量选择"_qs)
+                    return tile;
+            return nullptr;
+        }()));
+        QPointer<ListTile> shownBulk(bulk);
+        bulk->tap();
+        BulkModeProvider *provider = BulkModeProvider::instance();
+        QVERIFY(provider->isBulkMode());
+        QCOMPARE(provider->allSelected(), QList<qint64>{*card->markNote()->id});
+        QTRY_VERIFY(!shownBulk || !shownBulk->isVisible());
+
+        auto *other = qobject_cast<MarkNoteCard *>(view->cards().at(1));
+        QTest::mouseClick(other, Qt::LeftButton);
+        QCOMPARE(provider->totalSelected(), 2);
+        QTest::mouseClick(card, Qt::LeftButton);
+        QCOMPARE(provider->allSelected(), QList<qint64>{*other->markNote()->id});
+        const int routes = int(nav.findChildren<ListTile *>().size());
+        rightClick(other);
+        QTest::qWait(50);
+        QCOMPARE(int(nav.findChildren<ListTile *>().size()), routes);
+        QCOMPARE(awaitTask(provider->store()->getAllIDForBulk()).size(), 2);
+        provider->exitBulkMode();
     }
 
     void testColumnShowsTheAllMarksList()
