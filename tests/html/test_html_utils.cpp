@@ -168,6 +168,25 @@ private Q_SLOTS:
         QCOMPARE(catcher.urls, (QList<QUrl>{QUrl(u"lqtest://policy.example/privacy?x=1"_qs), QUrl(u"lqtest://help.example/a"_qs)}));
     }
 
+    // A replaced opener gets every valid link with its mode, and the system's handler none;
+    // clearing it hands links to the system again.
+    void testReplacedOpenerTakesTheLinks()
+    {
+        UrlCatcher system;
+        QDesktopServices::setUrlHandler(u"lqtest"_qs, &system, "open");
+        QList<std::pair<QUrl, LaunchMode>> opened;
+        setUrlOpener([&opened](const QUrl &url, LaunchMode mode) { opened.append({url, mode}); });
+        launchURL(u"lqtest://help.example/#/faq"_qs, LaunchMode::ExternalApplication);
+        launchURL(u"lqtest://a b"_qs);
+        setUrlOpener({});
+        launchURL(u"lqtest://policy.example/"_qs);
+        QDesktopServices::unsetUrlHandler(u"lqtest"_qs);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first.fragment(), u"/faq"_qs);
+        QCOMPARE(opened.first().second, LaunchMode::ExternalApplication);
+        QCOMPARE(system.urls, QList<QUrl>{QUrl(u"lqtest://policy.example/"_qs)});
+    }
+
 private:
     std::unique_ptr<TestEnv> m_env;
 };

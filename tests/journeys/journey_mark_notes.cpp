@@ -3,6 +3,8 @@
 #include "db/article_db.h"
 #include "db/mark_note_db.h"
 #include "db/session_database.h"
+#include "main/category_list_menu.h"
+#include "main/menu_tap_target.h"
 #include "main/mark_note_list_view.h"
 #include "pages/cards/mark_note_card.h"
 #include "reader/marker_menu_overlay.h"
@@ -55,6 +57,18 @@ MarkNoteCard *cardWith(const QString &text)
     return label ? qobject_cast<MarkNoteCard *>(label->parentWidget()->parentWidget()) : nullptr;
 }
 
+QWidget *menuEntry(QWidget *window, const QString &name)
+{
+    auto *menu = window->findChild<CategoryListMenu *>();
+    if (!menu)
+        return nullptr;
+    for (MenuTapTarget *entry : menu->findChildren<MenuTapTarget *>()) {
+        if (entry->isVisible() && entry->accessibleName() == name)
+            return entry;
+    }
+    return nullptr;
+}
+
 // A menu row is pressed as a whole; its label takes no clicks of its own.
 QWidget *tileWith(const QString &text)
 {
@@ -103,7 +117,10 @@ private Q_SLOTS:
         create(kHighlighted, QStringLiteral("red"), kRedText);
         create(QStringLiteral("mark-yellow-1"), QStringLiteral("yellow"), kYellowText);
 
-        showAllMarkNotes();
+        // The list menu's entry "标注".
+        QWidget *marksEntry = nullptr;
+        QTRY_VERIFY((marksEntry = menuEntry(window, QStringLiteral("标注"))));
+        QVERIFY(press(marksEntry));
         MarkNoteListView *view = nullptr;
         QTRY_VERIFY((view = window->findChild<MarkNoteListView *>()) && view->isVisible());
         QTRY_VERIFY(cardWith(kRedText) && cardWith(kYellowText));

@@ -6,6 +6,8 @@
 #include "db/article_db.h"
 #include "db/session_database.h"
 #include "main/article_list_sorting.h"
+#include "main/category_list_column.h"
+#include "main/category_list_menu.h"
 #include "main/main_layout.h"
 #include "prefs/list_settings.h"
 #include "store/lists/read_history_stores.h"
@@ -13,6 +15,7 @@
 #include "prefs/settings_provider.h"
 #include "store/layout/main_layout_controller.h"
 #include "store/lists/app_state_controller.h"
+#include "store/lists/list_metadata_manager.h"
 #include "store/providers/category_provider.h"
 #include "store/providers/tag_provider.h"
 #include "ui/navigation/navigator.h"
@@ -24,6 +27,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -50,6 +56,26 @@ void renderAll(bool dark, QSize size)
     nav->setBasePage(main);
     nav->show();
     ScreenCapture::save(nav, QStringLiteral("main") + suffix);
+    CategoryListMenu *menu = main->categoryMenuColumn()->menu();
+    const auto toEnd = [menu] {
+        QApplication::processEvents();
+        QScrollBar *bar = menu->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    };
+    toEnd();
+    ScreenCapture::save(nav, QStringLiteral("menu-list-end") + suffix);
+    ListSettings::articleListViewStyle.set(QStringLiteral("card"));
+    menu->scrollArea()->verticalScrollBar()->setValue(0);
+    ScreenCapture::save(nav, QStringLiteral("menu-cards") + suffix);
+    toEnd();
+    ScreenCapture::save(nav, QStringLiteral("menu-cards-end") + suffix);
+    ListSettings::articleListViewStyle.set(QStringLiteral("list"));
+    menu->filterField()->setText(QStringLiteral("城"));
+    ScreenCapture::save(nav, QStringLiteral("menu-filter") + suffix);
+    menu->filterField()->setText(QStringLiteral("没有这个"));
+    ScreenCapture::save(nav, QStringLiteral("menu-filter-none") + suffix);
+    menu->filterField()->clear();
+    menu->scrollArea()->verticalScrollBar()->setValue(0);
     ListSettings::compactList.set(false);
     ListSettings::boldList.set(false);
     ScreenCapture::save(nav, QStringLiteral("main-loose-plain") + suffix);
@@ -104,6 +130,7 @@ int main(int argc, char *argv[])
     seedArticles();
     CategoryProvider::instance()->load(false);
     TagProvider::instance()->load();
+    ListMetadataManager::load();
     QCoro::waitFor(AppStateController::instance()->setArticleStoreToDefault());
     for (bool dark : {false, true}) {
         for (const QSize size : {QSize(1280, 720), QSize(600, 720)})

@@ -86,7 +86,7 @@ void renderAll(bool dark)
     auto *main = new MainLayout(false);
     nav->setBasePage(main);
     nav->show();
-    showAllMarkNotes();
+    AppStateController::instance()->setMarkNotehResult(QStringLiteral("标注"), allMarkNotesContent());
     ScreenCapture::save(nav, QStringLiteral("marks-all") + suffix);
 
     QCoro::waitFor(MarkNoteStore::instance()->reset(QStringLiteral("red")));

@@ -226,7 +226,7 @@ private Q_SLOTS:
         ArticleListColumn column;
         column.resize(320, 600);
         column.show();
-        showAllMarkNotes();
+        AppStateController::instance()->setMarkNotehResult(QStringLiteral("标注"), allMarkNotesContent());
         QCOMPARE(AppStateController::instance()->name(), u"标注"_qs);
         QCOMPARE(column.markNoteListView()->store(), MarkNoteStore::instance());
         QVERIFY(column.markNoteListView()->isVisible());

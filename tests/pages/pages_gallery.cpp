@@ -22,7 +22,7 @@
 #include "pages/settings/app_setting_menu_page.h"
 #include "pages/settings/contact_page.h"
 #include "pages/settings/import_page.h"
-#include "pages/settings/pending_option_page.h"
+#include "pages/placeholder_page.h"
 #include "pages/settings/storage_page.h"
 #include "pages/reader_appearance/font_list_dialog.h"
 #include "pages/reader_appearance/reader_setting_sheet.h"
@@ -160,7 +160,7 @@ void renderAll(bool dark, int width)
     scene(nav, QStringLiteral("pending") + suffix, [nav] {
         PeltoPageRouteOptions options;
         options.responsive = true;
-        detachTask(openPendingOptionPage(nav, QStringLiteral("Flomo 导出设置"), options), QStringLiteral("gallery"));
+        detachTask(PlaceholderPage::open(nav, QStringLiteral("Flomo 导出设置"), options), QStringLiteral("gallery"));
     });
     // The typography sheet and the font list, until the reader's toolbar opens them.
     scene(nav, QStringLiteral("typography-font") + suffix, [nav] { detachTask(ReaderSetting::show(nav, nullptr), QStringLiteral("gallery")); });

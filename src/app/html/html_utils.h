@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QUrl;
+
 namespace Html {
 class Node;
 class Selector;
@@ -30,5 +34,11 @@ enum class LaunchMode {
     ExternalApplication,
 };
 
-// Hands the link to the system's URL handler; text that is not a URL does nothing.
+// Hands the link to the URL opener (the system's handler unless replaced); text that is not a
+// URL does nothing.
 void launchURL(const QString &url, LaunchMode mode = LaunchMode::PlatformDefault);
+
+// Every link the app opens outside itself goes through this one opener, so tests can stand in
+// for the browser and see the addresses. An empty opener restores the system's handler.
+using UrlOpener = std::function<void(const QUrl &url, LaunchMode mode)>;
+void setUrlOpener(UrlOpener opener);

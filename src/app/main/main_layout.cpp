@@ -1,6 +1,8 @@
 #include "main/main_layout.h"
 
 #include "main/article_list_column.h"
+#include "main/pelto_app_drawer.h"
+#include "main/category_list_column.h"
 #include "store/layout/main_layout_controller.h"
 #include "ui/controls/first_frame.h"
 #include "ui/overlays/ui_handover.h"
@@ -22,7 +24,8 @@ QEasingCurve columnEasing()
     return curve;
 }
 
-// Until the list menu and the reader arrive, their columns are plain surfaces.
+// Until the reader arrives, its column is a plain surface, and until the left column's tool
+// bar arrives, its header shows the application's name.
 QWidget *standInColumn(const QString &name, const QString &text, QWidget *parent)
 {
     auto *column = new QWidget(parent);
@@ -43,12 +46,13 @@ QWidget *standInColumn(const QString &name, const QString &text, QWidget *parent
 } // namespace
 
 MainLayout::MainLayout(bool requireLogin, QWidget *parent)
-    : QWidget(parent), m_requireLogin(requireLogin), m_menu(standInColumn(QStringLiteral("categoryMenuColumn"), QStringLiteral("岚栖"), this)),
+    : QWidget(parent), m_requireLogin(requireLogin), m_menu(new CategoryListColumn(this)),
       m_list(new ArticleListColumn(this)), m_reader(standInColumn(QStringLiteral("readerColumn"), QString(), this)),
       m_menuMove(new QPropertyAnimation(m_menu, "geometry", this)), m_listMove(new QPropertyAnimation(m_list, "geometry", this)),
       m_readerMove(new QPropertyAnimation(m_reader, "geometry", this))
 {
     setObjectName(QStringLiteral("mainScreen"));
+    m_menu->setHeaderBar(standInColumn(QStringLiteral("categoryMenuHeaderStandIn"), QStringLiteral("岚栖"), nullptr));
     // Later columns lie over earlier ones.
     m_list->raise();
     m_reader->raise();
@@ -66,6 +70,13 @@ MainLayout::MainLayout(bool requireLogin, QWidget *parent)
 void MainLayout::runAfterFirstFrame(std::function<void()> fn)
 {
     ::runAfterFirstFrame(m_menu, std::move(fn));
+}
+
+void MainLayout::openDrawer()
+{
+    if (m_drawer && !m_drawer->isPopping())
+        return;
+    m_drawer = PeltoAppDrawer::open(this);
 }
 
 void MainLayout::resizeEvent(QResizeEvent *event)
@@ -107,7 +118,9 @@ void MainLayout::moveColumn(QWidget *column, QPropertyAnimation *animation, cons
 void MainLayout::applyTheme()
 {
     const AppTheme &theme = currentTheme();
-    for (QWidget *column : {m_menu, m_reader}) {
+    for (QWidget *column : {m_menu->headerBar()->findChild<QWidget *>(QStringLiteral("categoryMenuHeaderStandIn")), m_reader}) {
+        if (!column)
+            continue;
         column->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; } QLabel { color: %3; font-size: 18px; font-weight: bold; }")
                                   .arg(column->objectName(), cssColor(theme.scheme.surface), cssColor(theme.scheme.primary)));
     }

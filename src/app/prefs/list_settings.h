@@ -14,10 +14,10 @@ inline const PrefSetting<bool> splitUnreadInDefaultArticleList{QStringLiteral("a
 // The list shown at start, as a list identity; "" for the default list.
 inline const PrefSetting<QString> defaultList{QStringLiteral("defaultList"), QString(), PrefNotify::OnChange};
 
-// Written by the side panel.
-inline const PrefSetting<bool> panelBuiltInArticleExpanded{QStringLiteral("panel.builtInArticleList.expanded"), true};
-inline const PrefSetting<bool> panelCategoryExpanded{QStringLiteral("panel.category.expanded"), true};
-inline const PrefSetting<bool> panelTagExpanded{QStringLiteral("panel.tag.expanded"), true};
+// Written by the side panel, telling no one: only the panel itself reads them.
+inline const PrefSetting<bool> panelBuiltInArticleExpanded{QStringLiteral("panel.builtInArticleList.expanded"), true, PrefNotify::Never};
+inline const PrefSetting<bool> panelCategoryExpanded{QStringLiteral("panel.category.expanded"), true, PrefNotify::Never};
+inline const PrefSetting<bool> panelTagExpanded{QStringLiteral("panel.tag.expanded"), true, PrefNotify::Never};
 
 // The saved sort option of one list; none until one was saved.
 inline PrefSetting<QString> sortOption(const QString &listId)

@@ -2,6 +2,17 @@
 
 #include "util/clock.h"
 
+ProfileChanges *ProfileChanges::instance()
+{
+    static ProfileChanges changes;
+    return &changes;
+}
+
+void SessionProfile::notifyChanged()
+{
+    Q_EMIT ProfileChanges::instance()->changed();
+}
+
 bool SessionProfile::isLogin() const
 {
     const std::optional<qint64> expiry = tokenExpiredAt();
@@ -17,12 +28,14 @@ Task<> InMemoryProfile::login(LoginResponseMessage answer)
 {
     m_answer = std::move(answer);
     m_needLogin = false;
+    notifyChanged();
     co_return;
 }
 
 Task<> InMemoryProfile::logout()
 {
     m_answer = {};
+    notifyChanged();
     co_return;
 }
 
@@ -30,4 +43,10 @@ Task<std::optional<LoginResponseMessage>> InMemoryProfile::getUserInfo(bool)
 {
     // Nobody to ask: the renewal finds nothing and changes nothing.
     co_return std::nullopt;
+}
+
+void InMemoryProfile::setNeedLogin(bool needLogin)
+{
+    m_needLogin = needLogin;
+    notifyChanged();
 }

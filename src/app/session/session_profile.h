@@ -4,9 +4,22 @@
 #include "model/login_response_message.h"
 #include "util/task.h"
 
+#include <QObject>
 #include <QString>
 
 #include <optional>
+
+// Tells the screens that show the login state (the drawer's header) that it may have changed:
+// after a sign-in, a sign-out, a demanded new login, or a new profile being installed.
+class ProfileChanges : public QObject
+{
+    Q_OBJECT
+public:
+    static ProfileChanges *instance();
+
+Q_SIGNALS:
+    void changed();
+};
 
 // What the database session needs of the login session. The account subsystem provides the
 // real one (saved session file, user requests); until then nobody is signed in.
@@ -35,6 +48,9 @@ public:
     bool isLogin() const;
 
     static constexpr qint64 kMinTokenLifeMs = 36'000'000;
+
+protected:
+    static void notifyChanged();
 };
 
 // A session kept in memory only: starts signed out, remembers login() until logout().
@@ -50,7 +66,7 @@ public:
     Task<> logout() override;
     Task<std::optional<LoginResponseMessage>> getUserInfo(bool renewSession) override;
 
-    void setNeedLogin(bool needLogin) { m_needLogin = needLogin; }
+    void setNeedLogin(bool needLogin);
 
 private:
     LoginResponseMessage m_answer;

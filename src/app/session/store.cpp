@@ -248,4 +248,5 @@ SessionProfile &Store::profile()
 void Store::setProfile(std::unique_ptr<SessionProfile> profile)
 {
     profileHolder() = profile ? std::move(profile) : std::make_unique<InMemoryProfile>();
+    Q_EMIT ProfileChanges::instance()->changed();
 }

@@ -19,6 +19,8 @@
 #include "store/file_cache/file_cache_store.h"
 #include "store/lists/list_metadata_manager.h"
 #include "store/ops/mark_note_store_manager.h"
+#include "store/marknote/mark_note_store.h"
+#include "main/list_menu_selection.h"
 #include "store/providers/search_history_provider.h"
 #include "store/providers/tag_provider.h"
 #include "store/providers/message_tip_store.h"
@@ -157,6 +159,7 @@ Task<QWidget *> AppEntry::startup()
         Store::setChannel(QStringLiteral("home"));
         NativeChannel::init();
         WindowsDocumentManager::installExportToastFolder();
+        ListMenuActions::setMarkNoteStoreSource(&allMarkNotesContent);
         FileCacheStore::instance()->setNetwork(network());
         registerSessionParticipants();
         const bool loginRequired = co_await Store::open();

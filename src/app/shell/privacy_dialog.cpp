@@ -30,8 +30,8 @@ QWidget *consentBody()
     label->setFont(currentTheme().font(style));
     setTextColor(label, style.color);
     QObject::connect(label, &QLabel::linkActivated, label, [](const QString &which) {
-        const QString path = which == kUserPolicy ? QStringLiteral("/user_policy.html") : QStringLiteral("/privacy_policy.html");
-        launchURL(ServiceHosts::url(ServiceHosts::Host::WebSite, path).toString());
+        const ServiceHosts::PolicyPage page = which == kUserPolicy ? ServiceHosts::PolicyPage::User : ServiceHosts::PolicyPage::Privacy;
+        launchURL(ServiceHosts::policyPage(page).toString());
     });
     return label;
 }

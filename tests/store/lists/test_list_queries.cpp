@@ -299,6 +299,16 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(category), expectedRows(kLive + QStringLiteral(" AND favouriteType > -1 AND categories LIKE '%") + m_categories.at(0)
                                                       + QStringLiteral("%' AND (tags = '' OR tags LIKE '%") + m_tags.at(1) + QStringLiteral("%')"),
                                                   favouriteOrder, category.descending()));
+        // The store keeps the mode its filter was applied with, for the panel opened next.
+        QVERIFY(category.tagFilterMode() == TagFilterMode::MatchOneOf);
+        awaitTask(category.resetTagFilters(false, TagFilterMode::MatchAll, {m_tags.at(0), m_tags.at(1)}));
+        QVERIFY(category.tagFilterMode() == TagFilterMode::MatchAll);
+        loadAll(category);
+        QCOMPARE(rowTexts(category), expectedRows(kLive + QStringLiteral(" AND favouriteType > -1 AND categories LIKE '%") + m_categories.at(0)
+                                                      + QStringLiteral("%' AND (tags LIKE '%") + m_tags.at(0) + QStringLiteral("%' AND tags LIKE '%")
+                                                      + m_tags.at(1) + QStringLiteral("%')"),
+                                                  favouriteOrder, category.descending()));
+        QVERIFY(SingleCategoryArticleStore(QStringLiteral("分类0"), m_categories.at(0)).tagFilterMode() == TagFilterMode::MatchOneOf);
     }
 
     void testTheWithMarkNotesListOfAFewArticlesLooksThemUp()

@@ -8,7 +8,7 @@
 #include "ui/controls/provider_helpers.h"
 #include "pages/export/windows_document_manager_ui.h"
 #include "pages/settings/page_frame.h"
-#include "pages/settings/pending_option_page.h"
+#include "pages/placeholder_page.h"
 #include "pages/settings/storage_page.h"
 #include "store/lists/app_state_controller.h"
 #include "store/lists/article_store.h"
@@ -115,7 +115,7 @@ std::function<void()> pendingPage(QWidget *context, const QString &title, bool b
         PeltoPageRouteOptions options;
         options.responsive = true;
         options.barrierDismissible = barrierDismissible;
-        detachTask(openPendingOptionPage(context, title, options), title);
+        detachTask(PlaceholderPage::open(context, title, options), title);
     };
 }
 

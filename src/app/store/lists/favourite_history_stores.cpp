@@ -80,6 +80,7 @@ Task<> FavouriteHistoryList::resetTagFilters(bool includeZeroTag, TagFilterMode 
 {
     m_filter.tags = std::move(tags);
     m_filter.includeZeroTag = includeZeroTag;
+    m_tagFilterMode = mode;
     Condition condition = buildCondition(m_filter, mode);
     setWhere(std::move(condition.where), std::move(condition.whereArgs));
     co_await reload();
@@ -142,7 +143,7 @@ bool SingleCategoryArticleStore::own(const Article &a) const
 SingleTagArticleStore::SingleTagArticleStore(QString name, QString tagUUID)
     : FavouriteHistoryList(QStringLiteral("SingleTag: ") + tagUUID, {.tags = QStringList{tagUUID}},
                            SortTables::favouritedArticleList(), false),
-      m_name(std::move(name))
+      m_name(std::move(name)), m_uuid(tagUUID)
 {
 }
 

@@ -42,6 +42,8 @@ public:
     // The tag filter panel changed: new tags and untagged choice, then a reload. The panel
     // never combines MatchAll with includeZeroTag.
     Task<> resetTagFilters(bool includeZeroTag, TagFilterMode mode, QStringList tags);
+    // The mode the tag filter was last applied with, so a reopened panel starts from it.
+    TagFilterMode tagFilterMode() const { return m_tagFilterMode; }
 
 protected:
     FavouriteHistoryList(QString listKey, Filter filter, SupportedSortOptions<Article> &sortOptions, bool supportTagFilter);
@@ -52,6 +54,7 @@ private:
     Filter m_filter;
     SupportedSortOptions<Article> &m_sortOptions;
     bool m_supportTagFilter;
+    TagFilterMode m_tagFilterMode = TagFilterMode::MatchOneOf;
 };
 
 // "所有收藏"
@@ -131,7 +134,9 @@ public:
     SingleTagArticleStore(QString name, QString tagUUID);
     bool own(const Article &article) const override;
     QString debugName() const override { return QStringLiteral("标签：") + m_name; }
+    const QString &tagUUID() const { return m_uuid; }
 
 private:
     QString m_name;
+    QString m_uuid;
 };

@@ -1,6 +1,5 @@
 #include "store/marknote/mark_note_store.h"
 
-#include "store/lists/app_state_controller.h"
 #include "store/lists/sort_tables.h"
 #include "store/ops/mark_note_store_manager.h"
 
@@ -183,7 +182,7 @@ MarkNoteStoreContent::MarkNoteStoreContent(MarkNoteStore *store) : m_store(store
     connect(store, &ChangeNotifier::changed, this, &ChangeNotifier::changed);
 }
 
-void showAllMarkNotes()
+std::shared_ptr<MarkNoteListContent> allMarkNotesContent()
 {
-    AppStateController::instance()->setMarkNotehResult(QStringLiteral("标注"), std::make_shared<MarkNoteStoreContent>(MarkNoteStore::instance()));
+    return std::make_shared<MarkNoteStoreContent>(MarkNoteStore::instance());
 }

@@ -78,5 +78,5 @@ private:
     MarkNoteStore *m_store;
 };
 
-// The list "标注" of the category menu: the article column shows every mark note.
-void showAllMarkNotes();
+// What the list "标注" of the list menu shows in the article column: every mark note.
+std::shared_ptr<MarkNoteListContent> allMarkNotesContent();

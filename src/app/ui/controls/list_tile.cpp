@@ -192,10 +192,15 @@ void CheckMark::paintEvent(QPaintEvent *)
 
 ListTile *checkboxListTile(const QString &title, const QString &subtitle, bool checked, std::function<void(bool)> onChanged)
 {
-    auto *mark = new CheckMark(checked);
     ListTile::Options options;
     options.title = title;
     options.subtitle = subtitle;
+    return checkboxListTile(std::move(options), checked, std::move(onChanged));
+}
+
+ListTile *checkboxListTile(ListTile::Options options, bool checked, std::function<void(bool)> onChanged)
+{
+    auto *mark = new CheckMark(checked);
     options.trailing = mark;
     // The tap gives the value the box would get; the box itself shows what the store says.
     options.onTap = [mark, onChanged] { onChanged(!mark->isChecked()); };

@@ -69,6 +69,8 @@ protected:
 // A row whose trailing check box shows `checked`; a tap on the row or on the box hands the
 // flipped value to `onChanged`.
 ListTile *checkboxListTile(const QString &title, const QString &subtitle, bool checked, std::function<void(bool)> onChanged);
+// The same with the row's own look (title, subtitle, sizes); its trailing widget and tap are the box's.
+ListTile *checkboxListTile(ListTile::Options options, bool checked, std::function<void(bool)> onChanged);
 
 // A one-pixel line in the divider colour between rows.
 QWidget *thinDivider();

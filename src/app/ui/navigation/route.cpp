@@ -227,6 +227,8 @@ QPoint Route::transitionOffset() const
         return QPoint(0, qRound((height() - resting.top()) * (1 - decelerate().valueForProgress(p))));
     case RouteTransition::FromTop:
         return QPoint(0, -qRound((resting.bottom() + 1) * (1 - easeOutCubic().valueForProgress(p))));
+    case RouteTransition::FromLeft:
+        return QPoint(-qRound((resting.right() + 1) * (1 - fastOutSlowIn().valueForProgress(p))), 0);
     }
     return QPoint();
 }

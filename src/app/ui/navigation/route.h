@@ -17,6 +17,7 @@ enum class RouteTransition {
     FadeUpwards, // fades in while rising a short way
     FromBottom,  // slides up from below its resting place
     FromTop,     // slides down from above its resting place
+    FromLeft,    // slides in from beyond the left edge
 };
 
 // Carries the value a route was closed with to whoever awaits the push; it outlives the route.
