@@ -259,6 +259,19 @@ private Q_SLOTS:
         QCOMPARE(row.toInt(QStringLiteral("syncStateChangedAt")), m_env->now());
     }
 
+    void testMarkNoteWritesLeaveDeletedRowsAlone()
+    {
+        MarkNote m = newMark(QStringLiteral("a1"));
+        MarkNoteDB::create(m);
+        QCOMPARE(MarkNoteDB::remove(m.uuid), 1);
+        QCOMPARE(MarkNoteDB::update(m.uuid, QStringLiteral("late note"), QStringLiteral("red"), 900), 0);
+        QCOMPARE(MarkNoteDB::updateHTMLText(m.uuid, QStringLiteral("late text"), 900), 0);
+        const Row row = markRow(m.uuid);
+        QCOMPARE(row.toText(QStringLiteral("note")), m.note);
+        QCOMPARE(row.toText(QStringLiteral("text")), m.text);
+        QCOMPARE(row.toText(QStringLiteral("style")), m.style);
+    }
+
     void testMarkNoteUpdateHTMLTextInTransaction()
     {
         MarkNote m = newMark(QStringLiteral("a1"));

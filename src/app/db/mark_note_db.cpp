@@ -9,6 +9,8 @@
 namespace {
 
 const QString kTable = QStringLiteral("mark_note");
+// A deleted mark stays deleted: its note, style and text are no longer written.
+const QString kLiveByUUID = QStringLiteral("uuid = ? AND deletedAt IS NULL");
 
 RowMap deletion(qint64 now)
 {
@@ -49,13 +51,13 @@ qint64 MarkNoteDB::update(const QString &uuid, const std::optional<QString> &not
     if (values.isEmpty())
         return 0;
     values.insert(QStringLiteral("fNoteUpdatedAt"), time);
-    return SqlWrite::update(db, kTable, SyncState::withModifiedState(values), QStringLiteral("uuid = ?"), {uuid});
+    return SqlWrite::update(db, kTable, SyncState::withModifiedState(values), kLiveByUUID, {uuid});
 }
 
 qint64 MarkNoteDB::updateHTMLText(const QString &uuid, const QString &text, qint64 time, Database *txn)
 {
     const RowMap values{{QStringLiteral("text"), text}, {QStringLiteral("fNoteUpdatedAt"), time}};
-    return SqlWrite::update(SessionDb::dbOr(txn), kTable, SyncState::withModifiedState(values), QStringLiteral("uuid = ?"), {uuid});
+    return SqlWrite::update(SessionDb::dbOr(txn), kTable, SyncState::withModifiedState(values), kLiveByUUID, {uuid});
 }
 
 qint64 MarkNoteDB::remove(const QString &uuid, Database *txn)
@@ -64,9 +66,9 @@ qint64 MarkNoteDB::remove(const QString &uuid, Database *txn)
     return SqlWrite::update(db, kTable, deletion(Clock::nowMs()), QStringLiteral("uuid = ?"), {uuid});
 }
 
-qint64 MarkNoteDB::deleteByUUIDs(const QStringList &uuids)
+qint64 MarkNoteDB::deleteByUUIDs(const QStringList &uuids, Database *txn)
 {
-    Database &db = SessionDb::handle();
+    Database &db = SessionDb::dbOr(txn);
     const QList<InClauseBatch> batches = inClauseBatches(toVariantList(uuids));
     if (batches.isEmpty())
         return 0;

@@ -3,10 +3,12 @@
 #include "main/article_list_tool_bar.h"
 #include "main/article_list_view.h"
 #include "main/tag_filter_slot.h"
+#include "main/mark_note_list_view.h"
 #include "prefs/app_settings.h"
 #include "store/lists/app_state_controller.h"
 #include "store/lists/article_store.h"
 #include "store/lists/read_history_stores.h"
+#include "store/marknote/mark_note_store.h"
 #include "ui/controls/loading_indicator.h"
 #include "ui/navigation/navigator.h"
 #include "ui/theme/app_theme.h"
@@ -46,7 +48,8 @@ QStringList titlesOf(const ShownListContent &content)
 
 ArticleListColumn::ArticleListColumn(QWidget *parent)
     : QWidget(parent), m_navigator(new Navigator(this)), m_toolBar(new ArticleList::ToolBar()), m_tagFilter(new TagFilterSlot()), m_slot(new QStackedWidget()),
-      m_loading(loadingIndicator()), m_notStarted(new QWidget()), m_empty(emptyNotice(nullptr)), m_list(new QListWidget()), m_articles(new ArticleListView())
+      m_loading(loadingIndicator()), m_notStarted(new QWidget()), m_empty(emptyNotice(nullptr)), m_list(new QListWidget()), m_articles(new ArticleListView()),
+      m_markNotes(new MarkNoteListView())
 {
     setObjectName(QStringLiteral("articleListColumn"));
     auto *outer = new QVBoxLayout(this);
@@ -68,7 +71,8 @@ ArticleListColumn::ArticleListColumn(QWidget *parent)
     m_list->setWordWrap(true);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setTextElideMode(Qt::ElideRight);
-    for (QWidget *state : {m_loading, m_notStarted, m_empty, static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_articles)})
+    for (QWidget *state : {m_loading, m_notStarted, m_empty, static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_articles),
+                            static_cast<QWidget *>(m_markNotes)})
         m_slot->addWidget(state);
     layout->addWidget(m_slot, 1);
     m_navigator->setBasePage(page);
@@ -121,6 +125,11 @@ void ArticleListColumn::rebuild()
         return;
     }
     if (const MarkNoteListContent *notes = app->markNoteStore()) {
+        if (MarkNoteStore *marks = notes->allMarks()) {
+            m_markNotes->setStore(marks);
+            m_slot->setCurrentWidget(m_markNotes);
+            return;
+        }
         showRows(titlesOf(*notes), QString());
         return;
     }
@@ -163,7 +172,8 @@ void ArticleListColumn::applyTheme()
                        "QListWidget#articleListRows { background: %1; border: none; outline: none; }"
                        "QListWidget#articleListRows::item { border-bottom: 1px solid %4; padding: 0 16px; color: %3; }"
                        "QListWidget#articleListRows::item:hover { background: %5; }"
-                       "QListView#articleListView { background: %1; border: none; outline: none; }")
+                       "QListView#articleListView { background: %1; border: none; outline: none; }"
+                       "QScrollArea#markNoteListView, QWidget#markNoteListContent { background: %1; border: none; }")
             .arg(cssColor(surface), hairline, cssColor(theme.scheme.onSurface), cssColor(theme.divider),
                  cssColor(withAlpha(theme.scheme.primary, 20))));
 }

@@ -12,6 +12,7 @@ namespace ArticleList {
 class ToolBar;
 }
 class ChangeNotifier;
+class MarkNoteListView;
 class Navigator;
 class QLabel;
 class QListWidget;
@@ -30,6 +31,7 @@ public:
     ArticleListView *articleListView() const { return m_articles; }
     ArticleList::ToolBar *toolBar() const { return m_toolBar; }
     TagFilterSlot *tagFilterSlot() const { return m_tagFilter; }
+    MarkNoteListView *markNoteListView() const { return m_markNotes; }
     // Taps on rows without content extract them on this road.
     void setLinkRoad(ArticleLinkRoad *road);
     // The page the list slot shows now: "loading", "notStarted", "empty" or "list".
@@ -50,5 +52,6 @@ private:
     QWidget *m_empty;
     QListWidget *m_list;
     ArticleListView *m_articles;
+    MarkNoteListView *m_markNotes;
     QPointer<ChangeNotifier> m_source;
 };

@@ -20,6 +20,9 @@
 #include "store/providers/customize_reader_theme_setting_provider.h"
 #include "store/file_cache/file_cache_store.h"
 #include "store/lists/list_metadata_manager.h"
+#include "store/ops/mark_note_store_manager.h"
+#include "store/marknote/mark_note_store.h"
+#include "main/list_menu_selection.h"
 #include "store/providers/search_history_provider.h"
 #include "store/providers/tag_provider.h"
 #include "store/providers/message_tip_store.h"
@@ -105,6 +108,7 @@ void AppEntry::registerSessionParticipants()
     SearchHistoryProvider::registerSessionParticipant();
     AppStateController::registerSessionParticipant();
     ListMetadataManager::registerSessionParticipant();
+    MarkNoteStoreManager::registerSessionParticipant();
     CustomizeReaderThemeSettingProvider::registerSessionParticipant();
     CoreParticipants::registerUuidRepair();
     SessionHooks responsiveLayout;
@@ -158,6 +162,7 @@ Task<QWidget *> AppEntry::startup()
         Store::setChannel(QStringLiteral("home"));
         NativeChannel::init();
         WindowsDocumentManager::installExportToastFolder();
+        ListMenuActions::setMarkNoteStoreSource(&allMarkNotesContent);
         FileCacheStore::instance()->setNetwork(network());
         registerSessionParticipants();
         const bool loginRequired = co_await Store::open();

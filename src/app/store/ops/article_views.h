@@ -100,9 +100,14 @@ public:
     virtual ArticleSearchResultView *articleResults() { return nullptr; }
 };
 
+class MarkNoteStore;
+
 // The mark-note store shown in the article column.
 class MarkNoteListContent : public ShownListContent
 {
+public:
+    // The all-marks store the column lists with its own view; none for a plain list of rows.
+    virtual MarkNoteStore *allMarks() const { return nullptr; }
 };
 
 // The speech playlist.

@@ -29,6 +29,7 @@ constexpr char16_t kChromeReaderMode = 0xe86d;
 constexpr char16_t kClear = 0xe14c;
 constexpr char16_t kClearAll = 0xe0b8;
 constexpr char16_t kClose = 0xe5cd;
+constexpr char16_t kContentCopy = 0xe14d;
 constexpr char16_t kContentPaste = 0xe14f;
 constexpr char16_t kDarkMode = 0xe51c;
 constexpr char16_t kDashboard = 0xe871;
