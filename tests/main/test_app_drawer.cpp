@@ -1,5 +1,7 @@
 #include "main/main_layout.h"
 #include "main/pelto_app_drawer.h"
+#include "pages/categories/category_manager_page.h"
+#include "pages/sites/origin_manager_page.h"
 
 #include "html/html_utils.h"
 #include "notices/toast.h"
@@ -329,8 +331,8 @@ private Q_SLOTS:
     void testEntriesOpenTheirPages()
     {
         const QList<std::tuple<QString, QString, std::function<bool(Navigator *)>>> cases{
-            {QString(), QStringLiteral("网页模式源管理"), [](Navigator *n) { return topPlaceholderTitle(n) == QStringLiteral("网页模式源管理"); }},
-            {QString(), QStringLiteral("分类标签管理"), [](Navigator *n) { return topPlaceholderTitle(n) == QStringLiteral("分类标签管理"); }},
+            {QString(), QStringLiteral("网页模式源管理"), [](Navigator *n) { return topPage<OriginManagerPage>(n) != nullptr; }},
+            {QString(), QStringLiteral("分类标签管理"), [](Navigator *n) { return topPage<CategoryManagerPage>(n) != nullptr; }},
             {QString(), QStringLiteral("更多设置"), [](Navigator *n) { return topPage<AppSettingMenuPage>(n) != nullptr; }},
             {QString(), QStringLiteral("导入"), [](Navigator *n) { return topPage<ImportPage>(n) != nullptr; }},
             {QStringLiteral("帮助/反馈"), QStringLiteral("联系开发者"), [](Navigator *n) { return topPage<ContactPage>(n) != nullptr; }},

@@ -1,15 +1,17 @@
 #include "pages/page_entries.h"
 
+#include "pages/categories/category_manager_page.h"
 #include "pages/placeholder_page.h"
+#include "pages/sites/origin_manager_page.h"
 
 Task<> PageEntries::openOriginManagerPage(QWidget *context)
 {
-    co_await PlaceholderPage::open(context, QStringLiteral("网页模式源管理"));
+    co_await OriginManagerPage::open(context);
 }
 
 Task<> PageEntries::openCategoryTagManagerPage(QWidget *context)
 {
-    co_await PlaceholderPage::open(context, QStringLiteral("分类标签管理"));
+    co_await CategoryManagerPage::show(context);
 }
 
 Task<> PageEntries::openSpeechPlayer(QWidget *context)

@@ -147,7 +147,8 @@ Task<> ImageViewer::open(QWidget *context, int current, QString origin, QStringL
     const PageBuilder builder = [list, current, origin](QWidget *) {
         return new ImageViewer(list, current, origin);
     };
-    co_await pushPage(context, builder, {}, PageStack::Root);
+    const PeltoPageRouteOptions options;
+    co_await pushPage(context, builder, options, PageStack::Root);
 }
 
 bool ImageViewer::animationsDisabled() const

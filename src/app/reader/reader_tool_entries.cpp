@@ -1,6 +1,8 @@
 #include "reader/reader_tool_entries.h"
 
+#include "pages/categories/category_selection_dialog.h"
 #include "pages/page_entries.h"
+#include "pages/reader_appearance/reader_theme_list_dialog.h"
 #include "pages/placeholder_page.h"
 #include "util/detached_task.h"
 
@@ -13,14 +15,14 @@ void placeholder(QWidget *context, const QString &title)
 }
 } // namespace
 
-void openCategorySelection(QWidget *context, qint64)
+void openCategorySelection(QWidget *context, qint64 articleId)
 {
-    placeholder(context, QStringLiteral("分类标签"));
+    detachTask(CategorySelectionDialog::show(context, articleId), QStringLiteral("category selection"));
 }
 
 void openReaderThemeList(QWidget *context)
 {
-    placeholder(context, QStringLiteral("颜色主题"));
+    detachTask(ReaderThemeListDialog::open(context), QStringLiteral("reader theme list"));
 }
 
 void openMarkNoteList(QWidget *context, const MarkNoteListRequest &)

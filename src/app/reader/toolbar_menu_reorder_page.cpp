@@ -126,7 +126,8 @@ Task<> open(QWidget *context)
         column->addWidget(new ReorderList(page), 1);
         return page;
     };
-    co_await pushPage(context, builder, {.responsive = true}, PageStack::Root);
+    const PeltoPageRouteOptions options{.responsive = true};
+    co_await pushPage(context, builder, options, PageStack::Root);
 }
 
 } // namespace ToolbarMenuReorderPage
