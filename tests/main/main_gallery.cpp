@@ -118,15 +118,8 @@ void renderAll(bool dark, QSize size)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    ScreenCapture::setOutputDir(argc, argv, QStringLiteral("main-gallery"));
-    QTemporaryDir data;
-    AppPaths::setDataRootOverride(data.path());
-    qputenv("HOME", data.path().toLocal8Bit());
-    Preference::init();
-    Preference::setBool(QStringLiteral("animationDisabled"), true);
-    SettingsProvider::instance()->reload();
-    resolveUIVersion();
-    SessionDb::initDatabase(QDir(data.path()).filePath(QStringLiteral("pelto.db.db")));
+    const ScreenCapture::GalleryHome home(argc, argv, QStringLiteral("main-gallery"));
+    home.openSessionDatabase();
     seedArticles();
     CategoryProvider::instance()->load(false);
     TagProvider::instance()->load();

@@ -130,14 +130,8 @@ void renderAll(bool dark)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    ScreenCapture::setOutputDir(argc, argv, QStringLiteral("mark-note-gallery"));
-    QTemporaryDir data;
-    AppPaths::setDataRootOverride(data.path());
-    qputenv("HOME", data.path().toLocal8Bit());
-    Preference::init();
-    SettingsProvider::instance()->reload();
-    resolveUIVersion();
-    SessionDb::initDatabase(QDir(data.path()).filePath(QStringLiteral("pelto.db.db")));
+    const ScreenCapture::GalleryHome home(argc, argv, QStringLiteral("mark-note-gallery"), false);
+    home.openSessionDatabase();
     MarkNoteStore::instance();
     seed();
     CategoryProvider::instance()->load(false);

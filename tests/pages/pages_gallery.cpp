@@ -289,16 +289,9 @@ void seedImageCache()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    ScreenCapture::setOutputDir(argc, argv, QStringLiteral("pages-gallery"));
-    QTemporaryDir data;
-    AppPaths::setDataRootOverride(data.path());
-    qputenv("HOME", data.path().toLocal8Bit());
-    Preference::init();
-    Preference::setBool(QStringLiteral("animationDisabled"), true);
-    SettingsProvider::instance()->reload();
+    const ScreenCapture::GalleryHome home(argc, argv, QStringLiteral("pages-gallery"));
     AppSettings::storageCacheLimitionInMB.set(3072); // a limit the menu marks
-    resolveUIVersion();
-    SessionDb::initDatabase(QDir(data.path()).filePath(QStringLiteral("pelto.db.db")));
+    home.openSessionDatabase();
     seedImageCache();
     seedReaderThemes();
     QDir().mkpath(ReaderFonts::importFolder());

@@ -1,6 +1,11 @@
 #include "screen_capture.h"
 
+#include "db/session_database.h"
+#include "prefs/preference.h"
+#include "prefs/settings_provider.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/ui_version.h"
+#include "util/app_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +21,23 @@ void setOutputDir(int argc, char *argv[], const QString &defaultName)
 {
     g_outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::current().filePath(defaultName);
     QDir().mkpath(g_outputDir);
+}
+
+GalleryHome::GalleryHome(int argc, char *argv[], const QString &defaultName, bool animationsOff)
+{
+    setOutputDir(argc, argv, defaultName);
+    AppPaths::setDataRootOverride(m_data.path());
+    qputenv("HOME", m_data.path().toLocal8Bit());
+    Preference::init();
+    if (animationsOff)
+        Preference::setBool(QStringLiteral("animationDisabled"), true);
+    SettingsProvider::instance()->reload();
+    resolveUIVersion();
+}
+
+void GalleryHome::openSessionDatabase() const
+{
+    SessionDb::initDatabase(QDir(m_data.path()).filePath(QStringLiteral("pelto.db.db")));
 }
 
 void settle()

@@ -1,5 +1,7 @@
 #include "main/mark_note_list_view.h"
 
+#include "main/article_list_rules.h"
+
 #include "model/marker_style.h"
 #include "notices/toast.h"
 #include "pages/cards/mark_note_card.h"
@@ -26,8 +28,6 @@ constexpr int kWideBar = 63;
 constexpr int kNarrowBar = 28;
 constexpr int kBarGap = 8;
 constexpr int kHitPadding = 10;
-constexpr int kBackToTopOffset = 1400;
-constexpr int kLoadMoreDistance = 20;
 
 void openMark(const MarkNote &note)
 {
@@ -198,10 +198,8 @@ void MarkNoteListView::rebuild()
 
 void MarkNoteListView::onScrolled(int value)
 {
-    publishBackToTop(value >= kBackToTopOffset);
-    if (!m_store || m_store->isLoading() || m_store->noMore())
-        return;
-    if (verticalScrollBar()->maximum() - value < kLoadMoreDistance)
+    publishBackToTop(ArticleListRules::offersBackToTop(value));
+    if (m_store && ArticleListRules::wantsNextPage(verticalScrollBar()->maximum(), value, m_store->isLoading(), m_store->noMore()))
         detachTask(m_store->loadMore(), QStringLiteral("mark notes: next page"));
 }
 

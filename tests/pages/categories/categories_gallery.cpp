@@ -183,15 +183,8 @@ void renderAll(qint64 articleId, bool dark, int width)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    ScreenCapture::setOutputDir(argc, argv, QStringLiteral("categories-gallery"));
-    QTemporaryDir data;
-    AppPaths::setDataRootOverride(data.path());
-    qputenv("HOME", data.path().toLocal8Bit());
-    Preference::init();
-    Preference::setBool(QStringLiteral("animationDisabled"), true);
-    SettingsProvider::instance()->reload();
-    resolveUIVersion();
-    SessionDb::initDatabase(QDir(data.path()).filePath(QStringLiteral("pelto.db.db")));
+    const ScreenCapture::GalleryHome home(argc, argv, QStringLiteral("categories-gallery"));
+    home.openSessionDatabase();
     CategoryProvider::instance()->load(true);
     TagProvider::instance()->load();
     const qint64 articleId = seedLibrary();

@@ -100,14 +100,7 @@ void renderPages(const QString &suffix)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    ScreenCapture::setOutputDir(argc, argv, QStringLiteral("reader-tools-gallery"));
-    QTemporaryDir data;
-    AppPaths::setDataRootOverride(data.path());
-    qputenv("HOME", data.path().toLocal8Bit());
-    Preference::init();
-    Preference::setBool(QStringLiteral("animationDisabled"), true);
-    SettingsProvider::instance()->reload();
-    resolveUIVersion();
+    const ScreenCapture::GalleryHome home(argc, argv, QStringLiteral("reader-tools-gallery"));
     for (bool dark : {false, true}) {
         const QString font = QStringLiteral("SourceHanSerifCN");
         AppThemeHub::instance().apply(dark ? buildDarkTheme(font) : buildLightTheme(font));
