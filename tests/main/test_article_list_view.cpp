@@ -1,5 +1,6 @@
 #include "store/ops_fixture.h"
 
+#include "html/html_utils.h"
 #include "main/article_list_view.h"
 #include "store/layout/main_layout_controller.h"
 #include "store/lists/bulk_mode_provider.h"
@@ -37,6 +38,29 @@ private Q_SLOTS:
         BulkModeProvider::instance()->exitBulkMode();
         AppStateController::instance()->setArticleStore(DefaultArticleStore::noSplit(), QStringLiteral("全部"), ListIcon::Inbox);
         f.reset();
+    }
+
+    // A favourited link and an article of a web-mode site open in the browser, not the reader.
+    void testWebPagesOpenInTheBrowser()
+    {
+        const qint64 link = f->insert({.title = QStringLiteral("收藏的网址"), .createdAt = 2'000, .favouriteType = 1});
+        f->insert({.title = QStringLiteral("普通文章"), .createdAt = 1'000});
+        const auto store = f->show(DefaultArticleStore::noSplit());
+        QList<QUrl> opened;
+        setUrlOpener([&opened](const QUrl &url, LaunchMode) { opened << url; });
+        ArticleListView view;
+        view.setStore(store);
+        const ArticleListModel &model = *view.listModel();
+        int linkRow = -1;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.rowAt(row).article && model.rowAt(row).article->id == link)
+                linkRow = row;
+        }
+        QVERIFY(linkRow >= 0);
+        view.tapRow(linkRow);
+        setUrlOpener({});
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().toString(), model.rowAt(linkRow).article->link);
     }
 
     // The split "all" list: the read-later section with its band, then the read section; the

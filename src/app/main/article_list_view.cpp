@@ -1,5 +1,7 @@
 #include "main/article_list_view.h"
 
+#include "reader/web_view_reader.h"
+
 #include "main/article_list_sorting.h"
 #include "main/article_row_delegate.h"
 #include "notices/toast.h"
@@ -297,8 +299,7 @@ void ArticleListView::tapRow(int row)
         }
         break;
     case ArticleListRules::TapAction::OpenAsWebPage:
-        // The web page mode arrives with the web views; until then the row stays as it is.
-        NamedLogger(QStringLiteral("ArticleListView")).d(QStringLiteral("web page mode not available yet for ") + article->link);
+        WebViewReader::open(article->link);
         break;
     }
 }
