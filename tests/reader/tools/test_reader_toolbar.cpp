@@ -2,15 +2,34 @@
 #include "prefs/reader_settings.h"
 #include "prefs/settings_provider.h"
 #include "reader/reader_toolbar.h"
+#include "prefs/no_reader_origin.h"
 #include "reader/site_reading_mode.h"
+#include "util/detached_task.h"
 #include "store/link_road/article_link_road.h"
 #include "ui/controls/icon_button_with_text.h"
 #include "../../ui/ui_fixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
 namespace {
+
+Task<> answerInto(Task<bool> question, std::optional<bool> *answer)
+{
+    *answer = co_await std::move(question);
+}
+
+QAbstractButton *shownButton(const QString &text)
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        if (button && button->isVisible() && button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
 
 std::shared_ptr<const Article> articleWith(int favouriteType, int recycleState, ArticleKind kind = ArticleKind::Read)
 {
@@ -172,6 +191,32 @@ private Q_SLOTS:
         QCOMPARE(ReaderSettings::pinReaderToolbar.stored(), std::optional<bool>(false));
         tool(bar, u"PinTools"_qs)->click();
         QCOMPARE(ReaderSettings::pinReaderToolbar.stored(), std::optional<bool>(true));
+    }
+
+    void testCancelledReExtractConfirmationGivesFalse()
+    {
+        std::optional<bool> answer;
+        detachTask(answerInto(confirmReExtract(m_ui->navigator()->basePage()), &answer), u"confirm"_qs);
+        QTRY_VERIFY(shownButton(u"提取并覆盖"_qs));
+        shownButton(u"取消"_qs)->click();
+        QTRY_COMPARE(answer, std::optional<bool>(false));
+    }
+
+    void testChoosingWebModeAddsTheSiteAndLeaves()
+    {
+        const QString link = u"https://news.example/a"_qs;
+        int entered = 0;
+        detachTask(showSiteReadingModeSheet(m_ui->navigator()->basePage(), link, [&entered] { ++entered; }), u"sheet"_qs);
+        QWidget *web = nullptr;
+        QTRY_VERIFY((web = m_ui->navigator()->findChild<QWidget *>(u"网页模式"_qs)));
+        QWidget *reader = m_ui->navigator()->findChild<QWidget *>(u"阅读模式"_qs);
+        // The selected tile does nothing.
+        QTest::mouseClick(reader, Qt::LeftButton);
+        QVERIFY(m_ui->navigator()->topRoute());
+        QTest::mouseClick(web, Qt::LeftButton);
+        QVERIFY(NoReaderOrigin::instance()->contains(link));
+        QTRY_COMPARE(entered, 1);
+        QTRY_VERIFY(!m_ui->navigator()->topRoute());
     }
 
     void testSiteReadingModeTitle()
