@@ -1,6 +1,7 @@
 #include "main/main_layout.h"
 
 #include "main/article_list_column.h"
+#include "reader/reader_column.h"
 #include "store/layout/main_layout_controller.h"
 #include "ui/controls/first_frame.h"
 #include "ui/overlays/ui_handover.h"
@@ -22,7 +23,7 @@ QEasingCurve columnEasing()
     return curve;
 }
 
-// Until the list menu and the reader arrive, their columns are plain surfaces.
+// Until the list menu arrives, its column is a plain surface.
 QWidget *standInColumn(const QString &name, const QString &text, QWidget *parent)
 {
     auto *column = new QWidget(parent);
@@ -44,7 +45,7 @@ QWidget *standInColumn(const QString &name, const QString &text, QWidget *parent
 
 MainLayout::MainLayout(bool requireLogin, QWidget *parent)
     : QWidget(parent), m_requireLogin(requireLogin), m_menu(standInColumn(QStringLiteral("categoryMenuColumn"), QStringLiteral("岚栖"), this)),
-      m_list(new ArticleListColumn(this)), m_reader(standInColumn(QStringLiteral("readerColumn"), QString(), this)),
+      m_list(new ArticleListColumn(this)), m_reader(new ReaderColumn(this)),
       m_menuMove(new QPropertyAnimation(m_menu, "geometry", this)), m_listMove(new QPropertyAnimation(m_list, "geometry", this)),
       m_readerMove(new QPropertyAnimation(m_reader, "geometry", this))
 {
@@ -107,7 +108,7 @@ void MainLayout::moveColumn(QWidget *column, QPropertyAnimation *animation, cons
 void MainLayout::applyTheme()
 {
     const AppTheme &theme = currentTheme();
-    for (QWidget *column : {m_menu, m_reader}) {
+    for (QWidget *column : {m_menu}) {
         column->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; } QLabel { color: %3; font-size: 18px; font-weight: bold; }")
                                   .arg(column->objectName(), cssColor(theme.scheme.surface), cssColor(theme.scheme.primary)));
     }

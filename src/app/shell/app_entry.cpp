@@ -30,6 +30,7 @@
 #include "util/app_paths.h"
 #include "store/startup/font_downloader.h"
 #include "store/web_server/local_web_server.h"
+#include "reader/reader_view_pool.h"
 #include "util/logger.h"
 #include "shell/windows_requirement.h"
 
@@ -159,6 +160,7 @@ Task<QWidget *> AppEntry::startup()
         registerSessionParticipants();
         const bool loginRequired = co_await Store::open();
         LocalWebServer::init();
+        ReaderViewPool::prepare();
         if (!isUIVersionResolved())
             resolveUIVersion();
         co_return new LanternQuillAPP2(loginRequired, network());
