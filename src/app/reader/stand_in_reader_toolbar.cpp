@@ -26,11 +26,13 @@ StandInReaderToolbar::StandInReaderToolbar(ReaderToolbarInputs inputs, QWidget *
     layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(0);
     layout->addWidget(m_sideToggle);
-    layout->addWidget(new IconButtonWithText(Icons::kManageSearch, QStringLiteral("搜索"), pressing([this] {
-                                                 if (m_inputs.onSearch)
-                                                     m_inputs.onSearch();
-                                             }),
-                                             this));
+    auto *search = new IconButtonWithText(Icons::kManageSearch, QStringLiteral("搜索"), pressing([this] {
+                                              if (m_inputs.onSearch)
+                                                  m_inputs.onSearch();
+                                          }),
+                                          this);
+    search->setAccessibleName(QStringLiteral("搜索"));
+    layout->addWidget(search);
     layout->addStretch();
     setFixedHeight(56);
     connect(MainLayoutController::instance(), &ChangeNotifier::changed, this, &StandInReaderToolbar::refresh);
