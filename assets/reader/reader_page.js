@@ -121,6 +121,8 @@
       showPage();
     } else {
       window.scrollTo(0, p * (document.documentElement.scrollHeight - window.innerHeight));
+      // A move of ours is no reading gesture: the bars stay as they are.
+      state.lastScrollY = window.scrollY;
     }
   }
   function relayoutKeeping() {
@@ -374,8 +376,10 @@
                    '--pad-left', '--pad-right', '--pad-top', '--pad-bottom'];
       names.forEach(function (n) { document.documentElement.style.removeProperty(n); });
       if (!theme.enable) {
+        var hadPages = state.paged;
         state.paged = false;
         relayoutKeeping();
+        if (hadPages) toolbar(true);
         return true;
       }
       var colour = function (name, value) { if (typeof value === 'string' && /^#[0-9a-f]{8}$/i.test(value)) setVar(name, value); };
@@ -391,9 +395,11 @@
       ['left', 'right', 'top', 'bottom'].forEach(function (side) {
         if (typeof pad[side] === 'number') setVar('--pad-' + side, pad[side] + 'px');
       });
+      var wasPaged = state.paged;
       state.paged = theme.scroll === 1;
       relayoutKeeping();
       reportPages();
+      if (wasPaged !== state.paged) toolbar(true);
       return true;
     },
     setImagelessMode: function (on) { document.documentElement.classList.toggle('imageless', !!on); relayoutKeeping(); return true; },

@@ -61,6 +61,12 @@ bool restsAt(const QVariantAnimation *animation, double value)
     return animation->state() != QAbstractAnimation::Running && std::abs(animation->currentValue().toDouble() - value) < 1e-9;
 }
 
+// Where the animation rests or is going: a slide asked for mid-way turns it round.
+double heading(const QVariantAnimation *animation)
+{
+    return animation->state() == QAbstractAnimation::Running ? animation->endValue().toDouble() : animation->currentValue().toDouble();
+}
+
 void run(QVariantAnimation *animation, bool forward)
 {
     const double from = animation->currentValue().isValid() ? animation->currentValue().toDouble() : 0.0;
@@ -256,18 +262,18 @@ bool NativeReader::isToolbarHidden() const
 
 void NativeReader::hideToolbar()
 {
-    if (restsAt(m_toolbarMove, 0.0))
+    if (heading(m_toolbarMove) < 0.5)
         run(m_toolbarMove, true);
-    if (restsAt(m_bottomMove, 0.0))
+    if (heading(m_bottomMove) < 0.5)
         run(m_bottomMove, true);
 }
 
 void NativeReader::showToolbar(bool showUpward, bool paged)
 {
     m_pages->setPaged(paged);
-    if (restsAt(m_toolbarMove, 1.0))
+    if (heading(m_toolbarMove) > 0.5)
         run(m_toolbarMove, false);
-    if (restsAt(m_bottomMove, 1.0) && (showUpward || paged))
+    if (heading(m_bottomMove) > 0.5 && (showUpward || paged))
         run(m_bottomMove, false);
 }
 
@@ -352,6 +358,9 @@ void NativeReader::rebuildBottomControls()
     } else {
         layout->addSpacing(kControlGap);
     }
+    // Children added to a shown widget are shown only later; the size is wanted now.
+    for (QWidget *child : m_bottom->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        child->show();
     m_bottom->adjustSize();
     m_bottom->show();
     place();
