@@ -53,6 +53,10 @@ private Q_SLOTS:
         QTRY_COMPARE(evaluate(reader, QStringLiteral("Math.round(pelto.getScrollPercentage() * 1000)")).toInt(),
                      int(std::lround(1000.0 / (reader->pageController()->total() - 1))));
         journey.snapshot(QStringLiteral("page-2-light-1280"));
+        slider->setValue(1);
+        QTRY_COMPARE(evaluate(reader, QStringLiteral("pelto.getScrollPercentage()")).toDouble(), 0.0);
+        journey.snapshot(QStringLiteral("page-1-light-1280"));
+        slider->setValue(2);
 
         ThemeModeProvider::instance()->darkMode();
         QTRY_COMPARE(evaluate(reader, QStringLiteral("document.documentElement.getAttribute('data-theme')")).toString(), QStringLiteral("dark"));

@@ -120,6 +120,10 @@ NativeReader::NativeReader(ReaderContentController *controller, QWidget *parent)
             m_pages->setShowPageSlider(false);
     });
     connect(m_pages, &ChangeNotifier::changed, this, &NativeReader::rebuildBottomControls);
+    connect(&AppThemeHub::instance(), &AppThemeHub::changed, this, [this] {
+        m_bottomKey = -1;
+        rebuildBottomControls();
+    });
     connect(controller->textFinder(), &ChangeNotifier::changed, this, &NativeReader::syncSearchBar);
     connect(SettingsProvider::instance(), &SettingsProvider::changed, this, &NativeReader::place);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -346,6 +350,7 @@ void NativeReader::rebuildBottomControls()
         column->setContentsMargins(14, 10, 14, 10);
         auto *text = new QLabel(QStringLiteral("第 %1 页，共 %2 页").arg(int(m_pages->current())).arg(total), panel);
         text->setObjectName(QStringLiteral("readerPageText"));
+        text->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(cssColor(theme.scheme.onSurface)));
         auto *slider = new QSlider(Qt::Horizontal, panel);
         slider->setRange(1, total);
         slider->setValue(int(m_pages->current()));

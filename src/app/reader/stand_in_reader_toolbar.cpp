@@ -36,6 +36,7 @@ StandInReaderToolbar::StandInReaderToolbar(ReaderToolbarInputs inputs, QWidget *
     layout->addStretch();
     setFixedHeight(56);
     connect(MainLayoutController::instance(), &ChangeNotifier::changed, this, &StandInReaderToolbar::refresh);
+    connect(&AppThemeHub::instance(), &AppThemeHub::changed, this, &StandInReaderToolbar::refresh);
     refresh();
 }
 
