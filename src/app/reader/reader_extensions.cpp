@@ -1,7 +1,13 @@
 #include "reader/reader_extensions.h"
 
 #include "reader/stand_in_reader_toolbar.h"
-#include "notices/toast.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/pelto_app_bar.h"
+#include "ui/navigation/pelto_page_route.h"
+#include "util/detached_task.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -29,6 +35,23 @@ ReaderExtensions::ToolbarFactory &toolbarFactory()
     return factory;
 }
 
+// Until the image viewer is installed, a tapped picture opens a page that says it is coming.
+QWidget *imageViewerPlaceholder(QWidget *context)
+{
+    auto *page = new QWidget(context);
+    page->setObjectName(QStringLiteral("imageViewerPlaceholder"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PeltoAppBar::Options bar;
+    bar.title = QStringLiteral("查看图片");
+    bar.automaticallyImplyLeading = true;
+    layout->addWidget(new PeltoAppBar(bar, page));
+    auto *text = new QLabel(QStringLiteral("图片查看器还在建设中"), page);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text, 1);
+    return page;
+}
+
 } // namespace
 
 namespace ReaderExtensions {
@@ -44,7 +67,11 @@ void openImageViewer(QWidget *window, ReaderImageViewerRequest request)
         imageViewer()(window, std::move(request));
         return;
     }
-    showToastInfo(QStringLiteral("图片查看器还在建设中"));
+    Navigator *navigator = Navigator::rootOf(window);
+    if (!navigator)
+        return;
+    detachTask(DetachedTask::withoutResult(navigator->push(new PeltoPageRoute(&imageViewerPlaceholder))),
+               QStringLiteral("image viewer placeholder"));
 }
 
 void setMarkNotes(std::shared_ptr<ReaderMarkNotes> markNotes)
