@@ -50,7 +50,8 @@
       });
       if (node.tagName === 'A') {
         var raw = node.getAttribute('href');
-        if (raw !== null) node.setAttribute('data-pelto-href', raw);
+        // A link relative to the article's address is a link to that site.
+        if (raw !== null) node.setAttribute('data-pelto-href', /^\s*#/.test(raw) ? raw : absolute(raw.trim()) || raw);
         node.removeAttribute('target');
       }
     });

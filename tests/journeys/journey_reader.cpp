@@ -30,6 +30,9 @@ private Q_SLOTS:
         QCOMPARE(evaluate(reader, QStringLiteral("window.ran === true")), QVariant(false));
         QCOMPARE(evaluate(reader, QStringLiteral("document.querySelectorAll('#pelto-content script, [onclick]').length")).toInt(), 0);
         journey.snapshot(QStringLiteral("opened"));
+        // A link of the article opens in the browser, relative to the article's address.
+        evaluate(reader, QStringLiteral("document.getElementById('more').click()"));
+        QTRY_VERIFY(journey.browser().urls().contains(QUrl(QStringLiteral("https://example.com/unread/more.html"))));
 
         reader->controller()->nextPage();
         QTRY_VERIFY(evaluate(reader, QStringLiteral("pelto.getScrollPercentage()")).toDouble() > 0.05);

@@ -47,7 +47,7 @@ inline void fillDatabase(const QString &file)
     QString body;
     for (int i = 1; i <= 60; ++i)
         body += QStringLiteral("<p>第 %1 段：山路弯弯，溪水在石头间流过，松树的影子落在小径上。<script>window.ran = true;</script></p>").arg(i);
-    body += QStringLiteral("<p><a href=\"javascript:alert(1)\" onclick=\"window.ran=true\">链接</a></p>");
+    body += QStringLiteral("<p><a href=\"javascript:alert(1)\" onclick=\"window.ran=true\">链接</a> <a id=\"more\" href=\"more.html\">更多</a></p>");
     SessionDb::handle().executeScript(QStringLiteral("UPDATE article SET parsedContent = '%1' WHERE uuid IN ('unread-1', 'unread-2');").arg(body));
     SessionDb::close();
 }

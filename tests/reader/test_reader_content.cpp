@@ -174,6 +174,22 @@ private Q_SLOTS:
         QVERIFY(!reader.controller.articleProvider());
     }
 
+    void testPageLetGoAtLoginSavesNothing()
+    {
+        Reader reader;
+        reader.show(storedArticle(6));
+        reader.page.answer = [](const QString &script) { return script == u"pelto.getScrollPercentage()" ? QVariant(0.5) : QVariant(); };
+        reader.controller.disposePreparedPage();
+        QCOMPARE(reader.page.scripts.last(), QStringLiteral("pelto.clear();"));
+        awaitTask(reader.controller.saveReadProgressIfNeeded(false));
+        QVERIFY(reader.services.writes.isEmpty());
+        QVERIFY(reader.services.latest.isEmpty());
+        // The closing screen's clear goes to nobody's page now.
+        const qsizetype before = reader.page.scripts.size();
+        reader.controller.cleanArticle();
+        QCOMPARE(reader.page.scripts.size(), before);
+    }
+
     void testThemePushes()
     {
         ReaderTheme theme = ReaderTheme::light();

@@ -299,6 +299,8 @@ void ReaderContentController::disposePreparedPage()
     m_pageReturned = true;
     m_page->setOwner(nullptr);
     evaluate(QStringLiteral("pelto.clear();"), QStringLiteral("pelto.clear"));
+    // Never pooled again, so its browser goes too.
+    detachTask(page()->dispose(), QStringLiteral("disposing a let-go reader page"));
 }
 
 bool ReaderContentController::hasSearchText() const
