@@ -1,5 +1,8 @@
 #include "reader_journey.h"
 
+#include "reader/reader_article_provider.h"
+#include "store/ops/article_operator_groups.h"
+
 using namespace ReaderJourney;
 
 // A stored article opened from the list, read further, left for another, opened again at the
@@ -57,6 +60,26 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(reader->searchBar()->counterText(), QStringLiteral("1/60"), 10000);
         QCOMPARE(evaluate(reader, QStringLiteral("document.querySelectorAll('.pelto-hit').length")).toInt(), 60);
         journey.snapshot(QStringLiteral("found"));
+
+        // The shown article is erased: the reader closes. The first one opens again at its
+        // place, in a new screen on the page that went back to the pool.
+        reader->controller()->endSearch();
+        reader->controller()->scrollToPosition(0.4);
+        QTRY_VERIFY(evaluate(reader, QStringLiteral("pelto.getScrollPercentage()")).toDouble() > 0.3);
+        const double place = evaluate(reader, QStringLiteral("pelto.getScrollPercentage()")).toDouble();
+        tapRow(view, kSecond);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(reader, kSecond), 20000);
+        const qint64 second = *reader->controller()->articleProvider()->value().id;
+        ArticleOperatorErasing erasing;
+        QVERIFY(awaitTask(erasing.deleteByIDs({second})));
+        QTRY_VERIFY(!column->reader());
+        journey.snapshot(QStringLiteral("closed"));
+        tapRow(view, kFirst);
+        QTRY_VERIFY_WITH_TIMEOUT(column->reader(), 20000);
+        reader = column->reader();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(reader, kFirst), 20000);
+        QTRY_VERIFY(std::abs(evaluate(reader, QStringLiteral("pelto.getScrollPercentage()")).toDouble() - place) < 0.01);
+        journey.snapshot(QStringLiteral("closed-and-reopened"));
         journey.quit();
     }
 };
