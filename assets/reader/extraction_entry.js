@@ -22,6 +22,9 @@
     };
   }
 
+  // The reader page carries the same script for its own part (reader_page.js).
+  if (document.documentElement.getAttribute('data-page') === 'reader')
+    return;
   if (!window.__pelto__) {
     window.__pelto__ = {
       extractContent: function () {

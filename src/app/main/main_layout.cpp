@@ -1,9 +1,10 @@
 #include "main/main_layout.h"
 
 #include "main/article_list_column.h"
-#include "main/pelto_app_drawer.h"
 #include "main/category_list_column.h"
 #include "main/category_list_tool_bar.h"
+#include "main/pelto_app_drawer.h"
+#include "reader/reader_column.h"
 #include "store/layout/main_layout_controller.h"
 #include "ui/controls/first_frame.h"
 #include "ui/overlays/ui_handover.h"
@@ -25,30 +26,12 @@ QEasingCurve columnEasing()
     return curve;
 }
 
-// Until the reader arrives, its column is a plain surface, and until the left column's tool
-// bar arrives, its header shows the application's name.
-QWidget *standInColumn(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *column = new QWidget(parent);
-    column->setObjectName(name);
-    column->setAttribute(Qt::WA_StyledBackground);
-    column->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(16, 14, 16, 14);
-    if (!text.isEmpty()) {
-        auto *label = new QLabel(text, column);
-        label->setObjectName(name + QStringLiteral("Title"));
-        layout->addWidget(label);
-    }
-    layout->addStretch();
-    return column;
-}
 
 } // namespace
 
 MainLayout::MainLayout(bool requireLogin, QWidget *parent)
     : QWidget(parent), m_requireLogin(requireLogin), m_menuBar(new CategoryList::ToolBar()), m_menu(new CategoryListColumn(this)),
-      m_list(new ArticleListColumn(this)), m_reader(standInColumn(QStringLiteral("readerColumn"), QString(), this)),
+      m_list(new ArticleListColumn(this)), m_reader(new ReaderColumn(this)),
       m_menuMove(new QPropertyAnimation(m_menu, "geometry", this)), m_listMove(new QPropertyAnimation(m_list, "geometry", this)),
       m_readerMove(new QPropertyAnimation(m_reader, "geometry", this))
 {
@@ -60,8 +43,6 @@ MainLayout::MainLayout(bool requireLogin, QWidget *parent)
     for (QPropertyAnimation *move : {m_menuMove, m_listMove, m_readerMove})
         move->setEasingCurve(columnEasing());
     connect(MainLayoutController::instance(), &ChangeNotifier::changed, this, [this] { place(true); });
-    connect(&AppThemeHub::instance(), &AppThemeHub::changed, this, &MainLayout::applyTheme);
-    applyTheme();
     runAfterFirstFrame([this] {
         handOverMainLayoutContext(this);
         MainLayoutController::setContext(this, size());
@@ -131,11 +112,3 @@ void MainLayout::moveColumn(QWidget *column, QPropertyAnimation *animation, cons
     animation->start();
 }
 
-void MainLayout::applyTheme()
-{
-    const AppTheme &theme = currentTheme();
-    for (QWidget *column : {m_reader}) {
-        column->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; } QLabel { color: %3; font-size: 18px; font-weight: bold; }")
-                                  .arg(column->objectName(), cssColor(theme.scheme.surface), cssColor(theme.scheme.primary)));
-    }
-}

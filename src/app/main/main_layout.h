@@ -13,6 +13,7 @@ namespace CategoryList {
 class ToolBar;
 }
 class QPropertyAnimation;
+class ReaderColumn;
 class Route;
 
 // The main screen: the left column, the article list column and the reader column in one
@@ -37,7 +38,7 @@ public:
     CategoryList::ToolBar *categoryToolBar() const { return m_menuBar; }
     CategoryListColumn *categoryMenuColumn() const { return m_menu; }
     ArticleListColumn *articleListColumn() const { return m_list; }
-    QWidget *readerColumn() const { return m_reader; }
+    ReaderColumn *readerColumn() const { return m_reader; }
     // The columns cover the layout, which itself never paints: its first frame is the left
     // column's, which shows whenever the layout first builds.
     void runAfterFirstFrame(std::function<void()> fn);
@@ -52,14 +53,13 @@ protected:
 private:
     void place(bool animated);
     void moveColumn(QWidget *column, QPropertyAnimation *animation, const QRect &to, bool animated);
-    void applyTheme();
 
     bool m_requireLogin;
     QPointer<ArticleLinkRoad> m_road;
     CategoryList::ToolBar *m_menuBar;
     CategoryListColumn *m_menu;
     ArticleListColumn *m_list;
-    QWidget *m_reader;
+    ReaderColumn *m_reader;
     QPropertyAnimation *m_menuMove;
     QPropertyAnimation *m_listMove;
     QPropertyAnimation *m_readerMove;

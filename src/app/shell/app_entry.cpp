@@ -35,6 +35,7 @@
 #include "util/app_paths.h"
 #include "store/startup/font_downloader.h"
 #include "store/web_server/local_web_server.h"
+#include "reader/reader_view_pool.h"
 #include "util/logger.h"
 #include "shell/windows_requirement.h"
 
@@ -167,6 +168,7 @@ Task<QWidget *> AppEntry::startup()
         registerSessionParticipants();
         const bool loginRequired = co_await Store::open();
         LocalWebServer::init();
+        ReaderViewPool::prepare();
         if (!isUIVersionResolved())
             resolveUIVersion();
         co_return new LanternQuillAPP2(loginRequired, network());

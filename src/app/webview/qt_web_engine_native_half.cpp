@@ -163,6 +163,9 @@ void QtWebEngineNativeHalf::startRuntime(const QVariantMap &settings)
         // A page that names no encoding is read as UTF-8, as most pages saved here are; the
         // engine's own default (Latin-1) turns their Chinese into garbage.
         m_profile->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+        // Our own pages are files that take their pictures and fonts from the app's server on
+        // 127.0.0.1; each page's content policy keeps them to that server.
+        m_profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
         QWebEngineScript bridge;
         bridge.setName(QStringLiteral("hostbridge"));
         bridge.setSourceCode(pageBridgeScript());
