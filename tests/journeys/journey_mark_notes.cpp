@@ -136,7 +136,7 @@ private Q_SLOTS:
         // The marker menu of the yellow mark: a note typed and the menu closed.
         JourneyPage page;
         const auto yellow = std::make_shared<MarkNote>(*MarkNoteDB::get(QStringLiteral("mark-yellow-1")));
-        auto *overlay = new MarkerMenuOverlay(window, &page, {QRect(800, 300, 160, 24), yellow->uuid, yellow});
+        auto *overlay = new MarkerMenuOverlay(window, &page, {QPointF(800, 300), yellow->uuid, yellow});
         QTRY_VERIFY(overlay->noteEditor()->field()->hasFocus());
         QVERIFY(shownWith(QStringLiteral("点此添加笔记")) || overlay->noteEditor()->field()->placeholderText() == QStringLiteral("点此添加笔记"));
         QTest::keyClicks(overlay->noteEditor()->field(), "  worth a second look  ");

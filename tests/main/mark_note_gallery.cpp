@@ -115,11 +115,11 @@ void renderAll(bool dark)
         if (!candidate->note.isEmpty())
             mark = candidate;
     }
-    auto *overlay = new MarkerMenuOverlay(host, &page, {QRect(820, 300, 180, 24), mark->uuid, mark});
+    auto *overlay = new MarkerMenuOverlay(host, &page, {QPointF(820, 240), mark->uuid, mark});
     ScreenCapture::save(nav, QStringLiteral("marker-menu-note") + suffix);
-    overlay->showRequest({QRect(820, 300, 180, 24), std::nullopt, nullptr});
+    overlay->showRequest({QPointF(820, 240), std::nullopt, nullptr});
     ScreenCapture::save(nav, QStringLiteral("marker-menu-selection") + suffix);
-    overlay->showRequest({QRect(820, 300, 180, 24), mark->uuid, nullptr});
+    overlay->showRequest({QPointF(820, 240), mark->uuid, nullptr});
     ScreenCapture::save(nav, QStringLiteral("marker-menu-stale") + suffix);
     delete overlay;
     delete nav;

@@ -1,5 +1,6 @@
 #include "main/article_list_column.h"
 #include "main/main_layout.h"
+#include "reader/reader_column.h"
 
 #include "prefs/app_settings.h"
 #include "prefs/preference.h"

@@ -63,7 +63,7 @@ class TestMarkerMenu : public QObject
     }
     MarkerMenuOverlay *open(MarkNotePtr mark)
     {
-        return new MarkerMenuOverlay(m_host.get(), &m_page, {QRect(100, 300, 80, 20), mark ? std::optional(mark->uuid) : std::nullopt, mark});
+        return new MarkerMenuOverlay(m_host.get(), &m_page, {QPointF(300, 200), mark ? std::optional(mark->uuid) : std::nullopt, mark});
     }
     static QString storedNote(const QString &uuid) { return MarkNoteDB::list(u"uuid = ?"_qs, {uuid}).first().note; }
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
         const MarkNotePtr second = create(u"第二条"_qs);
         MarkerMenuOverlay *overlay = open(first);
         overlay->noteEditor()->field()->insertPlainText(u"第一条"_qs);
-        overlay->showRequest({QRect(10, 10, 10, 10), second->uuid, second});
+        overlay->showRequest({QPointF(300, 100), second->uuid, second});
         QVERIFY(overlay->menu()->isVisible());
         QCOMPARE(storedNote(first->uuid), u"第一条"_qs);
         QCOMPARE(storedNote(second->uuid), u"第二条"_qs);

@@ -1,26 +1,17 @@
 #include "reader/marker_menu_overlay.h"
 
+#include "prefs/reader_settings.h"
 #include "reader/marker_context_menu.h"
+#include "reader/marker_placement.h"
 #include "reader/marker_note_editor.h"
 #include "store/ops/mark_note_store_manager.h"
 
 #include <QEvent>
-#include <QVBoxLayout>
-
-namespace {
-
-constexpr int kGap = 8;
-constexpr int kEditorWidth = 300;
-
-} // namespace
 
 MarkerMenuOverlay::MarkerMenuOverlay(QWidget *host, MarkerMenuPage *page, MarkerMenuRequest request)
     : QWidget(host), m_page(page), m_request(std::move(request))
 {
     setObjectName(QStringLiteral("markerMenuOverlay"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
     host->installEventFilter(this);
     rebuildMenu();
     show();
@@ -52,7 +43,6 @@ Task<QString> MarkerMenuOverlay::copyText()
 
 void MarkerMenuOverlay::rebuildMenu()
 {
-    auto *column = static_cast<QVBoxLayout *>(layout());
     delete m_menu;
     MarkerContextMenu::Options options;
     options.showMarkActions = m_request.markUUID.has_value();
@@ -62,7 +52,6 @@ void MarkerMenuOverlay::rebuildMenu()
     options.onDelete = [page] { page->removeMarkButtonClicked(); };
     options.copyText = [this] { return copyText(); };
     m_menu = new MarkerContextMenu(options, this);
-    column->insertWidget(0, m_menu, 0, Qt::AlignHCenter);
     m_menu->show();
 
     if (m_request.mark) {
@@ -75,8 +64,6 @@ void MarkerMenuOverlay::rebuildMenu()
             editor.onSave = [page](const QString &uuid, const QString &note) { saveNote(page, uuid, note); };
             editor.onFocus = [page] { page->noteEditorFocused(); };
             m_editor = new MarkerNoteEditor(editor, this);
-            m_editor->setFixedWidth(kEditorWidth);
-            column->addWidget(m_editor, 0, Qt::AlignHCenter);
             m_editor->show();
         }
     } else if (m_editor) {
@@ -88,25 +75,23 @@ void MarkerMenuOverlay::rebuildMenu()
 
 void MarkerMenuOverlay::place()
 {
-    QWidget *host = parentWidget();
-    adjustSize();
-    const QSize size = sizeHint().expandedTo(minimumSizeHint());
-    resize(size);
-    const QRect anchor = m_request.anchor;
-    int x = anchor.center().x() - size.width() / 2;
-    const int above = anchor.top() - kGap - size.height();
-    const int below = anchor.bottom() + kGap;
-    // The row alone sits above the selection; with the note editor both go below it, so that
-    // neither covers the highlighted text. Whichever side has no room gives way to the other.
-    const bool preferBelow = m_editor != nullptr;
-    int y = preferBelow ? below : above;
-    if (preferBelow && below + size.height() > host->height())
-        y = above;
-    else if (!preferBelow && above < 0)
-        y = below;
-    x = std::clamp(x, 0, std::max(0, host->width() - size.width()));
-    y = std::clamp(y, 0, std::max(0, host->height() - size.height()));
-    move(x, y);
+    const QWidget *host = parentWidget();
+    MarkerPlacement::ReaderArea area;
+    area.width = host->width();
+    area.height = host->height();
+    area.toolbarPinned = ReaderSettings::pinReaderToolbar.get();
+    const QRectF block = MarkerPlacement::menuBlock(area, m_request.point.x(), m_request.point.y(), m_request.markUUID.has_value());
+    const QSize menuSize = m_menu->sizeHint();
+    QRect menu(block.topLeft().toPoint(), menuSize);
+    QRect editor;
+    if (m_editor)
+        editor = MarkerPlacement::noteEditor(area, block.topLeft()).toRect();
+    // The overlay spans the menu and the editor, which may start further left than the menu.
+    const QRect spanned = m_editor ? menu.united(editor) : menu;
+    setGeometry(spanned);
+    m_menu->setGeometry(menu.translated(-spanned.topLeft()));
+    if (m_editor)
+        m_editor->setGeometry(editor.translated(-spanned.topLeft()));
 }
 
 bool MarkerMenuOverlay::eventFilter(QObject *watched, QEvent *event)

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QPointF>
 #include <QWidget>
 
 #include <optional>
@@ -30,8 +31,8 @@ public:
 
 // What the page said about the place the menu is for.
 struct MarkerMenuRequest {
-    // Where the selection or highlight is, in the host's coordinates.
-    QRect anchor;
+    // The point the page reported for the selection or highlight, in page coordinates.
+    QPointF point;
     // None for a plain selection.
     std::optional<QString> markUUID = std::nullopt;
     // The mark's row as the reader read it; none for a selection or a stale highlight.
@@ -39,7 +40,7 @@ struct MarkerMenuRequest {
 };
 
 // The marker menu and, for a mark with its row, the note editor below it, placed over the
-// host (the reader's page area) above the anchor, or below it when there is no room above.
+// host (the reader's area) by the marker placement rules.
 // Saving a note goes through MarkNoteStoreManager; a mark that is gone meanwhile is skipped.
 // Closing the overlay (deleting it) saves the note.
 class MarkerMenuOverlay : public QWidget

@@ -1,5 +1,7 @@
 #include "reader/native_reader.h"
 
+#include "reader/marker_placement.h"
+
 #include "html/html_utils.h"
 #include "notices/toast.h"
 #include "prefs/app_settings.h"
@@ -292,6 +294,8 @@ void NativeReader::syncSearchBar()
     } else if (!open && m_searchBar) {
         m_searchBar->deleteLater();
         m_searchBar = nullptr;
+    } else if (m_searchBar) {
+        place(); // the bar steps aside from the current hit
     }
 }
 
@@ -384,7 +388,8 @@ void NativeReader::place()
     m_surface->setGeometry(0, top, width(), height() - top);
     const double toolbarHidden = m_toolbarMove->currentValue().toDouble();
     const int toolbarY = pinned ? 0 : int(-3.0 * kToolbarHeight * toolbarHidden);
-    m_toolbar->setGeometry(0, toolbarY, width(), kToolbarHeight);
+    // The toolbar may be taller than its row while its second grid is open.
+    m_toolbar->setGeometry(0, toolbarY, width(), std::max(kToolbarHeight, m_toolbar->sizeHint().height()));
     m_toolbar->raise();
     const QSize bottom = m_bottom->sizeHint();
     const double bottomHidden = m_bottomMove->currentValue().toDouble();
@@ -393,10 +398,15 @@ void NativeReader::place()
                           bottom.height());
     m_bottom->raise();
     if (m_searchBar) {
-        const int barWidth = std::min(width() - 32, 420);
-        m_searchBar->setFixedWidth(barWidth);
+        MarkerPlacement::ReaderArea area;
+        area.width = width();
+        area.height = height();
+        area.toolbarPinned = pinned;
+        const QRectF box = MarkerPlacement::searchBar(area, m_controller ? m_controller->textFinder()->hitRectangles().value_or(QList<QRectF>{})
+                                                                         : QList<QRectF>{});
+        m_searchBar->setFixedWidth(int(box.width()));
         m_searchBar->adjustSize();
-        m_searchBar->move(width() - barWidth - 16, top + 12);
+        m_searchBar->move(box.topLeft().toPoint());
         m_searchBar->raise();
     }
 }

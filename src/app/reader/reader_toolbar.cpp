@@ -271,6 +271,8 @@ void ReaderToolBar::applyMoreFactor(qreal factor)
     // While closed the second grid is not laid out at all.
     m_second->setVisible(factor > 0);
     m_clip->setFixedHeight(qRound(m_second->height() * factor));
+    // Its host places it by its size hint: keep the own size in step.
+    resize(width(), m_first->height() + m_clip->height());
     updateGeometry();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/app_entry.h"
 
+#include "reader/reader_extension_defaults.h"
 #include "reader/web_view_reader.h"
 #include "webview/headless_article_extractor.h"
 #include "webview/qt_web_engine_native_half.h"
@@ -151,6 +152,7 @@ Task<QWidget *> AppEntry::startup()
     if (!ArticleExtractor::hasImplementation())
         HeadlessArticleExtractor::install();
     WebViewReader::ensureInitialized();
+    ReaderExtensionDefaults::install();
     checkAndRemoveOldDataDirectory(data.filePath(QStringLiteral("cache/EBWebView")));
 
     if (!fontLoaded) {

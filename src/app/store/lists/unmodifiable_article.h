@@ -13,6 +13,8 @@ public:
     explicit UnmodifiableArticle(std::shared_ptr<const Article> article) : m_article(std::move(article)) {}
 
     const Article &article() const { return *m_article; }
+    // The shared article itself, for a holder that keeps following it.
+    std::shared_ptr<const Article> shared() const { return m_article; }
     std::optional<qint64> id() const { return m_article->id; }
     const QString &title() const { return m_article->title; }
     const QString &customTitle() const { return m_article->customTitle; }
