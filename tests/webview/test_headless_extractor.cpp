@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QFile>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -27,6 +28,16 @@ TestHttpServer::Route page(const QByteArray &body)
 } // namespace
 
 // Extraction in QtWebEngine against pages served on 127.0.0.1.
+namespace {
+// A port nothing listens on: connecting is refused at once.
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+} // namespace
+
 class TestHeadlessExtractor : public QObject
 {
     Q_OBJECT
@@ -42,6 +53,8 @@ private Q_SLOTS:
         QByteArray unnamed = fixture(QStringLiteral("zh_news.html"));
         unnamed.replace("<meta charset=\"utf-8\">", "");
         m_server.setRoute("/zh-unnamed", {.status = 200, .contentType = "text/html", .body = unnamed});
+        // An error status with a page long enough to pass for an article.
+        m_server.setRoute("/gone", {.status = 404, .contentType = "text/html", .body = fixture(QStringLiteral("news_council.html"))});
         m_server.setRoute("/short", page("<html><head><title>短</title></head><body><p>太短了。</p></body></html>"));
         m_server.setRoute("/held", {.status = 200, .contentType = "text/html", .body = "<p>x</p>", .behaviour = TestHttpServer::Behaviour::Hold});
         const QByteArray hop2 = "<html><head><script>location.replace('" + m_server.url(QStringLiteral("/news")).toUtf8() + "')</script></head><body>hop</body></html>";
@@ -90,6 +103,24 @@ private Q_SLOTS:
         const ExtractedArticle article = QCoro::waitFor(HeadlessArticleExtractor::fromUri(QUrl(m_server.url(QStringLiteral("/short")))));
         QCOMPARE(article.error, std::optional<QString>(QStringLiteral("该页面似乎不存在大段可阅读内容")));
         QCOMPARE(ExtractingArticleList::instance()->value(), QStringLiteral("该页面似乎不存在大段可阅读内容"));
+    }
+
+    // A page that did not load is a failure in Chinese, never the error page stored as the article.
+    void testFailedLoadsAreFailures_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("http status") << m_server.url(QStringLiteral("/gone")) << QStringLiteral("网页加载失败：内容不存在（404）");
+        QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()) << QStringLiteral("网页加载失败：服务器拒绝连接");
+        QTest::newRow("no such host") << QStringLiteral("http://lanternquill.invalid/")
+                                      << QStringLiteral("网页加载失败：找不到服务器，请检查链接或网络");
+    }
+    void testFailedLoadsAreFailures()
+    {
+        QFETCH(QString, url);
+        const ExtractedArticle article = QCoro::waitFor(HeadlessArticleExtractor::fromUri(QUrl(url)));
+        QTEST(article.error.value_or(QString()), "error");
+        QVERIFY(article.content.isEmpty());
     }
 
     void testHeldResponseTimesOut()

@@ -1,5 +1,7 @@
 #include "webview/headless_article_extractor.h"
 
+#include "webview/load_failure_text.h"
+
 #include "html/article_text.h"
 #include "notices/toast.h"
 #include "store/link_road/article_extractor.h"
@@ -80,12 +82,20 @@ Task<> HeadlessArticleExtractor::begin()
     WebViewController *browser = m_controller->webViewController();
     browser->onTitleChanged = [this](QString title) { m_title = std::move(title); };
     browser->onLoadStart = [this](QString url) { onLoadStart(url); };
+    browser->onLoadEnd = [this](qint64 code) {
+        const QString failure = LoadFailureText::of(code);
+        if (!failure.isEmpty()) {
+            Logger::d(QStringLiteral("Loading ") + m_url + QStringLiteral(" failed: ") + QString::number(code));
+            finish(QStringLiteral("网页加载失败：") + failure);
+        }
+    };
     co_await m_controller->loadUrl(m_uri.toString());
 }
 
 void HeadlessArticleExtractor::onLoadStart(const QString &url)
 {
-    if (url == u"about:blank")
+    // The browser's own error page is no article: its loadEnd tells the failure.
+    if (url == u"about:blank" || url.startsWith(u"chrome-error:"))
         return;
     m_url = url;
     m_title = url;

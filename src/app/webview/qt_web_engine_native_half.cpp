@@ -12,6 +12,7 @@
 #include <QPageSize>
 #include <QTimer>
 #include <QWebChannel>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -204,7 +205,23 @@ QVariant QtWebEngineNativeHalf::createBrowser(const QVariantMap &settings)
     connect(page, &QWebEnginePage::loadProgress, this, [this, id](int percent) {
         sendEvent(id, QStringLiteral("loadingProgressChanged"), percent / 100.0);
     });
-    connect(page, &QWebEnginePage::loadFinished, this, [this, id](bool ok) { sendEvent(id, QStringLiteral("loadEnd"), ok ? 1 : 0); });
+    // loadEnd carries the document's HTTP status, or the browser's network error code when the
+    // load failed: an error page must never pass for the page itself.
+    connect(page, &QWebEnginePage::loadingChanged, this, [this, id](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
+            return;
+        const bool httpStatus = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
+        qint64 code = httpStatus && info.errorCode() > 0 ? info.errorCode() : 200;
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+            if (!httpStatus)
+                code = info.errorCode() < 0 ? info.errorCode() : -2;
+            sendEvent(id, QStringLiteral("loadError"),
+                      QVariantMap{{QStringLiteral("errorCode"), code},
+                                  {QStringLiteral("errorText"), info.errorString()},
+                                  {QStringLiteral("failedUrl"), info.url().toString()}});
+        }
+        sendEvent(id, QStringLiteral("loadEnd"), code);
+    });
 
     const bool headless = settings.value(QStringLiteral("headless")).toBool();
     const qint64 texture = headless ? 0 : attach(browser);
