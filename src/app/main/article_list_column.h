@@ -12,6 +12,7 @@ class Navigator;
 class QLabel;
 class QListWidget;
 class QStackedWidget;
+class SearchResultView;
 
 // The middle column: the title of what is shown and the list that the application state
 // chooses (a search result, the mark notes or the current article store). It has a navigator
@@ -24,6 +25,7 @@ public:
 
     Navigator *navigator() const { return m_navigator; }
     ArticleListView *articleListView() const { return m_articles; }
+    SearchResultView *searchResultView() const { return m_searchResults; }
     // Taps on rows without content extract them on this road.
     void setLinkRoad(ArticleLinkRoad *road);
     // The page the list slot shows now: "loading", "notStarted", "empty" or "list".
@@ -43,5 +45,6 @@ private:
     QWidget *m_empty;
     QListWidget *m_list;
     ArticleListView *m_articles;
+    SearchResultView *m_searchResults;
     QPointer<ChangeNotifier> m_source;
 };

@@ -19,6 +19,7 @@
 #include "store/file_cache/file_cache_store.h"
 #include "store/lists/list_metadata_manager.h"
 #include "store/providers/search_history_provider.h"
+#include "store/search/search_index_builder.h"
 #include "store/providers/tag_provider.h"
 #include "store/providers/message_tip_store.h"
 #include "prefs/settings_provider.h"
@@ -101,6 +102,7 @@ void AppEntry::registerSessionParticipants()
     CategoryProvider::registerSessionParticipant();
     TagProvider::registerSessionParticipant();
     SearchHistoryProvider::registerSessionParticipant();
+    SearchIndexBuilder::registerSessionParticipant();
     AppStateController::registerSessionParticipant();
     ListMetadataManager::registerSessionParticipant();
     CustomizeReaderThemeSettingProvider::registerSessionParticipant();
