@@ -90,10 +90,13 @@ QStringList dumpData(Database &db)
 QStringList schemaSql(Database &db)
 {
     QStringList lines;
-    // The query indexes come with every open, not with the ladder; they are checked on their own.
-    for (const Row &row : db.select(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name")))
-        if (!SessionSchema::queryIndexNames().contains(row.toText(QStringLiteral("name"))))
+    // The query indexes and the full-text index come with every open, not with the ladder;
+    // they are checked on their own.
+    for (const Row &row : db.select(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name"))) {
+        const QString name = row.toText(QStringLiteral("name"));
+        if (!SessionSchema::queryIndexNames().contains(name) && !name.startsWith(QStringLiteral("article_search")))
             lines.append(row.toText(QStringLiteral("sql")));
+    }
     return lines;
 }
 
