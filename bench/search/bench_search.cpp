@@ -1,5 +1,7 @@
 // Search at the scale of a real library: the time from starting a search to its shown result
-// and the longest stall of the UI thread's event loop meanwhile, for one-word and three-word
+// and the longest stall of the UI thread's event loop meanwhile (the longest gap between turns
+// of a 1 ms timer, and the UI thread's own CPU time in its busiest gap, which is what our code
+// held the loop up for on a loaded machine), for one-word and three-word
 // queries with and without a category filter, on the 100,000-article library of bench/scale
 // (made there on first use). The full-text index is built first and its build time reported.
 // Run by hand: bench_search [--root folder] [--runs n] [number of articles]   (default 100000)
@@ -21,6 +23,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -36,8 +40,19 @@ struct Query {
 struct Run {
     double shownMs = 0;
     double stallMs = 0;
+    double startMs = 0; // the synchronous part on the UI thread
+    double busyMs = 0;  // the longest gap's CPU time on the UI thread
     int results = 0;
 };
+
+// CPU time of the calling thread: a gap between two ticks in which the UI thread itself was
+// busy is work that held the loop up; the rest of a gap is the machine not running it.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 double percentile(std::vector<double> values, double p)
 {
@@ -70,18 +85,26 @@ Run searchOnce(SearchPanelController &panel, const QString &query)
     QTimer ticker;
     ticker.setInterval(1);
     double longest = 0;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
+    double busiest = 0;
+    double cpuAtTick = threadCpuMs();
+    const auto tick = [&] {
         longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
         sinceTick.restart();
-    });
+        const double cpu = threadCpuMs();
+        busiest = std::max(busiest, cpu - cpuAtTick);
+        cpuAtTick = cpu;
+    };
+    QObject::connect(&ticker, &QTimer::timeout, tick);
     QEventLoop loop;
     clock.start();
     sinceTick.start();
     ticker.start();
+    QElapsedTimer start;
+    start.start();
     if (!panel.startSearch(query))
         return run;
-    longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
-    sinceTick.restart();
+    run.startMs = double(start.nsecsElapsed()) / 1e6;
+    tick();
     ShownListContent *result = AppStateController::instance()->searchResult();
     QObject::connect(result, &ChangeNotifier::changed, &loop, [&] {
         if (result->state() == ShownListContent::State::Done)
@@ -91,8 +114,9 @@ Run searchOnce(SearchPanelController &panel, const QString &query)
         loop.exec();
     // Shown: the article column takes the result on this turn of the loop.
     run.shownMs = double(clock.nsecsElapsed()) / 1e6;
-    longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+    tick();
     run.stallMs = longest;
+    run.busyMs = busiest;
     run.results = result->count();
     return run;
 }
@@ -140,22 +164,27 @@ int main(int argc, char **argv)
         {"rare word, category", QStringLiteral("沙漠"), true},
     };
     std::printf("%d articles, %d runs per query\n", articles, runs);
-    std::printf("%-26s %8s %10s %10s %10s %12s\n", "query", "results", "p50 ms", "p95 ms", "max ms", "stall max ms");
+    std::printf("%-26s %8s %9s %9s %9s %11s %11s %11s\n", "query", "results", "p50 ms", "p95 ms", "max ms", "gap max ms",
+                "busy max ms", "start max ms");
     for (const Query &query : queries) {
         SearchPanelController panel;
         if (query.byCategory)
             panel.categoryFilter()->addOrRemove(category);
         std::vector<double> shown;
         double stall = 0;
+        double startPart = 0;
+        double busy = 0;
         int results = 0;
         for (int i = 0; i < runs; ++i) {
             const Run run = searchOnce(panel, query.text);
             shown.push_back(run.shownMs);
             stall = std::max(stall, run.stallMs);
+            startPart = std::max(startPart, run.startMs);
+            busy = std::max(busy, run.busyMs);
             results = run.results;
         }
-        std::printf("%-26s %8d %10.1f %10.1f %10.1f %12.1f\n", query.label, results, percentile(shown, 0.5),
-                    percentile(shown, 0.95), percentile(shown, 1.0), stall);
+        std::printf("%-26s %8d %9.1f %9.1f %9.1f %11.1f %11.1f %11.1f\n", query.label, results, percentile(shown, 0.5),
+                    percentile(shown, 0.95), percentile(shown, 1.0), stall, busy, startPart);
         std::fflush(stdout);
         AppStateController::instance()->setSearchResult(QString(), nullptr);
     }

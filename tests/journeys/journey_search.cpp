@@ -22,6 +22,11 @@ void fillDatabase(const QString &file)
     QFile script(fixturePath(QStringLiteral("lists/articles.sql")));
     QVERIFY(script.open(QIODevice::ReadOnly));
     SessionDb::handle().executeScript(QString::fromUtf8(script.readAll()));
+    // Two highlights with notes, for the search of marks.
+    SessionDb::handle().execute(QStringLiteral(
+        "INSERT INTO mark_note (uuid, articleUUID, text, note, style, createdAt) VALUES "
+        "('mark-1', 'fav-1', '东西两市的日常，城市的心跳', '城市规划的样板', 'yellow', 1798600000000), "
+        "('mark-2', 'fav-2', '第二遍读结构', '读书也是读城市', 'red', 1798600000001)"));
     SessionDb::close();
 }
 
@@ -56,11 +61,6 @@ private Q_SLOTS:
         QTRY_VERIFY(shownWith(QStringLiteral("包含\"山间\"的文章")));
         // The query is now a recent search.
         QTRY_VERIFY(shownWith(QStringLiteral("山间")));
-        journey.snapshot(QStringLiteral("results-light"));
-        ThemeModeProvider::instance()->setPreview(true);
-        QTest::qWait(200);
-        journey.snapshot(QStringLiteral("results-dark"));
-        ThemeModeProvider::instance()->setPreview(false);
 
         // The found article has no saved content: it opens as its web page.
         auto *results = window->findChild<SearchResultView *>();
@@ -70,6 +70,24 @@ private Q_SLOTS:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
         QTRY_COMPARE(journey.browser().urls().size(), 1);
         QVERIFY(journey.browser().urls().first().toString().startsWith(QStringLiteral("https://example.com/unread/")));
+
+        // A word of titles and summaries, highlighted in both; then the marks that hold it.
+        page->queryField()->clear();
+        page->queryField()->insert(QStringLiteral("城市"));
+        QTest::keyClick(page->queryField(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("包含\"城市\"的文章")), 10000);
+        QTRY_VERIFY(shownContaining(QStringLiteral("条搜索结果")));
+        journey.snapshot(QStringLiteral("articles-light"));
+        ThemeModeProvider::instance()->setPreview(true);
+        QTest::qWait(200);
+        journey.snapshot(QStringLiteral("articles-dark"));
+        QVERIFY(press(shownWith(QStringLiteral("标注"))));
+        QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("共 2 条搜索结果")), 10000);
+        QVERIFY(shownWith(QStringLiteral("包含\"城市\"的标注")));
+        journey.snapshot(QStringLiteral("marks-dark"));
+        ThemeModeProvider::instance()->setPreview(false);
+        QTest::qWait(200);
+        journey.snapshot(QStringLiteral("marks-light"));
 
         // Back closes the page; a new one starts empty.
         QVERIFY(press(shownWith(QStringLiteral("返回"))));

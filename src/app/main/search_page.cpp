@@ -200,7 +200,7 @@ SearchPage::SearchPage(QWidget *parent)
     auto *historyScroll = new QScrollArea(body);
     historyScroll->setFrameShape(QFrame::NoFrame);
     historyScroll->setWidgetResizable(true);
-    historyScroll->setMaximumHeight(100);
+    historyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     historyScroll->setWidget(m_history);
     m_historyArea = historyScroll;
     m_history->setObjectName(QStringLiteral("searchHistory"));
@@ -336,7 +336,21 @@ void SearchPage::rebuildHistory()
             [name] { SearchHistoryProvider::instance()->remove(name); }, m_history));
     }
     m_historyArea->setVisible(!history.isEmpty());
+    fitHistory();
     m_noHistory->setVisible(history.isEmpty());
+}
+
+// The recent searches take the height of their rows, at most 100.
+void SearchPage::fitHistory()
+{
+    const int width = qMax(100, m_historyArea->width());
+    m_historyArea->setFixedHeight(qMin(kHistoryMaxHeight, m_historyFlow->heightForWidth(width) + 2));
+}
+
+void SearchPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitHistory();
 }
 
 void SearchPage::rebuildChips()
@@ -391,6 +405,10 @@ void SearchPage::applyTheme()
                                  "QWidget#searchTopBar { background: %1; border-bottom: 1px solid %4; }"
                                  "QLineEdit#searchField { background: transparent; color: %2; font-size: 16px; border: none; }"
                                  "QLabel, QRadioButton, QCheckBox { color: %2; font-size: 14px; }"
+                                 "QRadioButton::indicator, QCheckBox::indicator { width: 12px; height: 12px; border: 1px solid %2; }"
+                                 "QRadioButton::indicator { border-radius: 7px; }"
+                                 "QCheckBox::indicator { border-radius: 2px; }"
+                                 "QRadioButton::indicator:checked, QCheckBox::indicator:checked { background: %3; border-color: %3; }"
                                  "QLabel#searchHeading { color: %3; font-weight: bold; }"
                                  "QFrame#searchDivider { background: %4; }")
                       .arg(cssColor(theme.scheme.surface), cssColor(theme.scheme.onSurface), cssColor(theme.scheme.primary),

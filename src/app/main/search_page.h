@@ -24,11 +24,15 @@ public:
     ~SearchPage() override;
 
     static constexpr int kDebounceMs = 400;
+    static constexpr int kHistoryMaxHeight = 100;
     static inline const QString kDebounceKey = QStringLiteral("search");
 
     SearchPanelController *panel() const { return m_panel; }
     QLineEdit *queryField() const { return m_field; }
     const QString &lastQuery() const { return m_lastQuery; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // The one entry that runs a search.
@@ -39,6 +43,7 @@ private:
     void onFieldToggled(QCheckBox *box, int bit, bool checked);
     void rebuildHistory();
     void rebuildChips();
+    void fitHistory();
     void refreshPanel();
     void applyTheme();
 

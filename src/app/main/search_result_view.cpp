@@ -59,9 +59,12 @@ namespace {
 constexpr int kPadding = 16;
 constexpr int kGap = 6;
 
+// Matches stand out by a tinted background in the accent colour, bold where the Parts ask.
 QString highlightOpen(const QColor &color, bool bold)
 {
-    return QStringLiteral("<span style=\"color:%1;%2\">").arg(cssColor(color), bold ? QStringLiteral("font-weight:bold;") : QString());
+    const QString tint = QStringLiteral("rgba(%1,%2,%3,45)").arg(color.red()).arg(color.green()).arg(color.blue());
+    return QStringLiteral("<span style=\"color:%1; background-color:%2;%3\">")
+        .arg(color.name(QColor::HexRgb), tint, bold ? QStringLiteral(" font-weight:bold;") : QString());
 }
 
 struct RowTexts {
@@ -147,7 +150,7 @@ public:
         int height = kPadding;
         for (const Block &block : blocksOf(textsOf(m_model->result(), index.row(), theme), theme))
             height += blockHeight(block, width, doc) + kGap;
-        return QSize(option.rect.width(), height + kPadding - kGap);
+        return QSize(0, height + kPadding - kGap);
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -231,6 +234,8 @@ SearchResultView::SearchResultView(QWidget *parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->setMouseTracking(true);
     m_list->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_list, 1);

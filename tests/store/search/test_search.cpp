@@ -175,6 +175,31 @@ private Q_SLOTS:
         QVERIFY(!awaitTask(result->updateObjectByID(id + 100, [](Article &) {})));
     }
 
+    // Cutting the plain text of a found article changes neither its snippet nor its score.
+    void testKeptTextGivesTheSameSnippet()
+    {
+        const QString filler = QStringLiteral("城市的河流两岸 ");
+        QString longText;
+        for (int i = 0; i < 400; ++i)
+            longText += filler + (i % 50 == 7 ? QStringLiteral("Needle ") : QString());
+        const QStringList queries{QStringLiteral("needle"), QStringLiteral("城"), QStringLiteral("沙漠"), QStringLiteral("岸 城")};
+        for (const QString &query : queries) {
+            for (const QString &text : QStringList{longText, QStringLiteral("短文 needle"), QString(QStringLiteral("😀").repeated(200) + QStringLiteral("needle"))}) {
+                SearchKeyword keyword;
+                QVERIFY(keyword.build(query));
+                ArticleSearchResult whole;
+                whole.article.contextText = text;
+                whole.makeSearchMatches(SearchFields::kAll, keyword);
+                ArticleSearchResult kept = whole;
+                kept.keepSnippetText();
+                QVERIFY(kept.article.contextText->size() <= qMax<qsizetype>(text.size(), 0));
+                QCOMPARE(kept.score(), whole.score());
+                QCOMPARE(SearchHighlight::buildHighlightText(*kept.article.contextText, kept.contentMatches),
+                         SearchHighlight::buildHighlightText(*whole.article.contextText, whole.contentMatches));
+            }
+        }
+    }
+
     void testResortAndAllIDs()
     {
         SearchFixture fx;

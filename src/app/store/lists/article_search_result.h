@@ -23,6 +23,9 @@ struct ArticleSearchResult {
     std::optional<QList<SearchMatch>> contentMatches;
     std::optional<QList<SearchMatch>> titleMatches;
     std::optional<QList<SearchMatch>> summaryMatches;
+    // Matches of the plain text counted in the score but cut away with the text the snippet
+    // never shows (keepSnippetText).
+    int contentMatchesCutAway = 0;
     // Built once for the list and kept until the article changes.
     std::optional<HighlightedText> shownTitle;
     std::optional<HighlightedText> snippet;
@@ -31,11 +34,15 @@ struct ArticleSearchResult {
     int score() const
     {
         const auto count = [](const std::optional<QList<SearchMatch>> &matches) { return matches ? int(matches->size()) : 0; };
-        return count(contentMatches) + 2 * count(titleMatches) + 2 * count(summaryMatches);
+        return count(contentMatches) + contentMatchesCutAway + 2 * count(titleMatches) + 2 * count(summaryMatches);
     }
 
     // Sets all three lists anew for the fields (SearchFields bits).
     void makeSearchMatches(int fields, const SearchKeyword &keyword);
     bool hasMatched() const;
+    // A found article keeps of its plain text only what its snippet can show: the beginning up
+    // to a little past the snippet's end, so that the snippet comes out as it would from the
+    // whole text. A library's results then hold a few hundred bytes of text each, not pages.
+    void keepSnippetText();
     void clearDisplayParts();
 };

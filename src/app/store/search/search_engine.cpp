@@ -60,9 +60,13 @@ QThreadPool &searchPool()
     return *pool;
 }
 
+// Reads through the file rather than the mapping: faulting a library's pages into the
+// process takes the address space's lock that the UI thread needs for its own faults.
 std::unique_ptr<Database> openReader(const QString &path)
 {
-    return Database::openRaw(path);
+    std::unique_ptr<Database> db = Database::openRaw(path);
+    db->scalar(QStringLiteral("PRAGMA mmap_size=0"));
+    return db;
 }
 
 QList<MarkNote> markNotesOf(Database &db, const ArticleDB::SearchFilter &filter)

@@ -3,6 +3,7 @@
 #include "store/search/search_engine.h"
 
 #include <QCoroSignal>
+#include <QThreadPool>
 
 namespace {
 
@@ -32,6 +33,15 @@ ArticleSearchDelegates::ArticleSearchDelegates(ArticleSearchResultSortIndicator 
     : m_column(std::move(column)), m_query(std::move(query)), m_fields(fields), m_options(options)
 {
     m_keyword.build(m_query);
+}
+
+// A large list is let go on the worker pool: freeing tens of thousands of rows would hold up
+// the window that just shows the next result.
+ArticleSearchDelegates::~ArticleSearchDelegates()
+{
+    if (m_results.size() < 1'000)
+        return;
+    QThreadPool::globalInstance()->start([released = std::move(m_results)]() mutable { released.clear(); });
 }
 
 QString ArticleSearchDelegates::titleAt(int row) const

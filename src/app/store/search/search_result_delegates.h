@@ -22,6 +22,7 @@ class ArticleSearchDelegates : public SearchResultDelegates, public ArticleSearc
 public:
     // options: the panel's live options; the fields of the search stand in once it is gone.
     ArticleSearchDelegates(ArticleSearchResultSortIndicator column, QString query, int fields, SearchOptionsController *options);
+    ~ArticleSearchDelegates() override;
 
     State state() const override { return m_state; }
     int count() const override { return int(m_results.size()); }
