@@ -209,7 +209,7 @@ SearchPage::SearchPage(QWidget *parent)
     column->addWidget(m_noHistory);
     column->addWidget(divider(body));
 
-    const auto filterRow = [this, body, column](const QString &name, SwitchButton *all, QWidget *chips) {
+    const auto filterRow = [body, column](const QString &name, SwitchButton *all, QWidget *chips) {
         auto *row = new QHBoxLayout();
         row->addWidget(heading(name, body));
         row->addStretch();

@@ -19,7 +19,7 @@ public:
     // Open, login: start on the session's database; logout: stop before it closes.
     static void registerSessionParticipant();
 
-    static constexpr int kBatchSize = 200;
+    static constexpr int kBatchSize = 50;
 
     // Starts on the database file unless the index is complete; a running build stops first.
     Task<> start(QString databasePath);
