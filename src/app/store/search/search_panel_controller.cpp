@@ -51,6 +51,9 @@ bool SearchPanelController::startSearch(const QString &query, std::function<void
     const bool noTag = m_tagFilter->includeNoValues();
     if (query.isEmpty() && categories.isEmpty() && tags.isEmpty() && !noCategory && !noTag)
         return false;
+    // Before sign-in there is no library to search.
+    if (!SessionDb::isOpen())
+        return false;
     SearchHistoryProvider::instance()->add(query);
     const QString databasePath = SessionDb::handle().path();
     const ArrayMatch categoryMode = m_categoryFilter->mode();
