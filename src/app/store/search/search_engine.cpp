@@ -123,7 +123,11 @@ QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &requ
     SearchKeyword keyword;
     keyword.build(request.query);
     const bool matching = !request.query.isEmpty();
-    const std::optional<QString> match = matching && request.useIndex ? indexMatch(request.query, request.fields) : std::nullopt;
+    // A database of a newer build, opened as it is, may hold no index of ours: every article
+    // is read then.
+    const bool hasIndex = db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'article_search_progress'")).toInt() > 0;
+    const std::optional<QString> match =
+        matching && request.useIndex && hasIndex ? indexMatch(request.query, request.fields) : std::nullopt;
     QList<ArticleSearchResult> kept;
     ArticleStore::search(*db, request.filter, request.recycleState, match, [&](ArticleSearchResult &&candidate) {
         if (matching) {
