@@ -331,12 +331,16 @@ void SearchPage::rebuildHistory()
     for (const SearchHistory &entry : history) {
         const QString name = entry.name;
         const QPointer<SearchPage> self(this);
-        m_historyFlow->addWidget(new UnselectableChip(
+        auto *chip = new UnselectableChip(
             name, false, false, [self, name] { if (self) self->m_panel->setQueryText(name); },
-            [name] { SearchHistoryProvider::instance()->remove(name); }, m_history));
+            [name] { SearchHistoryProvider::instance()->remove(name); }, m_history);
+        m_historyFlow->addWidget(chip);
+        chip->show();
     }
     m_historyArea->setVisible(!history.isEmpty());
     fitHistory();
+    // Once the new chips are laid out at the area's final width.
+    QTimer::singleShot(0, this, &SearchPage::fitHistory);
     m_noHistory->setVisible(history.isEmpty());
 }
 
