@@ -74,6 +74,9 @@ QStringList dumpData(Database &db)
 {
     QStringList lines;
     for (const QString &table : namesOf(db, QStringLiteral("table"))) {
+        // The full-text index holds no data of its own: its tables are derived from article.
+        if (table.startsWith(QStringLiteral("article_search")))
+            continue;
         for (const Row &row : db.select(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid"))) {
             QStringList values;
             for (const QVariant &v : row.values())
@@ -87,10 +90,13 @@ QStringList dumpData(Database &db)
 QStringList schemaSql(Database &db)
 {
     QStringList lines;
-    // The query indexes come with every open, not with the ladder; they are checked on their own.
-    for (const Row &row : db.select(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name")))
-        if (!SessionSchema::queryIndexNames().contains(row.toText(QStringLiteral("name"))))
+    // The query indexes and the full-text index come with every open, not with the ladder;
+    // they are checked on their own.
+    for (const Row &row : db.select(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name"))) {
+        const QString name = row.toText(QStringLiteral("name"));
+        if (!SessionSchema::queryIndexNames().contains(name) && !name.startsWith(QStringLiteral("article_search")))
             lines.append(row.toText(QStringLiteral("sql")));
+    }
     return lines;
 }
 
@@ -218,8 +224,9 @@ private Q_SLOTS:
         QCOMPARE(columnsOf(db, QStringLiteral("reader_theme")).mid(3, 4),
                  QStringList({"name", "nameUpdatedAt", "scrollMethod", "scrollMethodUpdatedAt"}));
         QCOMPARE(namesOf(db, QStringLiteral("table")),
-                 QStringList({"article", "cache_file", "category", "clip_board_history", "cloud_file", "mark_note", "reader_theme",
-                              "search_history", "sync_state", "tag", "tip_history"}));
+                 QStringList({"article", "article_search", "article_search_config", "article_search_data", "article_search_docsize",
+                              "article_search_idx", "article_search_progress", "cache_file", "category", "clip_board_history",
+                              "cloud_file", "mark_note", "reader_theme", "search_history", "sync_state", "tag", "tip_history"}));
         QStringList indexes{"article_categories", "article_favouriteType", "article_link", "article_syncState", "article_tags",
                             "cache_file_originalURL", "cache_file_touchedAt", "cache_file_uploadState", "category_sortIndex",
                             "category_uuid", "clip_board_history_link", "cloud_file_originalURL", "cloud_file_syncState",

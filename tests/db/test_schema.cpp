@@ -15,6 +15,8 @@ QStringList schemaDump(Database &db)
     for (const Row &row : db.select(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"))) {
         if (SessionSchema::queryIndexNames().contains(row.toText(QStringLiteral("name"))))
             continue; // not part of the file format; checked on their own
+        if (row.toText(QStringLiteral("name")).startsWith(QStringLiteral("article_search")))
+            continue; // the full-text index and its triggers, checked by the search index tests
         lines.append(QStringList{row.toText(QStringLiteral("type")), row.toText(QStringLiteral("name")),
                                  row.toText(QStringLiteral("tbl_name")), row.toText(QStringLiteral("sql"))}
                          .join(u'|'));
@@ -83,8 +85,7 @@ private Q_SLOTS:
             "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name)"))
                                        .toString()
                                        .split(u' ');
-        QCOMPARE(tables, (QStringList{"article", "cache_file", "category", "clip_board_history", "cloud_file", "mark_note",
-                                      "reader_theme", "search_history", "sync_state", "tag", "tip_history"}));
+        QCOMPARE(tables, (QStringList{"article", "article_search", "article_search_config", "article_search_data", "article_search_docsize", "article_search_idx", "article_search_progress", "cache_file", "category", "clip_board_history", "cloud_file", "mark_note", "reader_theme", "search_history", "sync_state", "tag", "tip_history"}));
     }
 
     void testQueryIndexesComeWithEveryOpenAndEarlierOnesAndStatisticsGo()

@@ -179,7 +179,7 @@ private Q_SLOTS:
         const QStringList expected = QStringList{QStringLiteral("open PackageInfo (no db)"), QStringLiteral("profile.init")}
                                      + prefixed(QStringLiteral("open"), {"ExpiredArticles", "ResponsiveLayout", "MessageTips", "Categories", "Tags",
                                                                          "SearchHistory", "SpeechPlayer", "ListStore", "MarkNotes", "ReaderThemes",
-                                                                         "SyncState", "FileCache", "WelcomeArticle", "ListCounters"});
+                                                                         "SyncState", "FileCache", "WelcomeArticle", "ListCounters", "SearchIndex"});
         QCOMPARE(journal(), expected);
 
         // The next start is no first launch: no welcome article.
@@ -215,7 +215,7 @@ private Q_SLOTS:
                                      + prefixed(QStringLiteral("open"), {"ExpiredArticles", "Settings", "UuidRepair", "ResponsiveLayout", "MessageTips",
                                                                          "Categories", "Tags", "SearchHistory", "SpeechPlayer", "ListStore", "MarkNotes",
                                                                          "ReaderThemes", "SyncState", "FileCache", "WelcomeArticle", "ListCounters",
-                                                                         "LiveChannel"});
+                                                                         "SearchIndex", "LiveChannel"});
         QCOMPARE(journal(), expected);
     }
 
@@ -295,14 +295,14 @@ private Q_SLOTS:
         const QStringList expectedLogin = QStringList{QStringLiteral("profile.login alice"), QStringLiteral("login Settings")}
                                           + prefixed(QStringLiteral("login"), {"ExpiredArticles", "MessageTips", "Categories", "Tags", "SearchHistory",
                                                                                "ListStore", "MarkNotes", "ReaderThemes", "SpeechPlayer", "SyncState",
-                                                                               "ListCounters", "FileCache", "LiveChannel"});
+                                                                               "ListCounters", "SearchIndex", "FileCache", "LiveChannel"});
         QCOMPARE(journal(), expectedLogin);
         QVERIFY(readLog().contains(QStringLiteral("[DEBUG] login, isFirstLoginUser = true")));
 
         journal().clear();
         logout();
         // Every store is reset while the database is still open; then it is closed.
-        const QStringList expectedLogout = QStringList{QStringLiteral("logout SpeechPlayer"), QStringLiteral("profile.logout")}
+        const QStringList expectedLogout = QStringList{QStringLiteral("logout SearchIndex"), QStringLiteral("logout SpeechPlayer"), QStringLiteral("profile.logout")}
                                            + prefixed(QStringLiteral("logout"), {"Settings", "ListStore", "MarkNotes", "Categories", "Tags",
                                                                                  "SearchHistory", "SyncState", "FileCache", "ListCounters"});
         QCOMPARE(journal(), expectedLogout);

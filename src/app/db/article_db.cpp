@@ -515,24 +515,47 @@ ArticleDB::SearchCondition ArticleDB::_searchCondition(const SearchFilter &filte
     return condition;
 }
 
-QList<Row> ArticleDB::_search(const QStringList &columns, const SearchFilter &filter, std::optional<int> recycleState)
+QList<Row> ArticleDB::_search(const QStringList &columns, const SearchFilter &filter, std::optional<int> recycleState, Database *db)
 {
     const SearchCondition condition = _searchCondition(filter, recycleState);
-    return SessionDb::handle().select(selectFrom(columns, condition.where()), condition.arguments);
+    return SessionDb::dbOr(db).select(selectFrom(columns, condition.where()), condition.arguments);
 }
 
-QList<Article> ArticleDB::getListForSearch(const SearchFilter &filter, int recycleState)
+QList<Article> ArticleDB::getListForSearch(const SearchFilter &filter, int recycleState, Database *db)
 {
     QList<Article> out;
-    for (const Row &row : _search(_columnForSearch(), filter, recycleState))
+    for (const Row &row : _search(_columnForSearch(), filter, recycleState, db))
         out.append(articleSearchModelFromJson(row));
     return out;
 }
 
-QStringList ArticleDB::getUUIDListForSearch(const SearchFilter &filter)
+void ArticleDB::forEachSearchCandidate(Database &db, const SearchFilter &filter, int recycleState,
+                                       const std::optional<QString> &indexMatch, const std::function<bool(Article &&)> &visit)
+{
+    const SearchCondition condition = _searchCondition(filter, recycleState);
+    QString sql = selectFrom(_columnForSearch(), condition.where());
+    QVariantList arguments = condition.arguments;
+    if (indexMatch) {
+        // Two halves of one statement, so that the index and its mark come from one snapshot:
+        // what the index finds, and what it does not hold yet.
+        sql = selectFrom(_columnForSearch(), condition.where() + QStringLiteral(" AND id IN (SELECT rowid FROM article_search WHERE article_search MATCH ?)"))
+              + QStringLiteral(" UNION ALL ")
+              + selectFrom(_columnForSearch(), condition.where() + QStringLiteral(" AND id > (SELECT builtUpTo FROM article_search_progress)"));
+        arguments.append(*indexMatch);
+        arguments.append(condition.arguments);
+    }
+    Statement statement(db.handle(), sql);
+    statement.bindAll(arguments);
+    while (statement.step()) {
+        if (!visit(articleSearchModelFromJson(statement.row())))
+            return;
+    }
+}
+
+QStringList ArticleDB::getUUIDListForSearch(const SearchFilter &filter, Database *db)
 {
     QStringList out;
-    for (const Row &row : _search({QStringLiteral("uuid")}, filter, std::nullopt))
+    for (const Row &row : _search({QStringLiteral("uuid")}, filter, std::nullopt, db))
         out.append(RowDecode::requiredText(row, QStringLiteral("uuid")));
     return out;
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 class Database;
@@ -132,13 +133,20 @@ struct SearchCondition {
 // Without a recycle state only deleted rows are left out; a category or tag group restricts
 // the search to favourited articles.
 SearchCondition _searchCondition(const SearchFilter &filter, std::optional<int> recycleState);
-QList<Row> _search(const QStringList &columns, const SearchFilter &filter, std::optional<int> recycleState);
+QList<Row> _search(const QStringList &columns, const SearchFilter &filter, std::optional<int> recycleState,
+                   Database *db = nullptr);
 
 // Candidates in the given recycle state (0 outside, 1 inside the recycle bin), in the
 // database's order.
-QList<Article> getListForSearch(const SearchFilter &filter, int recycleState);
+QList<Article> getListForSearch(const SearchFilter &filter, int recycleState, Database *db = nullptr);
+// As getListForSearch, one row at a time, in id order, on db (a search's own connection), so
+// that only what the visitor keeps stays in memory. With an index query only the articles it
+// finds in the full-text index come, and every article the index does not hold yet; visit
+// returns false to stop.
+void forEachSearchCandidate(Database &db, const SearchFilter &filter, int recycleState, const std::optional<QString> &indexMatch,
+                            const std::function<bool(Article &&)> &visit);
 // uuids of the matching articles, recycled or not.
-QStringList getUUIDListForSearch(const SearchFilter &filter);
+QStringList getUUIDListForSearch(const SearchFilter &filter, Database *db = nullptr);
 Article articleSearchModelFromJson(const Row &row);
 
 } // namespace ArticleDB

@@ -1,5 +1,7 @@
 #include "db/schema.h"
 
+#include "db/article_search_index.h"
+
 #include "db/migration.h"
 #include "util/logger.h"
 
@@ -454,6 +456,7 @@ void SessionSchema::ensureQueryIndexes(Database &db)
             sql += QStringLiteral(" WHERE ") + index.where;
         db.execute(sql);
     }
+    ArticleSearchIndex::ensure(db);
 }
 
 Database::Schema SessionSchema::options()

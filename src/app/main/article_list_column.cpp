@@ -4,6 +4,7 @@
 #include "main/article_list_view.h"
 #include "main/tag_filter_slot.h"
 #include "main/mark_note_list_view.h"
+#include "main/search_result_view.h"
 #include "prefs/app_settings.h"
 #include "store/lists/app_state_controller.h"
 #include "store/lists/article_store.h"
@@ -49,7 +50,7 @@ QStringList titlesOf(const ShownListContent &content)
 ArticleListColumn::ArticleListColumn(QWidget *parent)
     : QWidget(parent), m_navigator(new Navigator(this)), m_toolBar(new ArticleList::ToolBar()), m_tagFilter(new TagFilterSlot()), m_slot(new QStackedWidget()),
       m_loading(loadingIndicator()), m_notStarted(new QWidget()), m_empty(emptyNotice(nullptr)), m_list(new QListWidget()), m_articles(new ArticleListView()),
-      m_markNotes(new MarkNoteListView())
+      m_markNotes(new MarkNoteListView()), m_searchResults(new SearchResultView())
 {
     setObjectName(QStringLiteral("articleListColumn"));
     auto *outer = new QVBoxLayout(this);
@@ -72,7 +73,7 @@ ArticleListColumn::ArticleListColumn(QWidget *parent)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setTextElideMode(Qt::ElideRight);
     for (QWidget *state : {m_loading, m_notStarted, m_empty, static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_articles),
-                            static_cast<QWidget *>(m_markNotes)})
+                            static_cast<QWidget *>(m_markNotes), static_cast<QWidget *>(m_searchResults)})
         m_slot->addWidget(state);
     layout->addWidget(m_slot, 1);
     m_navigator->setBasePage(page);
@@ -119,6 +120,9 @@ void ArticleListColumn::rebuild()
             m_slot->setCurrentWidget(m_notStarted);
         } else if (result->count() == 0) {
             m_slot->setCurrentWidget(m_empty);
+        } else if (SearchResultView::canShow(app->searchResult())) {
+            m_searchResults->show(app->searchResult());
+            m_slot->setCurrentWidget(m_searchResults);
         } else {
             showRows(titlesOf(*result), QStringLiteral("共 ") + QString::number(result->count()) + QStringLiteral(" 条搜索结果"));
         }

@@ -17,6 +17,7 @@ class Navigator;
 class QLabel;
 class QListWidget;
 class QStackedWidget;
+class SearchResultView;
 
 // The middle column: its toolbar, the tag filter slot and the list that the application state
 // chooses (a search result, the mark notes or the current article store). It has a navigator
@@ -32,6 +33,7 @@ public:
     ArticleList::ToolBar *toolBar() const { return m_toolBar; }
     TagFilterSlot *tagFilterSlot() const { return m_tagFilter; }
     MarkNoteListView *markNoteListView() const { return m_markNotes; }
+    SearchResultView *searchResultView() const { return m_searchResults; }
     // Taps on rows without content extract them on this road.
     void setLinkRoad(ArticleLinkRoad *road);
     // The page the list slot shows now: "loading", "notStarted", "empty" or "list".
@@ -53,5 +55,6 @@ private:
     QListWidget *m_list;
     ArticleListView *m_articles;
     MarkNoteListView *m_markNotes;
+    SearchResultView *m_searchResults;
     QPointer<ChangeNotifier> m_source;
 };

@@ -5,6 +5,7 @@
 #include "main/category_list_tool_bar.h"
 #include "main/pelto_app_drawer.h"
 #include "reader/reader_column.h"
+#include "main/search_page.h"
 #include "store/layout/main_layout_controller.h"
 #include "ui/controls/first_frame.h"
 #include "ui/overlays/ui_handover.h"
@@ -94,8 +95,28 @@ void MainLayout::place(bool animated)
 {
     const ColumnRects rects = columnRects(width(), height(), MainLayoutController::instance()->flags());
     moveColumn(m_menu, m_menuMove, rects.categoryMenu, animated);
+    placeSearchPage(rects.categoryMenu);
     moveColumn(m_list, m_listMove, rects.articleList, animated);
     moveColumn(m_reader, m_readerMove, rects.reader, animated);
+}
+
+// The search page lies over the category column while the flag is set; closing it drops it, so
+// the next one starts afresh.
+void MainLayout::placeSearchPage(const QRect &menu)
+{
+    const bool shown = MainLayoutController::instance()->showSearchPanel();
+    if (!shown) {
+        if (m_searchPage)
+            m_searchPage->deleteLater();
+        m_searchPage = nullptr;
+        return;
+    }
+    if (!m_searchPage) {
+        m_searchPage = new SearchPage(this);
+        m_searchPage->stackUnder(m_list);
+        m_searchPage->show();
+    }
+    m_searchPage->setGeometry(menu);
 }
 
 void MainLayout::moveColumn(QWidget *column, QPropertyAnimation *animation, const QRect &to, bool animated)

@@ -15,6 +15,7 @@ class ToolBar;
 class QPropertyAnimation;
 class ReaderColumn;
 class Route;
+class SearchPage;
 
 // The main screen: the left column, the article list column and the reader column in one
 // stack, placed by the column controller's flags and moved over 180 ms when they change.
@@ -39,6 +40,8 @@ public:
     CategoryListColumn *categoryMenuColumn() const { return m_menu; }
     ArticleListColumn *articleListColumn() const { return m_list; }
     ReaderColumn *readerColumn() const { return m_reader; }
+    // Shown over the left column while the search-panel flag is set; none otherwise.
+    SearchPage *searchPage() const { return m_searchPage; }
     // The columns cover the layout, which itself never paints: its first frame is the left
     // column's, which shows whenever the layout first builds.
     void runAfterFirstFrame(std::function<void()> fn);
@@ -52,6 +55,7 @@ protected:
 
 private:
     void place(bool animated);
+    void placeSearchPage(const QRect &menu);
     void moveColumn(QWidget *column, QPropertyAnimation *animation, const QRect &to, bool animated);
 
     bool m_requireLogin;
@@ -64,4 +68,5 @@ private:
     QPropertyAnimation *m_listMove;
     QPropertyAnimation *m_readerMove;
     QPointer<Route> m_drawer;
+    SearchPage *m_searchPage = nullptr;
 };

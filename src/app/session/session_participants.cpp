@@ -69,6 +69,7 @@ QString SessionParticipants::slotName(SessionSlot slot)
         "PackageInfo", "ExpiredArticles", "Settings", "UuidRepair", "ResponsiveLayout", "MessageTips",
         "Categories", "Tags", "SearchHistory", "SpeechPlayer", "ListStore", "MarkNotes",
         "ReaderThemes", "SyncState", "FileCache", "WelcomeArticle", "ListCounters", "LiveChannel",
+        "SearchIndex",
     };
     static_assert(std::size(names) == size_t(SessionSlot::Count));
     return QString::fromLatin1(names[size_t(slot)]);

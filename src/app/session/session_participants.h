@@ -35,6 +35,7 @@ enum class SessionSlot {
     WelcomeArticle,   // open on a first launch: create the welcome article (Store::newWelcomeArticle)
     ListCounters,     // open, login: load; logout: set every counter to 0
     LiveChannel,      // open (after the session renewal), login (not waited for): connect with the token
+    SearchIndex,      // open, login: index the library's text in the background; logout: stop first
     Count
 };
 

@@ -64,6 +64,7 @@ Task<> loadStoresOnOpen(SessionContext context)
     if (context.firstLaunch)
         co_await run(open, SessionSlot::WelcomeArticle, context);
     co_await run(open, SessionSlot::ListCounters, context);
+    co_await run(open, SessionSlot::SearchIndex, context);
 }
 
 Task<> renewSession()
@@ -89,7 +90,7 @@ Task<> loadStoresOnLogin(SessionContext context)
     static constexpr SessionSlot kInOrder[] = {SessionSlot::MessageTips, SessionSlot::Categories,  SessionSlot::Tags,
                                                SessionSlot::SearchHistory, SessionSlot::ListStore,  SessionSlot::MarkNotes,
                                                SessionSlot::ReaderThemes,  SessionSlot::SpeechPlayer, SessionSlot::SyncState,
-                                               SessionSlot::ListCounters};
+                                               SessionSlot::ListCounters, SessionSlot::SearchIndex};
     for (SessionSlot slot : kInOrder)
         co_await run(login, slot, context);
     detach(login, SessionSlot::FileCache, context);
@@ -166,6 +167,7 @@ Task<> Store::logout()
 {
     constexpr auto out = SessionPhase::Logout;
     const SessionContext context;
+    co_await run(out, SessionSlot::SearchIndex, context);
     co_await run(out, SessionSlot::SpeechPlayer, context);
     co_await profile().logout();
     Preference::changeAccount(QString());

@@ -25,6 +25,7 @@
 #include "store/marknote/mark_note_store.h"
 #include "main/list_menu_selection.h"
 #include "store/providers/search_history_provider.h"
+#include "store/search/search_index_builder.h"
 #include "store/providers/tag_provider.h"
 #include "store/providers/message_tip_store.h"
 #include "prefs/settings_provider.h"
@@ -108,6 +109,7 @@ void AppEntry::registerSessionParticipants()
     CategoryProvider::registerSessionParticipant();
     TagProvider::registerSessionParticipant();
     SearchHistoryProvider::registerSessionParticipant();
+    SearchIndexBuilder::registerSessionParticipant();
     AppStateController::registerSessionParticipant();
     ListMetadataManager::registerSessionParticipant();
     MarkNoteStoreManager::registerSessionParticipant();

@@ -1,5 +1,7 @@
 #include "sql/database.h"
 
+#include "sql/bigram_tokenizer.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -80,6 +82,7 @@ std::unique_ptr<Database> Database::open(const QString &path, const Schema &sche
 void Database::configure()
 {
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    BigramTokenizer::registerOn(m_db);
     scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     execute(QStringLiteral("PRAGMA synchronous=FULL"));
     // Long list reads page through the file; mapped pages spare a read call and a copy each.

@@ -252,10 +252,12 @@ Article ArticleStore::fromLink(const QString &link)
     return fresh;
 }
 
-QList<ArticleSearchResult> ArticleStore::search(const ArticleDB::SearchFilter &filter, int recycleState)
+void ArticleStore::search(Database &db, const ArticleDB::SearchFilter &filter, int recycleState,
+                          const std::optional<QString> &indexMatch, const std::function<bool(ArticleSearchResult &&)> &visit)
 {
-    QList<ArticleSearchResult> results;
-    for (Article &article : ArticleDB::getListForSearch(filter, recycleState))
-        results.append(ArticleSearchResult{std::move(article), std::nullopt, std::nullopt, std::nullopt});
-    return results;
+    ArticleDB::forEachSearchCandidate(db, filter, recycleState, indexMatch, [&visit](Article &&article) {
+        ArticleSearchResult result;
+        result.article = std::move(article);
+        return visit(std::move(result));
+    });
 }

@@ -94,8 +94,10 @@ public:
     static std::optional<Article> getOneByUUID(const QString &uuid);
     // The saved article with that link (trimmed), else a new unsaved one holding the link.
     static Article fromLink(const QString &link);
-    // The candidates of an article search, without matches yet.
-    static QList<ArticleSearchResult> search(const ArticleDB::SearchFilter &filter, int recycleState);
+    // The candidates of an article search, without matches yet, one at a time on db (the
+    // search's own connection); see ArticleDB::forEachSearchCandidate.
+    static void search(Database &db, const ArticleDB::SearchFilter &filter, int recycleState,
+                       const std::optional<QString> &indexMatch, const std::function<bool(ArticleSearchResult &&)> &visit);
 
 protected:
     struct RowsQuery {

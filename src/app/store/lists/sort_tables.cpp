@@ -89,6 +89,25 @@ ArticleSearchResultSortIndicator ArticleSearchResultSortIndicators::titlePinyin(
     return searchColumn(ArticleSortIndicators::titlePinyin());
 }
 
+MarkNoteSearchResultSortIndicator MarkNoteSearchResultSortIndicators::relevance()
+{
+    return MarkNoteSearchResultSortIndicator(
+        QStringLiteral("默认"), QString(),
+        [](const MarkNoteSearchResult &a, const MarkNoteSearchResult &b) {
+            const int byScore = threeWay(a.score(), b.score());
+            return byScore != 0 ? byScore : threeWay(a.markNote.id.value_or(0), b.markNote.id.value_or(0));
+        },
+        [](const MarkNoteSearchResult &r) { return r.markNote.createdAt; });
+}
+
+MarkNoteSearchResultSortIndicator MarkNoteSearchResultSortIndicators::createdAt()
+{
+    return MarkNoteSearchResultSortIndicator(
+        QStringLiteral("标注时间"), QStringLiteral("createdAt"),
+        [](const MarkNoteSearchResult &a, const MarkNoteSearchResult &b) { return threeWay(a.markNote.createdAt, b.markNote.createdAt); },
+        [](const MarkNoteSearchResult &r) { return r.markNote.createdAt; });
+}
+
 qint64 fakeSortPlaceholderDate()
 {
     // Qt has no year 0: astronomical year 0 is 1 BC, which QDate calls -1.
@@ -163,6 +182,14 @@ SupportedSortOptions<ArticleSearchResult> &SortTables::searchArticleList()
         QStringLiteral("search_article"),
         {ArticleSearchResultSortIndicators::relevance(), ArticleSearchResultSortIndicators::createdAt(),
          ArticleSearchResultSortIndicators::lastReadAt(), ArticleSearchResultSortIndicators::titlePinyin()});
+    return table;
+}
+
+SupportedSortOptions<MarkNoteSearchResult> &SortTables::searchMarkNoteList()
+{
+    static SupportedSortOptions<MarkNoteSearchResult> table(
+        QStringLiteral("search_marknote"),
+        {MarkNoteSearchResultSortIndicators::relevance(), MarkNoteSearchResultSortIndicators::createdAt()});
     return table;
 }
 

@@ -4,10 +4,12 @@
 #include "model/mark_note.h"
 #include "store/lists/article_search_result.h"
 #include "store/lists/column_sort_indicator.h"
+#include "store/marknote/mark_note_search_result.h"
 
 using ArticleSortIndicator = ColumnSortIndicator<Article>;
 using ArticleSearchResultSortIndicator = ColumnSortIndicator<ArticleSearchResult>;
 using MarkNoteSortIndicator = ColumnSortIndicator<MarkNote>;
+using MarkNoteSearchResultSortIndicator = ColumnSortIndicator<MarkNoteSearchResult>;
 
 // The sort columns of articles. Times compare by instant, the title by its pinyin in
 // code-unit order; the title column shows the creation time.
@@ -28,6 +30,12 @@ ArticleSearchResultSortIndicator lastReadAt();
 ArticleSearchResultSortIndicator titlePinyin();
 } // namespace ArticleSearchResultSortIndicators
 
+// The columns of mark-note search results: "默认" orders by search score, then row id.
+namespace MarkNoteSearchResultSortIndicators {
+MarkNoteSearchResultSortIndicator relevance();
+MarkNoteSearchResultSortIndicator createdAt(); // "标注时间"
+} // namespace MarkNoteSearchResultSortIndicators
+
 // The date every record shows under the placeholder column: 1 January of year 0, local
 // midnight.
 qint64 fakeSortPlaceholderDate();
@@ -41,4 +49,5 @@ SupportedSortOptions<Article> &withMarkNoteArticleList(); // "withMarkNote"
 SupportedSortOptions<Article> &recycledArticleList();     // "recyclebin"
 SupportedSortOptions<ArticleSearchResult> &searchArticleList(); // "search_article"
 SupportedSortOptions<MarkNote> &markNoteList();           // "marknote_all"
+SupportedSortOptions<MarkNoteSearchResult> &searchMarkNoteList(); // "search_marknote"
 } // namespace SortTables

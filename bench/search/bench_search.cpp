@@ -1,0 +1,194 @@
+// Search at the scale of a real library: the time from starting a search to its shown result
+// and the longest stall of the UI thread's event loop meanwhile (the longest gap between turns
+// of a 1 ms timer, and the UI thread's own CPU time in its busiest gap, which is what our code
+// held the loop up for on a loaded machine), for one-word and three-word
+// queries with and without a category filter, on the 100,000-article library of bench/scale
+// (made there on first use). The full-text index is built first and its build time reported.
+// Run by hand: bench_search [--root folder] [--runs n] [number of articles]   (default 100000)
+
+#include "library_generator.h"
+
+#include "db/article_search_index.h"
+#include "db/session_database.h"
+#include "prefs/preference.h"
+#include "store/lists/app_state_controller.h"
+#include "store/search/search_panel_controller.h"
+#include "util/app_paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Query {
+    const char *label;
+    QString text;
+    bool byCategory;
+};
+
+struct Run {
+    double shownMs = 0;
+    double stallMs = 0;
+    double startMs = 0; // the synchronous part on the UI thread
+    double busyMs = 0;  // the longest gap's CPU time on the UI thread
+    int results = 0;
+};
+
+// CPU time of the calling thread: a gap between two ticks in which the UI thread itself was
+// busy is work that held the loop up; the rest of a gap is the machine not running it.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return values[at];
+}
+
+qint64 peakRssKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// One search as the page starts it, on the real event loop; a 1 ms timer measures how long
+// the loop goes without turning.
+Run searchOnce(SearchPanelController &panel, const QString &query)
+{
+    Run run;
+    QElapsedTimer clock;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(1);
+    double longest = 0;
+    double busiest = 0;
+    double cpuAtTick = threadCpuMs();
+    const auto tick = [&] {
+        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+        const double cpu = threadCpuMs();
+        busiest = std::max(busiest, cpu - cpuAtTick);
+        cpuAtTick = cpu;
+    };
+    QObject::connect(&ticker, &QTimer::timeout, tick);
+    QEventLoop loop;
+    clock.start();
+    sinceTick.start();
+    ticker.start();
+    QElapsedTimer start;
+    start.start();
+    if (!panel.startSearch(query))
+        return run;
+    run.startMs = double(start.nsecsElapsed()) / 1e6;
+    tick();
+    ShownListContent *result = AppStateController::instance()->searchResult();
+    QObject::connect(result, &ChangeNotifier::changed, &loop, [&] {
+        if (result->state() == ShownListContent::State::Done)
+            loop.quit();
+    });
+    if (result->state() != ShownListContent::State::Done)
+        loop.exec();
+    // Shown: the article column takes the result on this turn of the loop.
+    run.shownMs = double(clock.nsecsElapsed()) / 1e6;
+    tick();
+    run.stallMs = longest;
+    run.busyMs = busiest;
+    run.results = result->count();
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QString root = QDir(QDir::tempPath()).filePath(QStringLiteral("lanternquill-bench-libraries"));
+    int articles = 100'000;
+    int runs = 20;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--root") && i + 1 < args.size())
+            root = args.at(++i);
+        else if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
+            runs = args.at(++i).toInt();
+        else
+            articles = args.at(i).toInt();
+    }
+    QStandardPaths::setTestModeEnabled(true);
+    const QString folder = BenchLibrary::ensureDataFolder(root, articles);
+    AppPaths::setDataRootOverride(folder);
+    Preference::changeAccount(QString(), false);
+    Preference::init();
+    SessionDb::initDatabase(BenchLibrary::databasePath(folder));
+
+    QElapsedTimer build;
+    build.start();
+    int batches = 0;
+    while (!ArticleSearchIndex::indexNextBatch(SessionDb::handle(), 1'000))
+        ++batches;
+    if (batches > 0)
+        std::printf("index built: %d batches in %.1f s\n", batches, double(build.elapsed()) / 1000);
+    const QString category = SessionDb::handle().scalar(QStringLiteral("SELECT uuid FROM category ORDER BY sortIndex LIMIT 1")).toString();
+
+    const QList<Query> queries{
+        {"one word (title word)", QStringLiteral("花园"), false},
+        {"one word, category", QStringLiteral("花园"), true},
+        {"three words", QStringLiteral("花园 季节 river"), false},
+        {"three words, category", QStringLiteral("花园 季节 river"), true},
+        {"rare word, 2 CJK", QStringLiteral("沙漠"), false},
+        {"rare Latin word", QStringLiteral("zeppelin"), false},
+        {"rare word, category", QStringLiteral("沙漠"), true},
+    };
+    std::printf("%d articles, %d runs per query\n", articles, runs);
+    std::printf("%-26s %8s %9s %9s %9s %11s %11s %11s\n", "query", "results", "p50 ms", "p95 ms", "max ms", "gap max ms",
+                "busy max ms", "start max ms");
+    for (const Query &query : queries) {
+        SearchPanelController panel;
+        if (query.byCategory)
+            panel.categoryFilter()->addOrRemove(category);
+        std::vector<double> shown;
+        double stall = 0;
+        double startPart = 0;
+        double busy = 0;
+        int results = 0;
+        for (int i = 0; i < runs; ++i) {
+            const Run run = searchOnce(panel, query.text);
+            shown.push_back(run.shownMs);
+            stall = std::max(stall, run.stallMs);
+            startPart = std::max(startPart, run.startMs);
+            busy = std::max(busy, run.busyMs);
+            results = run.results;
+        }
+        std::printf("%-26s %8d %9.1f %9.1f %9.1f %11.1f %11.1f %11.1f\n", query.label, results, percentile(shown, 0.5),
+                    percentile(shown, 0.95), percentile(shown, 1.0), stall, busy, startPart);
+        std::fflush(stdout);
+        AppStateController::instance()->setSearchResult(QString(), nullptr);
+    }
+    std::printf("peak resident memory: %lld MiB\n", peakRssKiB() / 1024);
+    SessionDb::close();
+    return 0;
+}

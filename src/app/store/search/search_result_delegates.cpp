@@ -1,0 +1,209 @@
+#include "store/search/search_result_delegates.h"
+
+#include "store/search/search_engine.h"
+
+#include <QCoroSignal>
+#include <QThreadPool>
+
+namespace {
+
+template<typename T>
+void sortBy(QList<T> &list, const ColumnSortIndicator<T> &column, bool descending)
+{
+    if (descending) {
+        SearchEngine::sortDescending(list, column);
+        return;
+    }
+    std::stable_sort(list.begin(), list.end(), [&column](const T &a, const T &b) { return column.compare(a, b) < 0; });
+}
+
+// Waits until the list of the result has arrived; false when the result went meanwhile.
+template<typename R>
+Task<bool> waitUntilDone(QPointer<R> result)
+{
+    while (result && result->state() != ShownListContent::State::Done)
+        co_await qCoro(result.data(), &ChangeNotifier::changed);
+    co_return bool(result);
+}
+
+} // namespace
+
+ArticleSearchDelegates::ArticleSearchDelegates(ArticleSearchResultSortIndicator column, QString query, int fields,
+                                               SearchOptionsController *options)
+    : m_column(std::move(column)), m_query(std::move(query)), m_fields(fields), m_options(options)
+{
+    m_keyword.build(m_query);
+}
+
+// A large list is let go on the worker pool: freeing tens of thousands of rows would hold up
+// the window that just shows the next result.
+ArticleSearchDelegates::~ArticleSearchDelegates()
+{
+    if (m_results.size() < 1'000)
+        return;
+    QThreadPool::globalInstance()->start([released = std::move(m_results)]() mutable { released.clear(); });
+}
+
+QString ArticleSearchDelegates::titleAt(int row) const
+{
+    return m_results.at(row).article.effectiveTitle();
+}
+
+const HighlightedText &ArticleSearchDelegates::shownTitleAt(int row)
+{
+    ArticleSearchResult &result = m_results[row];
+    if (!result.shownTitle)
+        result.shownTitle = SearchHighlight::buildHighlightTitle(result.article.effectiveTitle(), result.titleMatches);
+    return *result.shownTitle;
+}
+
+const HighlightedText &ArticleSearchDelegates::snippetAt(int row)
+{
+    ArticleSearchResult &result = m_results[row];
+    if (!result.snippet) {
+        if (result.summaryMatches && !result.summaryMatches->isEmpty())
+            result.snippet = SearchHighlight::buildHighlightText(result.article.summary, result.summaryMatches);
+        else
+            result.snippet = SearchHighlight::buildHighlightText(result.article.contextText.value_or(QString()), result.contentMatches);
+    }
+    return *result.snippet;
+}
+
+void ArticleSearchDelegates::resort(ArticleSearchResultSortIndicator column, bool descending)
+{
+    m_column = std::move(column);
+    m_descending = descending;
+    supportedSortOptions().saveSortOption({m_column, m_descending});
+    sortBy(m_results, m_column, m_descending);
+    Q_EMIT changed();
+}
+
+void ArticleSearchDelegates::setResults(QList<ArticleSearchResult> results)
+{
+    m_results = std::move(results);
+    m_state = State::Done;
+    Q_EMIT changed();
+}
+
+int ArticleSearchDelegates::fields() const
+{
+    return m_options ? m_options->fields() : m_fields;
+}
+
+Task<bool> ArticleSearchDelegates::waitForList()
+{
+    return waitUntilDone(QPointer<ArticleSearchDelegates>(this));
+}
+
+Task<std::optional<Article>> ArticleSearchDelegates::updateObjectByID(qint64 id, ArticleUpdater updater)
+{
+    const QPointer<ArticleSearchDelegates> self(this);
+    const bool ready = co_await waitForList();
+    if (!ready || !self || !updater)
+        co_return std::nullopt;
+    co_return applyUpdate(id, updater);
+}
+
+std::optional<Article> ArticleSearchDelegates::applyUpdate(qint64 id, const ArticleUpdater &updater)
+{
+    for (ArticleSearchResult &result : m_results) {
+        if (result.article.id != id)
+            continue;
+        updater(result.article);
+        result.makeSearchMatches(fields(), m_keyword);
+        result.clearDisplayParts();
+        Q_EMIT changed();
+        return result.article;
+    }
+    return std::nullopt;
+}
+
+Task<QList<qint64>> ArticleSearchDelegates::getAllID()
+{
+    const QPointer<ArticleSearchDelegates> self(this);
+    const bool ready = co_await waitForList();
+    QList<qint64> ids;
+    if (!ready || !self)
+        co_return ids;
+    for (const ArticleSearchResult &result : std::as_const(m_results))
+        ids.append(result.article.id.value_or(0));
+    co_return ids;
+}
+
+MarkNoteSearchDelegates::MarkNoteSearchDelegates(MarkNoteSearchResultSortIndicator column, std::function<void(QString)> onMarkNoteDeleted)
+    : m_column(std::move(column)), m_onMarkNoteDeleted(std::move(onMarkNoteDeleted))
+{
+}
+
+QString MarkNoteSearchDelegates::titleAt(int row) const
+{
+    return m_results.at(row).markNote.text;
+}
+
+const HighlightedText &MarkNoteSearchDelegates::highlightedTextAt(int row)
+{
+    MarkNoteSearchResult &result = m_results[row];
+    if (!result.highlightedText)
+        result.highlightedText = SearchHighlight::buildHighlightText(result.markNote.text, result.textMatches);
+    return *result.highlightedText;
+}
+
+const HighlightedText &MarkNoteSearchDelegates::highlightedNoteAt(int row)
+{
+    MarkNoteSearchResult &result = m_results[row];
+    if (!result.highlightedNote)
+        result.highlightedNote = SearchHighlight::buildHighlightText(result.markNote.note, result.noteMatches);
+    return *result.highlightedNote;
+}
+
+void MarkNoteSearchDelegates::resort(MarkNoteSearchResultSortIndicator column, bool descending)
+{
+    m_column = std::move(column);
+    m_descending = descending;
+    supportedSortOptions().saveSortOption({m_column, m_descending});
+    sortBy(m_results, m_column, m_descending);
+    Q_EMIT changed();
+}
+
+void MarkNoteSearchDelegates::setResults(std::optional<QList<MarkNoteSearchResult>> results)
+{
+    m_failed = !results;
+    m_results = results.value_or(QList<MarkNoteSearchResult>());
+    m_state = State::Done;
+    Q_EMIT changed();
+}
+
+void MarkNoteSearchDelegates::markNoteDeleted(const QString &uuid)
+{
+    m_results.removeIf([&uuid](const MarkNoteSearchResult &r) { return r.markNote.uuid == uuid; });
+    Q_EMIT changed();
+    if (m_onMarkNoteDeleted)
+        m_onMarkNoteDeleted(uuid);
+}
+
+Task<bool> MarkNoteSearchDelegates::waitForList()
+{
+    return waitUntilDone(QPointer<MarkNoteSearchDelegates>(this));
+}
+
+Task<> MarkNoteSearchDelegates::removeByIDs(QList<qint64> ids)
+{
+    const QPointer<MarkNoteSearchDelegates> self(this);
+    const bool ready = co_await waitForList();
+    if (!ready || !self)
+        co_return;
+    m_results.removeIf([&ids](const MarkNoteSearchResult &r) { return r.markNote.id && ids.contains(*r.markNote.id); });
+    Q_EMIT changed();
+}
+
+Task<QList<qint64>> MarkNoteSearchDelegates::getAllID()
+{
+    const QPointer<MarkNoteSearchDelegates> self(this);
+    const bool ready = co_await waitForList();
+    QList<qint64> ids;
+    if (!ready || !self)
+        co_return ids;
+    for (const MarkNoteSearchResult &result : std::as_const(m_results))
+        ids.append(result.markNote.id.value_or(0));
+    co_return ids;
+}

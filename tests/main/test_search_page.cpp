@@ -1,0 +1,184 @@
+#include "main/search_page.h"
+
+#include "db/session_database.h"
+#include "notices/toast.h"
+#include "prefs/preference.h"
+#include "prefs/settings_provider.h"
+#include "store/layout/main_layout_controller.h"
+#include "store/lists/app_state_controller.h"
+#include "store/providers/category_provider.h"
+#include "store/providers/search_history_provider.h"
+#include "store/search/search_panel_controller.h"
+#include "support/test_env.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+QStringList history()
+{
+    QStringList names;
+    for (const SearchHistory &entry : SearchHistoryProvider::instance()->list())
+        names.append(entry.name);
+    return names;
+}
+
+template<typename W>
+W *childWithText(QWidget *root, const QString &text)
+{
+    for (W *widget : root->findChildren<W *>()) {
+        if (widget->text() == text && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+// The shown chip of that text is there and enabled or not, as asked.
+bool chipEnabled(QWidget *root, const QString &text, bool enabled)
+{
+    const QLabel *chip = childWithText<QLabel>(root, text);
+    return chip && chip->isEnabled() == enabled;
+}
+
+void typeSlowly(QLineEdit *field, const QString &text, int gapMs)
+{
+    for (QChar c : text) {
+        QTest::keyClick(field, c.toLatin1());
+        QTest::qWait(gapMs);
+    }
+}
+
+} // namespace
+
+class TestSearchPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<TestEnv>();
+        Preference::changeAccount(QString(), false);
+        Preference::init();
+        SettingsProvider::instance()->reload();
+        SessionDb::initDatabase(m_env->filePath(QStringLiteral("page.db")));
+        SearchHistoryProvider::instance()->load();
+        CategoryProvider::instance()->load(true);
+        m_toasts.clear();
+        ToastCenter::instance().setPresenter([this](const ToastRequest &request) { m_toasts.append(request.message); });
+    }
+    void cleanup()
+    {
+        AppStateController::instance()->setSearchResult(QString(), nullptr);
+        SearchHistoryProvider::instance()->reset();
+        SessionDb::close();
+        m_env.reset();
+    }
+
+    void testWideTypingWithinThePauseRunsOneSearch()
+    {
+        MainLayoutController::setContext(this, QSize(1000, 700));
+        SearchPage page;
+        page.resize(300, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(page.queryField()->hasFocus());
+        typeSlowly(page.queryField(), QStringLiteral("abc"), 150);
+        QVERIFY(history().isEmpty());
+        QTRY_COMPARE(history(), QStringList{QStringLiteral("abc")});
+        QTest::qWait(SearchPage::kDebounceMs + 100);
+        QCOMPARE(history(), QStringList{QStringLiteral("abc")});
+        QCOMPARE(AppStateController::instance()->name(), QStringLiteral("包含\"abc\"的文章"));
+    }
+
+    void testNarrowSearchesOnlyOnSubmit()
+    {
+        MainLayoutController::setContext(this, QSize(600, 700));
+        SearchPage page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::qWait(300);
+        QTest::keyClicks(page.queryField(), QStringLiteral("abc"));
+        QTest::qWait(SearchPage::kDebounceMs + 200);
+        QVERIFY(history().isEmpty());
+        QTest::keyClick(page.queryField(), Qt::Key_Return);
+        QCOMPARE(history(), QStringList{QStringLiteral("abc")});
+        QCOMPARE(page.lastQuery(), QStringLiteral("abc"));
+    }
+
+    void testTheLastFieldStaysTicked()
+    {
+        MainLayoutController::setContext(this, QSize(1000, 700));
+        SearchPage page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        for (const QString &name : {QStringLiteral("标题"), QStringLiteral("正文")})
+            childWithText<QCheckBox>(&page, name)->click();
+        QCOMPARE(page.panel()->options()->fields(), SearchFields::kSummary);
+        QCheckBox *summary = childWithText<QCheckBox>(&page, QStringLiteral("摘要"));
+        summary->click();
+        QVERIFY(summary->isChecked());
+        QCOMPARE(page.panel()->options()->fields(), SearchFields::kSummary);
+        QTRY_COMPARE(m_toasts, QStringList{QStringLiteral("必须搜索至少一个字段")});
+        // Marks have no fields to choose.
+        page.panel()->options()->setSearchType(SearchType::MarkNote);
+        QVERIFY(!childWithText<QCheckBox>(&page, QStringLiteral("摘要")));
+    }
+
+    void testModeAllMakesNoCategoryInert()
+    {
+        MainLayoutController::setContext(this, QSize(1000, 700));
+        CategoryProvider::instance()->create(QStringLiteral("历史"), QColor(Qt::red));
+        SearchPage page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QLabel *none = childWithText<QLabel>(&page, QStringLiteral("无分类文章"));
+        QVERIFY(chipEnabled(&page, QStringLiteral("无分类文章"), true));
+        QTest::mouseClick(none, Qt::LeftButton);
+        SelectableFilterController *filter = page.panel()->categoryFilter();
+        QVERIFY(filter->includeNoValues());
+        filter->setMode(ArrayMatch::All);
+        QTRY_VERIFY(chipEnabled(&page, QStringLiteral("无分类文章"), false));
+        QVERIFY(!filter->includeNoValues());
+        QTest::mouseClick(childWithText<QLabel>(&page, QStringLiteral("无分类文章")), Qt::LeftButton);
+        QVERIFY(!filter->includeNoValues());
+        filter->setMode(ArrayMatch::Any);
+        // Back in Any, the chip shows the choice it had.
+        QTRY_VERIFY(chipEnabled(&page, QStringLiteral("无分类文章"), true));
+        QVERIFY(filter->includeNoValues());
+    }
+
+    void testHistoryChipFillsTheFieldAndLongPressRemovesIt()
+    {
+        MainLayoutController::setContext(this, QSize(600, 700));
+        SearchHistoryProvider::instance()->add(QStringLiteral("旧词"));
+        SearchPage page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(!childWithText<QLabel>(&page, QStringLiteral("无历史记录")));
+        QLabel *chip = childWithText<QLabel>(&page, QStringLiteral("旧词"));
+        QVERIFY(chip);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QCOMPARE(page.queryField()->text(), QStringLiteral("旧词"));
+        const QPointer<QLabel> held(chip);
+        QTest::mousePress(chip, Qt::LeftButton);
+        QTest::qWait(700);
+        // The hold removed the entry, and its chip went with it.
+        if (held)
+            QTest::mouseRelease(held, Qt::LeftButton);
+        QTRY_VERIFY(history().isEmpty());
+        QTRY_VERIFY(childWithText<QLabel>(&page, QStringLiteral("无历史记录")));
+        QCOMPARE(SessionDb::handle().scalar(QStringLiteral("SELECT count(*) FROM search_history")).toInt(), 0);
+    }
+
+private:
+    std::unique_ptr<TestEnv> m_env;
+    QStringList m_toasts;
+};
+
+QTEST_MAIN(TestSearchPage)
+#include "test_search_page.moc"

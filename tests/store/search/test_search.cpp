@@ -1,0 +1,219 @@
+#include "search_fixture.h"
+
+#include "store/lists/app_state_controller.h"
+#include "store/search/search_panel_controller.h"
+#include "store/search/search_result_delegates.h"
+#include "support/await_task.h"
+
+#include <QTest>
+
+namespace {
+
+ShownListContent *shown()
+{
+    return AppStateController::instance()->searchResult();
+}
+
+ArticleSearchDelegates *shownArticles()
+{
+    auto *result = dynamic_cast<ArticleSearchDelegates *>(shown());
+    if (result)
+        (void)QTest::qWaitFor([result] { return result->state() == ShownListContent::State::Done; });
+    return result;
+}
+
+QList<qint64> idsOf(const ArticleSearchDelegates &result)
+{
+    QList<qint64> ids;
+    for (const ArticleSearchResult &r : result.results())
+        ids.append(*r.article.id);
+    return ids;
+}
+
+} // namespace
+
+class TestSearch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { AppStateController::instance()->setSearchResult(QString(), nullptr); }
+
+    void testNothingToSearchRecordsNothing()
+    {
+        SearchFixture fx;
+        SearchPanelController panel;
+        QVERIFY(!panel.startSearch(QString()));
+        // The include flag only counts in mode Any.
+        panel.categoryFilter()->setIncludeNoValues(true);
+        panel.categoryFilter()->setMode(ArrayMatch::All);
+        QVERIFY(!panel.categoryFilter()->includeNoValues());
+        QVERIFY(!panel.startSearch(QString()));
+        QVERIFY(SearchHistoryProvider::instance()->list().isEmpty());
+        QVERIFY(shown() == nullptr);
+        panel.categoryFilter()->setMode(ArrayMatch::Any);
+        QVERIFY(panel.categoryFilter()->includeNoValues());
+        QVERIFY(panel.startSearch(QString()));
+    }
+
+    void testScoresOrderAndTiesByID()
+    {
+        SearchFixture fx;
+        const qint64 five = fx.insert({QStringLiteral("河流 之城"), QStringLiteral("<p>河流 河流</p><p>河流</p>")});
+        const qint64 four = fx.insert({QStringLiteral("山"), QStringLiteral("<p>无关</p>"), QStringLiteral("河流与河流")});
+        const qint64 tieLow = fx.insert({QStringLiteral("一"), QStringLiteral("<p>河流</p>")});
+        const qint64 tieHigh = fx.insert({QStringLiteral("二"), QStringLiteral("<p>河流</p>")});
+        fx.insert({QStringLiteral("无"), QStringLiteral("<p>沙漠</p>")});
+        SearchPanelController panel;
+        QVERIFY(panel.startSearch(QStringLiteral("河流")));
+        QCOMPARE(AppStateController::instance()->name(), QStringLiteral("包含\"河流\"的文章"));
+        ArticleSearchDelegates *result = shownArticles();
+        QVERIFY(result);
+        QCOMPARE(idsOf(*result), (QList<qint64>{five, four, tieHigh, tieLow}));
+        QCOMPARE(result->resultAt(0).score(), 5);
+        QCOMPARE(result->resultAt(1).score(), 4);
+        // The summary matched, so the snippet shows it although the text did not.
+        QCOMPARE(SearchHighlight::plainText(result->snippetAt(1)), QStringLiteral("河流与河流"));
+        QCOMPARE(SearchHistoryProvider::instance()->list().first().name, QStringLiteral("河流"));
+    }
+
+    void testOnlyTheChosenFieldsAreSearched()
+    {
+        SearchFixture fx;
+        fx.insert({QStringLiteral("abc 在标题"), QStringLiteral("<p>正文</p>"), QStringLiteral("摘要")});
+        const qint64 inSummary = fx.insert({QStringLiteral("标题"), QStringLiteral("<p>正文 abc</p>"), QStringLiteral("摘要 ABC")});
+        SearchPanelController panel;
+        panel.options()->setSearchTitle(false);
+        panel.options()->setSearchContent(false);
+        QCOMPARE(panel.options()->fields(), SearchFields::kSummary);
+        QVERIFY(panel.startSearch(QStringLiteral("abc")));
+        ArticleSearchDelegates *result = shownArticles();
+        QCOMPARE(idsOf(*result), QList<qint64>{inSummary});
+        QVERIFY(!result->resultAt(0).contentMatches);
+        QVERIFY(!result->resultAt(0).titleMatches);
+    }
+
+    void testRecycleBinAndCategoryFilter()
+    {
+        SearchFixture fx;
+        const QString category = QStringLiteral("cat-1");
+        const qint64 recycled = fx.insert({QStringLiteral("旧"), QStringLiteral("<p>x</p>"), {}, 0, 1, {category}});
+        fx.insert({QStringLiteral("新"), QStringLiteral("<p>x</p>"), {}, 0, 0, {category}});
+        fx.insert({QStringLiteral("未收藏"), QStringLiteral("<p>x</p>"), {}, -1, 1, {category}});
+        SearchPanelController panel;
+        panel.options()->setSearchType(SearchType::RecycleBin);
+        panel.categoryFilter()->addOrRemove(category);
+        QVERIFY(panel.startSearch(QString()));
+        QCOMPARE(AppStateController::instance()->name(), QStringLiteral("搜索回收站"));
+        ArticleSearchDelegates *result = shownArticles();
+        QVERIFY(result->recycled());
+        QCOMPARE(idsOf(*result), QList<qint64>{recycled});
+        // An empty query records nothing.
+        QVERIFY(SearchHistoryProvider::instance()->list().isEmpty());
+    }
+
+    void testMarkNoteScoreAndFieldsIgnored()
+    {
+        SearchFixture fx;
+        const QString article = fx.uuidOf(fx.insert({QStringLiteral("文章"), QStringLiteral("<p>t</p>")}));
+        const qint64 two = fx.addMark(article, QStringLiteral("x 与 x"), QString());
+        const qint64 three = fx.addMark(article, QStringLiteral("x"), QStringLiteral("x 和 X"));
+        fx.addMark(article, QStringLiteral("无"), QStringLiteral("无"));
+        SearchPanelController panel;
+        panel.options()->setSearchType(SearchType::MarkNote);
+        panel.options()->setFields(SearchFields::kTitle);
+        QVERIFY(panel.startSearch(QStringLiteral("x")));
+        QCOMPARE(AppStateController::instance()->name(), QStringLiteral("包含\"x\"的标注"));
+        auto *result = dynamic_cast<MarkNoteSearchDelegates *>(shown());
+        QVERIFY(result);
+        QTRY_VERIFY(result->state() == ShownListContent::State::Done);
+        QCOMPARE(result->count(), 2);
+        QCOMPARE(*result->resultAt(0).markNote.id, three);
+        QCOMPARE(result->resultAt(0).score(), 3);
+        QCOMPARE(*result->resultAt(1).markNote.id, two);
+        QCOMPARE(result->resultAt(0).markNote.title, QStringLiteral("文章"));
+        awaitTask(result->removeByIDs({three}));
+        QCOMPARE(result->count(), 1);
+    }
+
+    void testBrokenKeyword()
+    {
+        SearchFixture fx;
+        fx.insert({QStringLiteral("a"), QStringLiteral("<p>a</p>")});
+        SearchPanelController panel;
+        // Articles: nothing is published and the shown result stays.
+        QVERIFY(!panel.startSearch(QStringLiteral("{2}")));
+        QVERIFY(shown() == nullptr);
+        // Mark notes: the result is published and fails, which lists nothing.
+        panel.options()->setSearchType(SearchType::MarkNote);
+        QVERIFY(panel.startSearch(QStringLiteral("{2}")));
+        auto *result = dynamic_cast<MarkNoteSearchDelegates *>(shown());
+        QTRY_VERIFY(result->state() == ShownListContent::State::Done);
+        QVERIFY(result->failed());
+        QCOMPARE(result->count(), 0);
+        QCOMPARE(SearchHistoryProvider::instance()->list().size(), 1);
+    }
+
+    void testEditedArticleStaysListedWithoutHighlight()
+    {
+        SearchFixture fx;
+        const qint64 id = fx.insert({QStringLiteral("标题"), QStringLiteral("<p>hello river</p>"), QStringLiteral("river 摘要")});
+        SearchPanelController panel;
+        QVERIFY(panel.startSearch(QStringLiteral("river")));
+        ArticleSearchDelegates *result = shownArticles();
+        QCOMPARE(result->count(), 1);
+        QVERIFY(result->snippetAt(0).size() > 1);
+        const std::optional<Article> changed = awaitTask(result->updateObjectByID(id, [](Article &a) {
+            a.contextText = QStringLiteral("hello lake");
+            a.summary.clear();
+        }));
+        QVERIFY(changed);
+        QCOMPARE(result->count(), 1);
+        QVERIFY(!result->resultAt(0).summaryMatches);
+        QVERIFY(result->resultAt(0).contentMatches->isEmpty());
+        QCOMPARE(result->snippetAt(0), (HighlightedText{{QStringLiteral("hello lake"), false}}));
+        QVERIFY(!awaitTask(result->updateObjectByID(id + 100, [](Article &) {})));
+    }
+
+    // Cutting the plain text of a found article changes neither its snippet nor its score.
+    void testKeptTextGivesTheSameSnippet()
+    {
+        const QString filler = QStringLiteral("城市的河流两岸 ");
+        QString longText;
+        for (int i = 0; i < 400; ++i)
+            longText += filler + (i % 50 == 7 ? QStringLiteral("Needle ") : QString());
+        const QStringList queries{QStringLiteral("needle"), QStringLiteral("城"), QStringLiteral("沙漠"), QStringLiteral("岸 城")};
+        for (const QString &query : queries) {
+            for (const QString &text : QStringList{longText, QStringLiteral("短文 needle"), QString(QStringLiteral("😀").repeated(200) + QStringLiteral("needle"))}) {
+                SearchKeyword keyword;
+                QVERIFY(keyword.build(query));
+                ArticleSearchResult whole;
+                whole.article.contextText = text;
+                whole.makeSearchMatches(SearchFields::kAll, keyword);
+                ArticleSearchResult kept = whole;
+                kept.keepSnippetText();
+                QVERIFY(kept.article.contextText->size() <= qMax<qsizetype>(text.size(), 0));
+                QCOMPARE(kept.score(), whole.score());
+                QCOMPARE(SearchHighlight::buildHighlightText(*kept.article.contextText, kept.contentMatches),
+                         SearchHighlight::buildHighlightText(*whole.article.contextText, whole.contentMatches));
+            }
+        }
+    }
+
+    void testResortAndAllIDs()
+    {
+        SearchFixture fx;
+        const qint64 older = fx.insert({QStringLiteral("b b"), QStringLiteral("<p>b</p>"), {}, -1, 0, {}, {}, 10});
+        const qint64 newer = fx.insert({QStringLiteral("b"), QStringLiteral("<p>x</p>"), {}, -1, 0, {}, {}, 20});
+        SearchPanelController panel;
+        QVERIFY(panel.startSearch(QStringLiteral("b")));
+        ArticleSearchDelegates *result = shownArticles();
+        QCOMPARE(awaitTask(result->getAllID()), (QList<qint64>{older, newer}));
+        result->resort(ArticleSearchResultSortIndicators::createdAt(), true);
+        QCOMPARE(idsOf(*result), (QList<qint64>{newer, older}));
+        QCOMPARE(result->dateAt(0), qint64(20));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSearch)
+#include "test_search.moc"

@@ -1,0 +1,162 @@
+#include "search_fixture.h"
+
+#include "db/article_search_index.h"
+#include "sql/bigram_tokenizer.h"
+#include "store/search/search_engine.h"
+
+#include <QTest>
+
+namespace {
+
+// What a search shows: ids in order with their scores.
+QList<std::pair<qint64, int>> shownOf(const QList<ArticleSearchResult> &results)
+{
+    QList<std::pair<qint64, int>> out;
+    for (const ArticleSearchResult &r : results)
+        out.append({*r.article.id, r.score()});
+    return out;
+}
+
+const QString kCategory = QStringLiteral("cat-river");
+
+// A small library of mixed Chinese and Latin texts, punctuation, a character outside the basic
+// plane, summaries, custom titles, a category, the recycle bin and a deleted row.
+void fillLibrary(SearchFixture &fx)
+{
+    const QStringList texts{
+        QStringLiteral("城市在河流两岸慢慢长大，洪水之后重新安排街道。"),
+        QStringLiteral("Qt and QCoro make asynchronous code readable; C++20 coroutines."),
+        QStringLiteral("读书的方法：先读目录，再读序言。书是最好的老师。"),
+        QStringLiteral("The RIVER runs through the city, rivers everywhere."),
+        QStringLiteral("表情 😀 在文本里，还有 a.b 与 axb 的区别。"),
+        QStringLiteral("山间小记：雨后的山路，河水上涨。"),
+        QStringLiteral("Mixed 中英 text: SQLite FTS5 索引与全文搜索。"),
+        QStringLiteral("x"),
+    };
+    for (int i = 0; i < 40; ++i) {
+        SearchFixture::Spec spec;
+        spec.title = QStringLiteral("第 %1 篇 ").arg(i) + (i % 3 == 0 ? QStringLiteral("河流") : QStringLiteral("Notes"));
+        spec.html = QStringLiteral("<p>") + texts.at(i % texts.size()).toHtmlEscaped() + QStringLiteral("</p><p>") +
+                    texts.at((i * 7 + 3) % texts.size()).toHtmlEscaped() + QStringLiteral("</p>");
+        spec.summary = i % 4 == 0 ? QStringLiteral("摘要：城市与书 Qt") : QString();
+        spec.createdAt = 1'000 + i;
+        if (i % 5 == 0) {
+            spec.favouriteType = 0;
+            spec.categories = {kCategory};
+        }
+        if (i % 11 == 0)
+            spec.recycleState = 1;
+        if (i % 9 == 0)
+            spec.customTitle = QStringLiteral("自定义 City 标题");
+        const qint64 id = fx.insert(spec);
+        if (i == 13)
+            SessionDb::handle().execute(QStringLiteral("UPDATE article SET deletedAt = 5 WHERE id = ?"), {id});
+    }
+}
+
+struct Case {
+    const char *name;
+    QString query;
+    int fields = SearchFields::kAll;
+    bool byCategory = false;
+    int recycleState = 0;
+};
+
+QList<Case> cases()
+{
+    return {
+        {"one CJK character", QStringLiteral("河")},
+        {"two CJK characters", QStringLiteral("河流")},
+        {"three CJK characters", QStringLiteral("读书的")},
+        {"mixed case Latin", QStringLiteral("qT")},
+        {"Latin word", QStringLiteral("River")},
+        {"punctuation", QStringLiteral("a.b")},
+        {"plus signs", QStringLiteral("C++20")},
+        {"quote in a word", QStringLiteral("\"x")},
+        {"outside the basic plane", QStringLiteral("😀")},
+        {"several words", QStringLiteral("城市 sqlite 老师")},
+        {"alternatives keep their meaning", QStringLiteral("qcoro|山路")},
+        {"title only", QStringLiteral("city"), SearchFields::kTitle},
+        {"summary only", QStringLiteral("城市"), SearchFields::kSummary},
+        {"category filter", QStringLiteral("河流"), SearchFields::kAll, true},
+        {"recycle bin", QStringLiteral("notes"), SearchFields::kAll, false, 1},
+        {"no match", QStringLiteral("沙漠")},
+    };
+}
+
+QList<ArticleSearchResult> find(const Case &c, bool useIndex)
+{
+    SearchEngine::ArticleRequest request;
+    request.databasePath = SessionDb::handle().path();
+    request.query = c.query;
+    request.fields = c.fields;
+    request.recycleState = c.recycleState;
+    request.useIndex = useIndex;
+    if (c.byCategory)
+        request.filter.categories = QStringList{kCategory};
+    return SearchEngine::findArticles(request);
+}
+
+void compareAll(const char *stage)
+{
+    for (const Case &c : cases()) {
+        const QList<ArticleSearchResult> indexed = find(c, true);
+        const QList<ArticleSearchResult> scanned = find(c, false);
+        if (shownOf(indexed) != shownOf(scanned))
+            QFAIL(qPrintable(QStringLiteral("%1, %2: %3 found through the index, %4 by matching every article")
+                                 .arg(QString::fromLatin1(stage), QString::fromLatin1(c.name))
+                                 .arg(indexed.size())
+                                 .arg(scanned.size())));
+    }
+}
+
+} // namespace
+
+class TestSearchIndex : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void testTokensAreFoldedPairsWithoutBlanks()
+    {
+        QCOMPARE(BigramTokenizer::tokensOf(QStringLiteral("QtQ")), (QStringList{QStringLiteral("qt"), QStringLiteral("tq")}));
+        QCOMPARE(BigramTokenizer::tokensOf(QStringLiteral("河流河流")), (QStringList{QStringLiteral("河流"), QStringLiteral("流河")}));
+        QCOMPARE(BigramTokenizer::tokensOf(QStringLiteral("a😀")), QStringList{QStringLiteral("a😀")});
+        QVERIFY(BigramTokenizer::tokensOf(QStringLiteral("河")).isEmpty());
+        QVERIFY(!SearchEngine::indexMatch(QStringLiteral("河"), SearchFields::kAll));
+        QVERIFY(!SearchEngine::indexMatch(QStringLiteral("ab ^c"), SearchFields::kAll));
+        QCOMPARE(*SearchEngine::indexMatch(QStringLiteral("Ab \"x"), SearchFields::kTitle | SearchFields::kContent),
+                 QStringLiteral("{title content} : ((\"ab\") OR (\"\"\"x\"))"));
+    }
+
+    // The index finds what matching every article finds, while it is being built, once built,
+    // and after every kind of write.
+    void testIndexAgreesWithFullScan()
+    {
+        SearchFixture fx;
+        fillLibrary(fx);
+        ArticleSearchIndex::reset(SessionDb::handle());
+        compareAll("not indexed");
+        ArticleSearchIndex::indexNextBatch(SessionDb::handle(), 7);
+        ArticleSearchIndex::indexNextBatch(SessionDb::handle(), 7);
+        QCOMPARE(ArticleSearchIndex::builtUpTo(SessionDb::handle()), qint64(14));
+        // A write below and above the mark while the build is under way.
+        SessionDb::handle().execute(QStringLiteral("UPDATE article SET contextText = '河流改道', title = 'QT 河' WHERE id IN (3, 30)"));
+        compareAll("half indexed");
+        while (!ArticleSearchIndex::indexNextBatch(SessionDb::handle(), 7)) {
+        }
+        QCOMPARE(ArticleSearchIndex::builtUpTo(SessionDb::handle()), ArticleSearchIndex::kComplete);
+        compareAll("indexed");
+
+        fx.insert({QStringLiteral("新文章 river"), QStringLiteral("<p>新的河流 a.b</p>"), QStringLiteral("Qt 摘要")});
+        SessionDb::handle().execute(QStringLiteral("UPDATE article SET summary = '城市 qt', customTitle = 'River' WHERE id % 3 = 0"));
+        SessionDb::handle().execute(QStringLiteral("UPDATE article SET contextText = NULL WHERE id = 8"));
+        SessionDb::handle().execute(QStringLiteral("DELETE FROM article WHERE id = 12"));
+        compareAll("after writes");
+        // The index's own check: every entry matches what was handed to it.
+        SessionDb::handle().execute(QStringLiteral("INSERT INTO article_search (article_search, rank) VALUES ('integrity-check', 0)"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSearchIndex)
+#include "test_search_index.moc"
