@@ -12,11 +12,11 @@
 // matches in its text and in its note.
 struct MarkNoteSearchResult {
     MarkNote markNote;
-    std::optional<QList<SearchMatch>> textMatches;
-    std::optional<QList<SearchMatch>> noteMatches;
+    std::optional<QList<SearchMatch>> textMatches = std::nullopt;
+    std::optional<QList<SearchMatch>> noteMatches = std::nullopt;
     // Built once for the list.
-    std::optional<HighlightedText> highlightedText;
-    std::optional<HighlightedText> highlightedNote;
+    std::optional<HighlightedText> highlightedText = std::nullopt;
+    std::optional<HighlightedText> highlightedNote = std::nullopt;
 
     // Text and note matches, one each.
     int score() const

@@ -210,23 +210,25 @@ QList<MarkNote> MarkNoteStoreManager::getArticleMarkNoteList(const QString &arti
     return MarkNoteDB::list(QStringLiteral("articleUUID = ? AND deletedAt is NULL"), {articleUUID}, {}, txn);
 }
 
-QList<MarkNoteSearchResult> MarkNoteStoreManager::search(const ArticleDB::SearchFilter &filter)
+QList<MarkNote> MarkNoteStoreManager::searchCandidates(const ArticleDB::SearchFilter &filter, Database *db)
 {
     const bool filtered = filter.includeUncategorized || filter.includeUntagged
                           || (filter.categories && !filter.categories->isEmpty()) || !filter.tags.isEmpty();
-    QList<MarkNote> marks;
     const MarkNoteDB::ListOptions options{.includeArticleTitle = true};
-    if (!filtered) {
-        marks = MarkNoteDB::list(QStringLiteral("m.deletedAt IS null"), {}, options);
-    } else {
-        const QStringList articles = ArticleDB::getUUIDListForSearch(filter);
-        for (const InClauseBatch &batch : inClauseBatches(toVariantList(articles)))
-            marks += MarkNoteDB::list(QStringLiteral("m.deletedAt IS null AND m.articleUUID IN (") + batch.clause + u')',
-                                      batch.values, options);
-    }
+    if (!filtered)
+        return MarkNoteDB::list(QStringLiteral("m.deletedAt IS null"), {}, options, db);
+    QList<MarkNote> marks;
+    const QStringList articles = ArticleDB::getUUIDListForSearch(filter, db);
+    for (const InClauseBatch &batch : inClauseBatches(toVariantList(articles)))
+        marks += MarkNoteDB::list(QStringLiteral("m.deletedAt IS null AND m.articleUUID IN (") + batch.clause + u')', batch.values,
+                                  options, db);
+    return marks;
+}
+
+QList<MarkNoteSearchResult> MarkNoteStoreManager::search(const ArticleDB::SearchFilter &filter)
+{
     QList<MarkNoteSearchResult> results;
-    results.reserve(marks.size());
-    for (MarkNote &mark : marks)
+    for (MarkNote &mark : searchCandidates(filter))
         results.append(MarkNoteSearchResult{.markNote = std::move(mark)});
     return results;
 }

@@ -57,6 +57,8 @@ QList<MarkNote> getArticleMarkNoteList(const QString &articleUUID, Database *txn
 // The candidates of a mark-note search: every live mark, or those of the articles that pass
 // the category and tag filter; none without reading marks when no article passes.
 QList<MarkNoteSearchResult> search(const ArticleDB::SearchFilter &filter);
+// The same marks as plain records, read on db (a worker's own connection) when given.
+QList<MarkNote> searchCandidates(const ArticleDB::SearchFilter &filter, Database *db = nullptr);
 
 // Marks by row id with their article's title fields and link, read 20 ids at a time in the
 // order given, a batch only when the one before is used up.

@@ -1,5 +1,7 @@
 #include "store/search/search_engine.h"
 
+#include "store/ops/mark_note_store_manager.h"
+
 #include "db/article_search_index.h"
 #include "db/mark_note_db.h"
 #include "sql/bigram_tokenizer.h"
@@ -69,22 +71,6 @@ std::unique_ptr<Database> openReader(const QString &path)
     return db;
 }
 
-QList<MarkNote> markNotesOf(Database &db, const ArticleDB::SearchFilter &filter)
-{
-    const MarkNoteDB::ListOptions withTitle{.includeArticleTitle = true, .limit = std::nullopt, .offset = 0, .orderBy = {}};
-    const bool byCategory = !filter.categories.value_or(QStringList()).isEmpty() || filter.includeUncategorized;
-    const bool byTag = !filter.tags.isEmpty() || filter.includeUntagged;
-    if (!byCategory && !byTag)
-        return MarkNoteDB::list(QStringLiteral("m.deletedAt IS NULL"), {}, withTitle, &db);
-    const QStringList uuids = ArticleDB::getUUIDListForSearch(filter, &db);
-    QList<MarkNote> notes;
-    for (const InClauseBatch &batch : inClauseBatches(toVariantList(uuids))) {
-        notes.append(MarkNoteDB::list(QStringLiteral("m.deletedAt IS NULL AND m.articleUUID IN (") + batch.clause + u')',
-                                      batch.values, withTitle, &db));
-    }
-    return notes;
-}
-
 } // namespace
 
 std::optional<QString> SearchEngine::indexMatch(const QString &query, int fields)
@@ -150,7 +136,7 @@ std::optional<QList<MarkNoteSearchResult>> SearchEngine::findMarkNotes(const Mar
         return std::nullopt;
     std::unique_ptr<Database> db = openReader(request.databasePath);
     QList<MarkNoteSearchResult> kept;
-    for (MarkNote &note : markNotesOf(*db, request.filter)) {
+    for (MarkNote &note : MarkNoteStoreManager::searchCandidates(request.filter, db.get())) {
         MarkNoteSearchResult result;
         result.markNote = std::move(note);
         if (matching) {
