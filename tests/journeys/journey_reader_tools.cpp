@@ -1,0 +1,95 @@
+#include "reader_journey.h"
+
+#include "prefs/export_settings.h"
+#include "prefs/settings_provider.h"
+#include "reader/image_viewer.h"
+#include "reader/reader_toolbar.h"
+#include "reader/toolbar_menu_reorder_page.h"
+
+#include <QDir>
+
+using namespace ReaderJourney;
+
+class JourneyReaderTools : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { AppLaunch::nameApplication(); }
+
+    // The toolbar's second grid, a tool moved on the reorder page, and a picture of the article
+    // opened in the viewer and saved.
+    void testMoreToolsReorderAndSaveAPicture()
+    {
+        TestHttpServer pictures;
+        QVERIFY(pictures.start());
+        g_picturePort = pictures.port();
+        TestHttpServer::Route sea;
+        sea.body = picture(QColor(0x1565c0));
+        pictures.setRoute("/sea.png", sea);
+        TestHttpServer::Route forest;
+        forest.body = picture(QColor(0x2e7d32));
+        pictures.setRoute("/forest.png", forest);
+
+        Journey journey(QStringLiteral("reader-tools"));
+        journey.startReturning(&fillWithPictures);
+        RootWindow *window = journey.window();
+        window->resize(1280, 800);
+        ArticleListView *view = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((view = listOf(window)) && view->listModel()->rowCount() > 3, 20000);
+        tapRow(view, QStringLiteral("待读第 3 篇"));
+        auto *column = window->findChild<ReaderColumn *>();
+        QTRY_VERIFY_WITH_TIMEOUT(column->reader(), 30000);
+        NativeReader *reader = column->reader();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(reader, QStringLiteral("待读第 3 篇")), 30000);
+
+        // The reader column is too narrow for all the tools: the rest wait under "更多菜单".
+        auto *toolbar = reader->findChild<ReaderToolBar *>();
+        QVERIFY(toolbar);
+        QTRY_VERIFY(toolbar->currentLayout().hasMore);
+        QVERIFY(press(shownWith(QStringLiteral("更多菜单"))));
+        QTRY_VERIFY(toolbar->isMoreMenuOpen());
+        journey.snapshot(QStringLiteral("more-tools"));
+
+        QVERIFY(press(shownWith(QStringLiteral("调整菜单"))));
+        ToolbarMenuReorderPage::ReorderList *list = nullptr;
+        QTRY_VERIFY((list = window->findChild<ToolbarMenuReorderPage::ReorderList *>()) && list->isVisible());
+        const QStringList before = SettingsProvider::instance()->readerToolBarOrderedMenuKeys();
+        // A drop of the first row below the third, as the list's drop hands it over.
+        list->moveRow(0, 3);
+        const QStringList after = SettingsProvider::instance()->readerToolBarOrderedMenuKeys();
+        QCOMPARE(after.at(2), before.at(0));
+        QCOMPARE(after.at(0), before.at(1));
+        QTRY_COMPARE(list->item(2)->data(Qt::UserRole).toString(), before.at(0));
+        journey.snapshot(QStringLiteral("reorder-page"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!window->findChild<ToolbarMenuReorderPage::ReorderList *>());
+        QTRY_COMPARE(toolbar->presentToolKeys().first(), before.at(1));
+
+        // A tap on the first picture opens the gallery of both; Ctrl+S saves the shown one.
+        const QString saved = journey.dataFile(QStringLiteral("saved-pictures"));
+        ExportSettings::directory(ExportFileKind::image).set(saved);
+        evaluate(reader, QStringLiteral("document.images[0].click()"));
+        ImageViewer *viewer = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((viewer = window->findChild<ImageViewer *>()), 10000);
+        QCOMPARE(viewer->count(), 2);
+        QCOMPARE(viewer->counterText(), QStringLiteral("1 / 2"));
+        QTRY_VERIFY(viewer->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(viewer->pageAt(0)->hasImage(), 10000);
+        journey.snapshot(QStringLiteral("image-viewer"));
+        QTest::keyClick(viewer, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer->isSaveButtonShown(), 10000);
+        QTRY_VERIFY(shownWith(QStringLiteral("图片已保存")));
+        const QStringList files = QDir(saved).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.first().endsWith(QStringLiteral(".png")), qPrintable(files.first()));
+        QTest::keyClick(viewer, Qt::Key_Right);
+        QCOMPARE(viewer->counterText(), QStringLiteral("2 / 2"));
+        QVERIFY(viewer->isSaveButtonShown());
+        QTest::keyClick(viewer, Qt::Key_Escape);
+        QTRY_VERIFY(!window->findChild<ImageViewer *>());
+        journey.quit();
+    }
+};
+
+QTEST_MAIN(JourneyReaderTools)
+#include "journey_reader_tools.moc"
