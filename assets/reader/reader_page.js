@@ -184,7 +184,7 @@
       mark.className = 'plm-' + style;
       middle.parentNode.insertBefore(mark, middle);
       mark.appendChild(middle);
-      texts.push(mark.outerHTML);
+      texts.push(mark.textContent);
     });
     return texts.join('');
   }
