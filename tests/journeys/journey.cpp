@@ -201,6 +201,15 @@ QWidget *shownWith(const QString &text)
     return nullptr;
 }
 
+QWidget *shownWithin(const QWidget *root, const QString &text)
+{
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (isShown(widget) && (shownText(widget) == text || widget->accessibleName() == text))
+            return widget;
+    }
+    return nullptr;
+}
+
 QWidget *shownContaining(const QString &fragment)
 {
     for (QWidget *widget : QApplication::allWidgets()) {

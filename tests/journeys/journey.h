@@ -84,6 +84,8 @@ private:
 // The shown widget whose text (a label's, a button's) or accessible name is `text`; null when
 // none is on the screen. A widget is shown when it and its window are visible.
 QWidget *shownWith(const QString &text);
+// The same among the widgets inside root only.
+QWidget *shownWithin(const QWidget *root, const QString &text);
 // The shown label or button whose text contains `fragment`.
 QWidget *shownContaining(const QString &fragment);
 

@@ -13,14 +13,7 @@ private Q_SLOTS:
     void testPagedWithPictures()
     {
         TestHttpServer pictures;
-        QVERIFY(pictures.start());
-        g_picturePort = pictures.port();
-        TestHttpServer::Route sea;
-        sea.body = picture(QColor(0x1565c0));
-        pictures.setRoute("/sea.png", sea);
-        TestHttpServer::Route forest;
-        forest.body = picture(QColor(0x2e7d32));
-        pictures.setRoute("/forest.png", forest);
+        servePictures(pictures);
 
         Journey journey(QStringLiteral("reader-paged"));
         journey.startReturning(&fillWithPictures);

@@ -81,7 +81,8 @@ private Q_SLOTS:
         ThemeModeProvider::instance()->setPreview(true);
         QTest::qWait(200);
         journey.snapshot(QStringLiteral("articles-dark"));
-        QVERIFY(press(shownWith(QStringLiteral("标注"))));
+        // The search page's own "标注", not the list menu's entry of that name under it.
+        QVERIFY(press(shownWithin(page, QStringLiteral("标注"))));
         QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("共 2 条搜索结果")), 10000);
         QVERIFY(shownWith(QStringLiteral("包含\"城市\"的标注")));
         journey.snapshot(QStringLiteral("marks-dark"));

@@ -98,6 +98,20 @@ inline QByteArray picture(QColor colour)
 
 inline quint16 g_picturePort = 0;
 
+// The test server of the article's two pictures, a sea and a forest; its port goes to
+// fillWithPictures.
+inline void servePictures(TestHttpServer &pictures)
+{
+    QVERIFY(pictures.start());
+    g_picturePort = pictures.port();
+    TestHttpServer::Route sea;
+    sea.body = picture(QColor(0x1565c0));
+    pictures.setRoute("/sea.png", sea);
+    TestHttpServer::Route forest;
+    forest.body = picture(QColor(0x2e7d32));
+    pictures.setRoute("/forest.png", forest);
+}
+
 // An article with two pictures on the test server, long enough for several pages.
 inline void fillWithPictures(const QString &file)
 {

@@ -1,4 +1,5 @@
 #include "main/pelto_app_drawer.h"
+#include "ui/controls/see_through_scroll_area.h"
 
 #include "html/html_utils.h"
 #include "notices/toast.h"
@@ -178,13 +179,7 @@ PeltoAppDrawer::PeltoAppDrawer(QWidget *parent) : QWidget(parent)
     rows->addWidget(aboutGroup());
     rows->addStretch();
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(body);
-    body->setAutoFillBackground(false); // after setWidget, which turns it on
+    QScrollArea *scroll = seeThroughScrollArea(body);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(scroll);

@@ -1,4 +1,5 @@
 #include "pages/categories/category_manager_page.h"
+#include "ui/controls/see_through_scroll_area.h"
 
 #include "notices/toast.h"
 #include "pages/categories/reorderable_rows.h"
@@ -51,14 +52,7 @@ const QColor kDeleteRed = QColor::fromRgba(0xFFF44336);
 
 QScrollArea *listScroll(QWidget *body)
 {
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(body);
-    body->setAutoFillBackground(false);
-    return scroll;
+    return seeThroughScrollArea(body);
 }
 
 // The list and the empty space below its last row, so the floating button covers no row.
@@ -421,13 +415,7 @@ CategoryCreateDialog::CategoryCreateDialog(std::optional<Category> category, QWi
     swatch->setEntry(m_color);
     auto *header = new SectionHeader(QStringLiteral("分类颜色"), swatch);
     m_grid = new ColorGrid([this](const ChineseColor &entry) { choose(entry); });
-    auto *gridScroll = new QScrollArea;
-    gridScroll->setFrameShape(QFrame::NoFrame);
-    gridScroll->setWidgetResizable(true);
-    gridScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gridScroll->viewport()->setAutoFillBackground(false);
-    gridScroll->setWidget(m_grid);
-    m_grid->setAutoFillBackground(false);
+    QScrollArea *gridScroll = seeThroughScrollArea(m_grid);
     gridScroll->setFixedHeight(kColorGridHeight);
     m_gridBox = gridScroll;
     m_gridBox->hide();

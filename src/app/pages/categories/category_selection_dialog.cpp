@@ -1,4 +1,5 @@
 #include "pages/categories/category_selection_dialog.h"
+#include "ui/controls/see_through_scroll_area.h"
 
 #include "db/article_db.h"
 #include "pages/categories/category_manager_page.h"
@@ -38,12 +39,7 @@ const char *const kFullRow = "fullRow";
 
 QScrollArea *pageScroll()
 {
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    return scroll;
+    return seeThroughScrollArea();
 }
 
 QWidget *chipRow(const char *name, const QList<QWidget *> &chips)

@@ -1,4 +1,5 @@
 #include "pages/settings/page_frame.h"
+#include "ui/controls/see_through_scroll_area.h"
 
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/pelto_app_bar.h"
@@ -19,14 +20,8 @@ Task<> pushPage(QWidget *context, PageBuilder builder, PeltoPageRouteOptions opt
 
 void layOutScrollingPage(QWidget *page, const QString &title, QWidget *body)
 {
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The route paints the page's surface; the scroll area stays see-through.
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(body);
-    body->setAutoFillBackground(false); // after setWidget, which turns it on
+    // The route paints the page's surface.
+    QScrollArea *scroll = seeThroughScrollArea(body);
 
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,5 @@
 #include "pages/sites/origin_manager_page.h"
+#include "ui/controls/see_through_scroll_area.h"
 
 #include "notices/toast.h"
 #include "pages/settings/page_frame.h"
@@ -114,14 +115,8 @@ OriginManagerPage::OriginManagerPage(QWidget *parent) : QWidget(parent)
     m_rows = new QVBoxLayout(m_list);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
-    auto *scroll = new QScrollArea;
+    QScrollArea *scroll = seeThroughScrollArea(m_list);
     m_scroll = scroll;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(m_list);
-    m_list->setAutoFillBackground(false);
 
     m_empty = new QLabel(QStringLiteral("无数据"));
     m_empty->setAlignment(Qt::AlignCenter);
