@@ -1,5 +1,11 @@
 #include "reader_journey.h"
 
+#include "db/article_db.h"
+#include "db/mark_note_db.h"
+#include "reader/marker_menu_overlay.h"
+
+#include <QAbstractButton>
+
 #include "reader/reader_article_provider.h"
 #include "store/ops/article_operator_groups.h"
 
@@ -64,6 +70,26 @@ private Q_SLOTS:
         // The shown article is erased: the reader closes. The first one opens again at its
         // place, in a new screen on the page that went back to the pool.
         reader->controller()->endSearch();
+
+        // A selection gets the marker menu; a colour makes it a mark, stored with the content.
+        evaluate(reader, QStringLiteral("(function () { var t = document.querySelector('#pelto-content p').firstChild;"
+                                        " var r = document.createRange(); r.setStart(t, 5); r.setEnd(t, 9);"
+                                        " getSelection().removeAllRanges(); getSelection().addRange(r);"
+                                        " document.dispatchEvent(new MouseEvent('mouseup')); return true; })()"));
+        MarkerMenuOverlay *overlay = nullptr;
+        QTRY_VERIFY((overlay = reader->findChild<MarkerMenuOverlay *>()) && overlay->isVisible());
+        journey.snapshot(QStringLiteral("marker-menu"));
+        QAbstractButton *yellow = nullptr;
+        for (QAbstractButton *button : overlay->findChildren<QAbstractButton *>()) {
+            if (button->toolTip() == u"yellow")
+                yellow = button;
+        }
+        QVERIFY(press(yellow));
+        QTRY_COMPARE(evaluate(reader, QStringLiteral("document.querySelectorAll('plmark.plm-yellow').length")).toInt(), 1);
+        const Article marked = reader->controller()->articleProvider()->value();
+        QTRY_COMPARE(MarkNoteDB::list(QStringLiteral("articleUUID = ?"), {marked.uuid}).size(), 1);
+        QTRY_VERIFY(ArticleDB::getOneBy({.id = marked.id})->parsedContent.value_or(QString()).contains(QStringLiteral("plm-yellow")));
+
         reader->controller()->scrollToPosition(0.4);
         QTRY_VERIFY(evaluate(reader, QStringLiteral("pelto.getScrollPercentage()")).toDouble() > 0.3);
         const double place = evaluate(reader, QStringLiteral("pelto.getScrollPercentage()")).toDouble();
