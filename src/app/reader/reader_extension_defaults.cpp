@@ -162,6 +162,10 @@ IconButtonWithText *sidePanelToggle()
     return toggle;
 }
 
+} // namespace
+
+namespace ReaderExtensionDefaults {
+
 // The reader's toolbar follows the article its controller shows.
 QWidget *makeToolbar(ReaderToolbarInputs given, QWidget *reader)
 {
@@ -205,20 +209,20 @@ QWidget *makeToolbar(ReaderToolbarInputs given, QWidget *reader)
     return bar;
 }
 
-} // namespace
-
-namespace ReaderExtensionDefaults {
-
-void install()
+void openImageViewer(QWidget *window, ReaderImageViewerRequest request)
 {
-    ReaderExtensions::setToolbarFactory(&makeToolbar);
-    ReaderExtensions::setImageViewer([](QWidget *window, ReaderImageViewerRequest request) {
-        detachTask(ImageViewer::open(window, request.current, request.origin, request.list), QStringLiteral("image viewer"));
-    });
-    ReaderExtensions::setMarkNotes(std::make_shared<ManagerMarkNotes>());
-    ReaderExtensions::setMarkerMenuFactory([](QWidget *reader, ReaderContentController *controller) -> std::unique_ptr<ReaderMarkerMenu> {
-        return std::make_unique<ReaderMarkerMenuHost>(reader, controller);
-    });
+    detachTask(ImageViewer::open(window, request.current, request.origin, request.list), QStringLiteral("image viewer"));
+}
+
+ReaderMarkNotes *markNotes()
+{
+    static ManagerMarkNotes manager;
+    return &manager;
+}
+
+std::unique_ptr<ReaderMarkerMenu> makeMarkerMenu(QWidget *reader, ReaderContentController *controller)
+{
+    return std::make_unique<ReaderMarkerMenuHost>(reader, controller);
 }
 
 } // namespace ReaderExtensionDefaults

@@ -1,7 +1,19 @@
 #pragma once
 
-// Installs the reader's toolbar, image viewer, mark notes and marker menu into the reader's
-// extension points; the composition root calls it once at start-up.
+#include "reader/reader_extensions.h"
+
+#include <memory>
+
+class QWidget;
+class ReaderContentController;
+
+// What the reader's extension points give when nothing else is installed: the reader
+// toolbar, the image viewer, the mark-note manager and the marker menu.
 namespace ReaderExtensionDefaults {
-void install();
-}
+
+QWidget *makeToolbar(ReaderToolbarInputs inputs, QWidget *reader);
+void openImageViewer(QWidget *window, ReaderImageViewerRequest request);
+ReaderMarkNotes *markNotes();
+std::unique_ptr<ReaderMarkerMenu> makeMarkerMenu(QWidget *reader, ReaderContentController *controller);
+
+} // namespace ReaderExtensionDefaults

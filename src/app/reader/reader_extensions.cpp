@@ -1,13 +1,7 @@
 #include "reader/reader_extensions.h"
 
-#include "reader/stand_in_reader_toolbar.h"
-#include "ui/navigation/navigator.h"
-#include "ui/navigation/pelto_app_bar.h"
-#include "ui/navigation/pelto_page_route.h"
-#include "util/detached_task.h"
+#include "reader/reader_extension_defaults.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -35,23 +29,6 @@ ReaderExtensions::ToolbarFactory &toolbarFactory()
     return factory;
 }
 
-// Until the image viewer is installed, a tapped picture opens a page that says it is coming.
-QWidget *imageViewerPlaceholder(QWidget *context)
-{
-    auto *page = new QWidget(context);
-    page->setObjectName(QStringLiteral("imageViewerPlaceholder"));
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    PeltoAppBar::Options bar;
-    bar.title = QStringLiteral("查看图片");
-    bar.automaticallyImplyLeading = true;
-    layout->addWidget(new PeltoAppBar(bar, page));
-    auto *text = new QLabel(QStringLiteral("图片查看器还在建设中"), page);
-    text->setAlignment(Qt::AlignCenter);
-    layout->addWidget(text, 1);
-    return page;
-}
-
 } // namespace
 
 namespace ReaderExtensions {
@@ -67,11 +44,7 @@ void openImageViewer(QWidget *window, ReaderImageViewerRequest request)
         imageViewer()(window, std::move(request));
         return;
     }
-    Navigator *navigator = Navigator::rootOf(window);
-    if (!navigator)
-        return;
-    detachTask(DetachedTask::withoutResult(navigator->push(new PeltoPageRoute(&imageViewerPlaceholder))),
-               QStringLiteral("image viewer placeholder"));
+    ReaderExtensionDefaults::openImageViewer(window, std::move(request));
 }
 
 void setMarkNotes(std::shared_ptr<ReaderMarkNotes> markNotes)
@@ -81,7 +54,7 @@ void setMarkNotes(std::shared_ptr<ReaderMarkNotes> markNotes)
 
 ReaderMarkNotes *markNotes()
 {
-    return markNoteDoor().get();
+    return markNoteDoor() ? markNoteDoor().get() : ReaderExtensionDefaults::markNotes();
 }
 
 void setMarkerMenuFactory(MarkerMenuFactory factory)
@@ -91,7 +64,7 @@ void setMarkerMenuFactory(MarkerMenuFactory factory)
 
 std::unique_ptr<ReaderMarkerMenu> makeMarkerMenu(QWidget *reader, ReaderContentController *controller)
 {
-    return markerMenuFactory() ? markerMenuFactory()(reader, controller) : nullptr;
+    return markerMenuFactory() ? markerMenuFactory()(reader, controller) : ReaderExtensionDefaults::makeMarkerMenu(reader, controller);
 }
 
 void setToolbarFactory(ToolbarFactory factory)
@@ -103,7 +76,7 @@ QWidget *makeToolbar(ReaderToolbarInputs inputs, QWidget *parent)
 {
     if (toolbarFactory())
         return toolbarFactory()(std::move(inputs), parent);
-    return new StandInReaderToolbar(std::move(inputs), parent);
+    return ReaderExtensionDefaults::makeToolbar(std::move(inputs), parent);
 }
 
 } // namespace ReaderExtensions

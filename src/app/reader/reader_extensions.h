@@ -14,8 +14,8 @@ class QWidget;
 class ReaderContentController;
 
 // The reader's doors to screens that other parts of the program build: the image viewer,
-// the mark notes with their marker menu, and the toolbar. Each has one installer; until a
-// part installs its own, the reader keeps to what it can do alone.
+// the mark notes with their marker menu, and the toolbar. Each gives the program's own
+// (ReaderExtensionDefaults) unless another is installed, as a test may.
 
 // A mark the page made from a selection.
 struct ReaderMarkNoteDraft {
@@ -76,16 +76,13 @@ using ToolbarFactory = std::function<QWidget *(ReaderToolbarInputs inputs, QWidg
 void setImageViewer(ImageViewerOpener opener);
 void openImageViewer(QWidget *window, ReaderImageViewerRequest request);
 
-// None installed: the mark-note calls answer nothing.
 void setMarkNotes(std::shared_ptr<ReaderMarkNotes> markNotes);
 ReaderMarkNotes *markNotes();
 
 void setMarkerMenuFactory(MarkerMenuFactory factory);
-// None until a factory is installed.
 std::unique_ptr<ReaderMarkerMenu> makeMarkerMenu(QWidget *reader, ReaderContentController *controller);
 
 void setToolbarFactory(ToolbarFactory factory);
-// The installed toolbar, else the reader's own small one.
 QWidget *makeToolbar(ReaderToolbarInputs inputs, QWidget *parent);
 
 } // namespace ReaderExtensions

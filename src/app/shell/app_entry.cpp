@@ -1,6 +1,5 @@
 #include "shell/app_entry.h"
 
-#include "reader/reader_extension_defaults.h"
 #include "reader/web_view_reader.h"
 #include "webview/headless_article_extractor.h"
 #include "webview/qt_web_engine_native_half.h"
@@ -154,7 +153,6 @@ Task<QWidget *> AppEntry::startup()
     if (!ArticleExtractor::hasImplementation())
         HeadlessArticleExtractor::install();
     WebViewReader::ensureInitialized();
-    ReaderExtensionDefaults::install();
     checkAndRemoveOldDataDirectory(data.filePath(QStringLiteral("cache/EBWebView")));
 
     if (!fontLoaded) {
