@@ -108,11 +108,11 @@ private:
 
     qint64 favourite(QStringList categoryUuids = {}, QStringList tagUuids = {})
     {
-        ArticleSpec spec;
-        spec.favouriteType = 0;
-        spec.categories = categoryUuids;
-        spec.tags = tagUuids;
-        return f->ops.insert(spec);
+        ArticleSpec given;
+        given.favouriteType = 0;
+        given.categories = categoryUuids;
+        given.tags = tagUuids;
+        return f->ops.insert(given);
     }
 
 private Q_SLOTS:

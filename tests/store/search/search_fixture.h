@@ -15,7 +15,7 @@
 
 // A session database in a fresh folder with articles written as the program writes them.
 struct SearchFixture {
-    struct Spec {
+    struct Row {
         QString title;
         QString html;
         QString summary = {};
@@ -37,22 +37,22 @@ struct SearchFixture {
     }
     ~SearchFixture() { SessionDb::close(); }
 
-    qint64 insert(const Spec &spec)
+    qint64 insert(const Row &row)
     {
         Article a;
         a.uuid = uuidGenerator();
         a.link = QStringLiteral("https://example.com/") + a.uuid;
-        a.title = spec.title;
-        a.parsedContent = spec.html;
-        a.contextText = Search::getInnerTextFromHTMLCode(spec.html);
-        a.summary = spec.summary;
-        a.favouriteType = spec.favouriteType;
-        a.recycleState = spec.recycleState;
-        a.categories = spec.categories;
-        a.tags = spec.tags;
-        a.createdAt = spec.createdAt;
-        if (!spec.customTitle.isEmpty()) {
-            a.customTitle = spec.customTitle;
+        a.title = row.title;
+        a.parsedContent = row.html;
+        a.contextText = Search::getInnerTextFromHTMLCode(row.html);
+        a.summary = row.summary;
+        a.favouriteType = row.favouriteType;
+        a.recycleState = row.recycleState;
+        a.categories = row.categories;
+        a.tags = row.tags;
+        a.createdAt = row.createdAt;
+        if (!row.customTitle.isEmpty()) {
+            a.customTitle = row.customTitle;
             a.useCustomTitle = true;
         }
         return ArticleDB::create(a);

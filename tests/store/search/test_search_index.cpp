@@ -34,21 +34,21 @@ void fillLibrary(SearchFixture &fx)
         QStringLiteral("x"),
     };
     for (int i = 0; i < 40; ++i) {
-        SearchFixture::Spec spec;
-        spec.title = QStringLiteral("第 %1 篇 ").arg(i) + (i % 3 == 0 ? QStringLiteral("河流") : QStringLiteral("Notes"));
-        spec.html = QStringLiteral("<p>") + texts.at(i % texts.size()).toHtmlEscaped() + QStringLiteral("</p><p>") +
+        SearchFixture::Row row;
+        row.title = QStringLiteral("第 %1 篇 ").arg(i) + (i % 3 == 0 ? QStringLiteral("河流") : QStringLiteral("Notes"));
+        row.html = QStringLiteral("<p>") + texts.at(i % texts.size()).toHtmlEscaped() + QStringLiteral("</p><p>") +
                     texts.at((i * 7 + 3) % texts.size()).toHtmlEscaped() + QStringLiteral("</p>");
-        spec.summary = i % 4 == 0 ? QStringLiteral("摘要：城市与书 Qt") : QString();
-        spec.createdAt = 1'000 + i;
+        row.summary = i % 4 == 0 ? QStringLiteral("摘要：城市与书 Qt") : QString();
+        row.createdAt = 1'000 + i;
         if (i % 5 == 0) {
-            spec.favouriteType = 0;
-            spec.categories = {kCategory};
+            row.favouriteType = 0;
+            row.categories = {kCategory};
         }
         if (i % 11 == 0)
-            spec.recycleState = 1;
+            row.recycleState = 1;
         if (i % 9 == 0)
-            spec.customTitle = QStringLiteral("自定义 City 标题");
-        const qint64 id = fx.insert(spec);
+            row.customTitle = QStringLiteral("自定义 City 标题");
+        const qint64 id = fx.insert(row);
         if (i == 13)
             SessionDb::handle().execute(QStringLiteral("UPDATE article SET deletedAt = 5 WHERE id = ?"), {id});
     }
