@@ -1,5 +1,7 @@
 #include "main/article_list_view.h"
 
+#include "main/back_to_top.h"
+
 #include "reader/web_view_reader.h"
 
 #include "main/article_list_sorting.h"
@@ -163,30 +165,12 @@ void ArticleListView::onScrolled()
 
 void ArticleListView::publishBackToTop(bool offered)
 {
-    MainLayoutController *layout = MainLayoutController::instance();
-    if (!offered) {
-        if (layout->back2ArticleListTop() && layout->back2ArticleListTop()->owner == this)
-            layout->setBack2ArticleListTop(std::nullopt);
-        return;
-    }
-    QPointer<ArticleListView> self(this);
-    layout->setBack2ArticleListTop(BackToTopAction{this, [self] {
-                                                       if (self)
-                                                           self->backToTop(false);
-                                                   }});
+    BackToTop::publish(this, offered, &MainLayoutController::back2ArticleListTop, &MainLayoutController::setBack2ArticleListTop);
 }
 
 void ArticleListView::backToTop(bool jump)
 {
-    if (jump) {
-        scrollToTop();
-        return;
-    }
-    auto *animation = new QPropertyAnimation(verticalScrollBar(), "value", this);
-    animation->setDuration(300);
-    animation->setEasingCurve(QEasingCurve::InOutCubic);
-    animation->setEndValue(0);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    BackToTop::scrollUp(this, jump);
 }
 
 void ArticleListView::scrollContentsBy(int dx, int dy)

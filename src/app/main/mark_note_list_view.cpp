@@ -1,5 +1,7 @@
 #include "main/mark_note_list_view.h"
 
+#include "main/back_to_top.h"
+
 #include "main/article_list_rules.h"
 
 #include "model/marker_style.h"
@@ -205,28 +207,10 @@ void MarkNoteListView::onScrolled(int value)
 
 void MarkNoteListView::publishBackToTop(bool offered)
 {
-    MainLayoutController *layout = MainLayoutController::instance();
-    if (!offered) {
-        if (layout->back2MarkNoteListTop() && layout->back2MarkNoteListTop()->owner == this)
-            layout->setBack2MarkNoteListTop(std::nullopt);
-        return;
-    }
-    QPointer<MarkNoteListView> self(this);
-    layout->setBack2MarkNoteListTop(BackToTopAction{this, [self] {
-                                                        if (self)
-                                                            self->backToTop(false);
-                                                    }});
+    BackToTop::publish(this, offered, &MainLayoutController::back2MarkNoteListTop, &MainLayoutController::setBack2MarkNoteListTop);
 }
 
 void MarkNoteListView::backToTop(bool jump)
 {
-    if (jump || AppSettings::animationDisabled.get()) {
-        verticalScrollBar()->setValue(0);
-        return;
-    }
-    auto *animation = new QPropertyAnimation(verticalScrollBar(), "value", this);
-    animation->setDuration(300);
-    animation->setEasingCurve(QEasingCurve::InOutCubic);
-    animation->setEndValue(0);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    BackToTop::scrollUp(this, jump);
 }
