@@ -1,4 +1,4 @@
-#include "journey.h"
+#include "reader_journey.h"
 
 #include "pages/reader_appearance/edit_reader_theme_dialog.h"
 #include "pages/reader_appearance/reader_theme_list_dialog.h"
@@ -69,11 +69,22 @@ private Q_SLOTS:
         FixturePicker picker;
         ThemeImagePicker::install(&picker);
         Journey journey(QStringLiteral("reader-themes"));
-        journey.startReturning([](const QString &) {});
+        journey.startReturning(&ReaderJourney::fillDatabase);
         RootWindow *window = journey.window();
+        window->resize(1280, 800);
 
-        // The reader toolbar's "颜色主题" opens the list through this one entry.
-        detachTask(ReaderThemeListDialog::open(window), QStringLiteral("journey"));
+        // An article open in the reader; its toolbar's "颜色主题" opens the list.
+        ArticleListView *view = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((view = ReaderJourney::listOf(window)) && view->listModel()->rowCount() > 3, 20000);
+        ReaderJourney::tapRow(view, ReaderJourney::kFirst);
+        auto *column = window->findChild<ReaderColumn *>();
+        QTRY_VERIFY_WITH_TIMEOUT(column->reader(), 30000);
+        NativeReader *reader = column->reader();
+        QTRY_VERIFY_WITH_TIMEOUT(ReaderJourney::shows(reader, ReaderJourney::kFirst), 30000);
+        if (!shownWith(QStringLiteral("颜色主题")))
+            QVERIFY(press(shownWith(QStringLiteral("更多菜单"))));
+        QTRY_VERIFY(shownWith(QStringLiteral("颜色主题")));
+        QVERIFY(press(shownWith(QStringLiteral("颜色主题"))));
         QTRY_VERIFY(shownWith(QStringLiteral("新建主题")));
         QVERIFY(shownWith(QStringLiteral("亮色主题")));
         journey.snapshot(QStringLiteral("theme list"));
@@ -130,6 +141,9 @@ private Q_SLOTS:
         QCOMPARE(inForce->bgColor, 0xFF204060u);
         QCOMPARE(inForce->bgImageLocal, picture);
         QTRY_VERIFY(shownWith(QStringLiteral("正在使用")) || cardNamed(window, QStringLiteral("晨雾"))->isInUse());
+        // The open reader takes it: its page background is the theme's colour.
+        const QString background = QStringLiteral("document.documentElement.style.getPropertyValue('--bg')");
+        QTRY_VERIFY_WITH_TIMEOUT(ReaderJourney::evaluate(reader, background).toString().startsWith(QStringLiteral("#204060")), 10000);
         journey.snapshot(QStringLiteral("in use"));
 
         QVERIFY(press(cardNamed(window, QStringLiteral("晨雾"))->menuButton()));
@@ -141,6 +155,7 @@ private Q_SLOTS:
         QVERIFY(themes()->getList().isEmpty());
         QVERIFY(!themes()->lightThemeUUID());
         QVERIFY(!themes()->effectiveTheme(false));
+        QTRY_VERIFY_WITH_TIMEOUT(!ReaderJourney::evaluate(reader, background).toString().startsWith(QStringLiteral("#204060")), 10000);
         journey.snapshot(QStringLiteral("deleted"));
         ThemeImagePicker::install(nullptr);
     }
