@@ -61,6 +61,10 @@ private Q_SLOTS:
         const QByteArray hop1 = "<html><head><script>location.replace('" + m_server.url(QStringLiteral("/hop2")).toUtf8() + "')</script></head><body>hop</body></html>";
         m_server.setRoute("/hop2", page(hop2));
         m_server.setRoute("/hop1", page(hop1));
+        // A page with nothing to read that moves on by script a moment after it loaded.
+        const QByteArray lateHop = "<html><head><script>setTimeout(function () { location.replace('" + m_server.url(QStringLiteral("/news")).toUtf8()
+                                   + "'); }, 300)</script></head><body>hop</body></html>";
+        m_server.setRoute("/late-hop", page(lateHop));
         m_server.setRoute("/moved", {.status = 302, .contentType = "text/html", .body = "", .location = m_server.url(QStringLiteral("/hop1")).toUtf8()});
     }
     void cleanupTestCase() { WebViewChannels::install(nullptr); }
@@ -137,6 +141,15 @@ private Q_SLOTS:
         QVERIFY2(!article.error, qPrintable(article.error.value_or(QString())));
         QCOMPARE(article.url, m_server.url(QStringLiteral("/news")));
         QVERIFY(article.contentText.size() > 500);
+    }
+
+    // "Nothing to read" waits a moment for a page that moves on by script; the article it
+    // moves to is what is kept.
+    void testScriptRedirectAfterLoadGivesTheArticle()
+    {
+        const ExtractedArticle article = QCoro::waitFor(HeadlessArticleExtractor::fromUri(QUrl(m_server.url(QStringLiteral("/late-hop")))));
+        QVERIFY2(!article.error, qPrintable(article.error.value_or(QString())));
+        QCOMPARE(article.url, m_server.url(QStringLiteral("/news")));
     }
 
 private:

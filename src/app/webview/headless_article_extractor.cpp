@@ -28,6 +28,9 @@ HeadlessArticleExtractor::HeadlessArticleExtractor(QUrl uri) : m_uri(std::move(u
 {
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] { finish(ArticleExtractor::timedOutMessage()); });
+    m_noContentSettle.setSingleShot(true);
+    m_noContentSettle.setInterval(kNoContentSettleMs);
+    connect(&m_noContentSettle, &QTimer::timeout, this, [this] { finish(kNoContent); });
 }
 
 void HeadlessArticleExtractor::install()
@@ -99,6 +102,7 @@ void HeadlessArticleExtractor::onLoadStart(const QString &url)
         return;
     m_url = url;
     m_title = url;
+    m_noContentSettle.stop();
     // Each new document gets the reader script again.
     m_injected = false;
     m_injected = true;
@@ -110,7 +114,10 @@ void HeadlessArticleExtractor::onLoadStart(const QString &url)
                                                m_content = reading.content;
                                                m_contentText = articleTextFromHtml(reading.content);
                                            }
-                                           finish(reading.error);
+                                           if (reading.error == kNoContent)
+                                               m_noContentSettle.start();
+                                           else
+                                               finish(reading.error);
                                            return QVariant();
                                        }));
     detachTask(m_controller->injectJavascriptFileFromAsset(kReaderScript), QStringLiteral("reader script"));

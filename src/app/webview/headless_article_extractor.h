@@ -20,6 +20,8 @@ class CefWebViewController;
 class HeadlessArticleExtractor : public QObject
 {
 public:
+    static constexpr int kNoContentSettleMs = 1500;
+
     explicit HeadlessArticleExtractor(QUrl uri);
 
     // The link road's extractor (ArticleExtractor::setImplementation).
@@ -51,5 +53,9 @@ private:
     bool m_injected = false;
     CefWebViewController *m_controller = nullptr;
     QTimer m_deadline;
+    // A page with nothing to read may be one that moves on by script (a redirect page): its
+    // "nothing to read" stands only when no new document follows within this time. Hidden
+    // pages run their timers on whole seconds, so it is longer than one.
+    QTimer m_noContentSettle;
     Completion<std::optional<QString>> m_done;
 };
