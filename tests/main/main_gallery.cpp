@@ -34,15 +34,6 @@
 
 namespace {
 
-// The shared library of the list screens.
-void seedArticles()
-{
-    QFile script(QStringLiteral(LQ_FIXTURE_DIR "/lists/articles.sql"));
-    if (!script.open(QIODevice::ReadOnly))
-        qFatal("fixture missing");
-    SessionDb::handle().executeScript(QString::fromUtf8(script.readAll()));
-}
-
 void renderAll(bool dark, QSize size)
 {
     AppThemeHub::instance().apply(dark ? buildDarkTheme(QStringLiteral("SourceHanSerifCN")) : buildLightTheme(QStringLiteral("SourceHanSerifCN")));
@@ -119,10 +110,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const ScreenCapture::GalleryHome home(argc, argv, QStringLiteral("main-gallery"));
-    home.openSessionDatabase();
-    seedArticles();
-    CategoryProvider::instance()->load(false);
-    TagProvider::instance()->load();
+    home.openFixtureLibrary();
     ListMetadataManager::load();
     QCoro::waitFor(AppStateController::instance()->setArticleStoreToDefault());
     for (bool dark : {false, true}) {

@@ -31,14 +31,6 @@
 
 namespace {
 
-void seedArticles()
-{
-    QFile script(QStringLiteral(LQ_FIXTURE_DIR "/lists/articles.sql"));
-    if (!script.open(QIODevice::ReadOnly))
-        qFatal("fixture missing");
-    SessionDb::handle().executeScript(QString::fromUtf8(script.readAll()));
-}
-
 void showCategory(const QString &uuid)
 {
     const auto category = CategoryProvider::instance()->get(uuid);
@@ -113,10 +105,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const ScreenCapture::GalleryHome home(argc, argv, QStringLiteral("toolbars-gallery"));
-    home.openSessionDatabase();
-    seedArticles();
-    CategoryProvider::instance()->load(false);
-    TagProvider::instance()->load();
+    home.openFixtureLibrary();
     for (bool dark : {false, true}) {
         for (const QSize size : {QSize(1280, 720), QSize(600, 720)})
             renderAll(dark, size);

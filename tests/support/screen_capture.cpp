@@ -3,12 +3,15 @@
 #include "db/session_database.h"
 #include "prefs/preference.h"
 #include "prefs/settings_provider.h"
+#include "store/providers/category_provider.h"
+#include "store/providers/tag_provider.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/ui_version.h"
 #include "util/app_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 
 namespace ScreenCapture {
@@ -38,6 +41,17 @@ GalleryHome::GalleryHome(int argc, char *argv[], const QString &defaultName, boo
 void GalleryHome::openSessionDatabase() const
 {
     SessionDb::initDatabase(QDir(m_data.path()).filePath(QStringLiteral("pelto.db.db")));
+}
+
+void GalleryHome::openFixtureLibrary() const
+{
+    openSessionDatabase();
+    QFile script(QStringLiteral(LQ_FIXTURE_DIR "/lists/articles.sql"));
+    if (!script.open(QIODevice::ReadOnly))
+        qFatal("fixture missing");
+    SessionDb::handle().executeScript(QString::fromUtf8(script.readAll()));
+    CategoryProvider::instance()->load(false);
+    TagProvider::instance()->load();
 }
 
 void settle()

@@ -26,6 +26,8 @@ public:
     QString dataPath() const { return m_data.path(); }
     // Opens the session database in the data folder.
     void openSessionDatabase() const;
+    // Opens it filled with the list screens' fixture library, its categories and tags loaded.
+    void openFixtureLibrary() const;
 
 private:
     QTemporaryDir m_data;
