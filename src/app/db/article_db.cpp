@@ -529,23 +529,37 @@ QList<Article> ArticleDB::getListForSearch(const SearchFilter &filter, int recyc
     return out;
 }
 
-void ArticleDB::forEachSearchCandidate(Database &db, const SearchFilter &filter, int recycleState,
-                                       const std::optional<QString> &indexMatch, const std::function<bool(Article &&)> &visit)
+QList<qint64> ArticleDB::searchCandidateIDs(Database &db, const CandidateQuery &query)
 {
-    const SearchCondition condition = _searchCondition(filter, recycleState);
-    QString sql = selectFrom(_columnForSearch(), condition.where());
-    QVariantList arguments = condition.arguments;
-    if (indexMatch) {
-        // Two halves of one statement, so that the index and its mark come from one snapshot:
-        // what the index finds, and what it does not hold yet.
-        sql = selectFrom(_columnForSearch(), condition.where() + QStringLiteral(" AND id IN (SELECT rowid FROM article_search WHERE article_search MATCH ?)"))
-              + QStringLiteral(" UNION ALL ")
-              + selectFrom(_columnForSearch(), condition.where() + QStringLiteral(" AND id > (SELECT builtUpTo FROM article_search_progress)"));
-        arguments.append(*indexMatch);
-        arguments.append(condition.arguments);
-    }
+    // With the index, two halves of one statement, so that the index and its mark come from
+    // one snapshot: what the index finds, and what it does not hold yet.
+    const QString sql = query.indexMatch ? QStringLiteral("SELECT rowid FROM article_search WHERE article_search MATCH ?1 "
+                                                          "UNION ALL SELECT id FROM article "
+                                                          "WHERE id > (SELECT builtUpTo FROM article_search_progress)")
+                                         : QStringLiteral("SELECT id FROM article");
     Statement statement(db.handle(), sql);
-    statement.bindAll(arguments);
+    if (query.indexMatch)
+        statement.bind(1, *query.indexMatch);
+    QList<qint64> ids;
+    while (statement.step())
+        ids.append(statement.columnInt(0));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+void ArticleDB::forEachSearchCandidate(Database &db, const CandidateQuery &query, const QList<qint64> &ids,
+                                       const std::function<bool(Article &&)> &visit)
+{
+    if (ids.isEmpty())
+        return;
+    const SearchCondition condition = _searchCondition(query.filter, query.recycleState);
+    // Rows by id only: with an index of the filter's columns the planner would walk all of it
+    // for every chunk.
+    const QString sql = QStringLiteral("SELECT ") + _columnForSearch().join(QStringLiteral(", "))
+                        + QStringLiteral(" FROM article NOT INDEXED WHERE id IN (") + buildInClause(int(ids.size()))
+                        + QStringLiteral(") AND ") + condition.where() + QStringLiteral(" ORDER BY id");
+    Statement statement(db.handle(), sql);
+    statement.bindAll(toVariantList(ids) + condition.arguments);
     while (statement.step()) {
         if (!visit(articleSearchModelFromJson(statement.row())))
             return;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class Database;
 
@@ -139,11 +140,22 @@ QList<Row> _search(const QStringList &columns, const SearchFilter &filter, std::
 // Candidates in the given recycle state (0 outside, 1 inside the recycle bin), in the
 // database's order.
 QList<Article> getListForSearch(const SearchFilter &filter, int recycleState, Database *db = nullptr);
-// As getListForSearch, one row at a time, in id order, on db (a search's own connection), so
-// that only what the visitor keeps stays in memory. With an index query only the articles it
-// finds in the full-text index come, and every article the index does not hold yet; visit
-// returns false to stop.
-void forEachSearchCandidate(Database &db, const SearchFilter &filter, int recycleState, const std::optional<QString> &indexMatch,
+// What a search reads of the library.
+struct CandidateQuery {
+    SearchFilter filter;
+    // 0 outside, 1 inside the recycle bin.
+    int recycleState = 0;
+    // A full-text index query: only the articles it finds in the index are candidates, and
+    // every article the index does not hold yet.
+    std::optional<QString> indexMatch = std::nullopt;
+};
+// The ids a search has to read, ascending: from the index alone, or every id. Cheap: no
+// article row is read.
+QList<qint64> searchCandidateIDs(Database &db, const CandidateQuery &query);
+// The candidates among ids (at most kMaxInClauseItems of them) that pass the filter, one row
+// at a time, in id order, on db (a search's own connection), so that only what the visitor
+// keeps stays in memory; visit returns false to stop.
+void forEachSearchCandidate(Database &db, const CandidateQuery &query, const QList<qint64> &ids,
                             const std::function<bool(Article &&)> &visit);
 // uuids of the matching articles, recycled or not.
 QStringList getUUIDListForSearch(const SearchFilter &filter, Database *db = nullptr);

@@ -33,10 +33,23 @@ void restrictToOwner(const QString &path)
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         ::chmod(QFile::encodeName(path + suffix).constData(), S_IRUSR | S_IWUSR);
 }
+
+// Memory statistics put one global lock around every allocation, which lets a search that
+// reads on several connections at once run hardly faster than on one. Must precede the
+// library's initialisation, hence before the first connection.
+void configureLibraryOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    Q_UNUSED(configured);
+}
 } // namespace
 
 sqlite3 *Database::openHandle(const QString &path)
 {
+    configureLibraryOnce();
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -188,8 +188,12 @@ std::optional<QList<SearchMatch>> find(const QString &text, const SearchKeyword 
     if (!keyword.hasWords() || !keyword.isValid())
         return matches;
     qsizetype offset = 0;
+    // The first call checks the text once; checking it again on every later call would make a
+    // text of many matches quadratic.
+    QRegularExpression::MatchOptions options = QRegularExpression::NoMatchOption;
     while (offset <= text.size()) {
-        const QRegularExpressionMatch match = keyword.regExp().match(text, offset);
+        const QRegularExpressionMatch match = keyword.regExp().match(text, offset, QRegularExpression::NormalMatch, options);
+        options = QRegularExpression::DontCheckSubjectStringMatchOption;
         if (!match.hasMatch())
             break;
         const SearchMatch found{match.capturedStart(), match.capturedEnd()};

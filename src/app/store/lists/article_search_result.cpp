@@ -24,6 +24,21 @@ void ArticleSearchResult::makeSearchMatches(int fields, const SearchKeyword &key
         summaryMatches = Search::find(article.summary, keyword);
 }
 
+void ArticleSearchResult::matchAgainAfterUpdate(int fields, const SearchKeyword &keyword, const std::optional<QString> &textBefore)
+{
+    if (article.contextText != textBefore) {
+        makeSearchMatches(fields, keyword);
+        return;
+    }
+    std::optional<QList<SearchMatch>> keptContent = std::move(contentMatches);
+    const int keptCutAway = contentMatchesCutAway;
+    makeSearchMatches(fields & ~SearchFields::kContent, keyword);
+    if (fields & SearchFields::kContent) {
+        contentMatches = std::move(keptContent);
+        contentMatchesCutAway = keptCutAway;
+    }
+}
+
 bool ArticleSearchResult::hasMatched() const
 {
     return notEmpty(contentMatches) || notEmpty(titleMatches) || notEmpty(summaryMatches);

@@ -39,6 +39,9 @@ struct ArticleSearchResult {
 
     // Sets all three lists anew for the fields (SearchFields bits).
     void makeSearchMatches(int fields, const SearchKeyword &keyword);
+    // After an update of the article: the title and summary are matched anew, the plain text
+    // only when the update changed it, since a kept text is only the snippet's part of it.
+    void matchAgainAfterUpdate(int fields, const SearchKeyword &keyword, const std::optional<QString> &textBefore);
     bool hasMatched() const;
     // A found article keeps of its plain text only what its snippet can show: the beginning up
     // to a little past the snippet's end, so that the snippet comes out as it would from the

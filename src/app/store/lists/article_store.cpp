@@ -252,10 +252,10 @@ Article ArticleStore::fromLink(const QString &link)
     return fresh;
 }
 
-void ArticleStore::search(Database &db, const ArticleDB::SearchFilter &filter, int recycleState,
-                          const std::optional<QString> &indexMatch, const std::function<bool(ArticleSearchResult &&)> &visit)
+void ArticleStore::search(Database &db, const ArticleDB::CandidateQuery &query, const QList<qint64> &ids,
+                          const std::function<bool(ArticleSearchResult &&)> &visit)
 {
-    ArticleDB::forEachSearchCandidate(db, filter, recycleState, indexMatch, [&visit](Article &&article) {
+    ArticleDB::forEachSearchCandidate(db, query, ids, [&visit](Article &&article) {
         ArticleSearchResult result;
         result.article = std::move(article);
         return visit(std::move(result));

@@ -96,8 +96,8 @@ public:
     static Article fromLink(const QString &link);
     // The candidates of an article search, without matches yet, one at a time on db (the
     // search's own connection); see ArticleDB::forEachSearchCandidate.
-    static void search(Database &db, const ArticleDB::SearchFilter &filter, int recycleState,
-                       const std::optional<QString> &indexMatch, const std::function<bool(ArticleSearchResult &&)> &visit);
+    static void search(Database &db, const ArticleDB::CandidateQuery &query, const QList<qint64> &ids,
+                       const std::function<bool(ArticleSearchResult &&)> &visit);
 
 protected:
     struct RowsQuery {

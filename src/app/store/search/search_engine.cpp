@@ -12,9 +12,13 @@
 
 #include <QCoroFuture>
 #include <QThreadPool>
+#include <QThread>
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <iterator>
 
 namespace {
 
@@ -71,6 +75,90 @@ std::unique_ptr<Database> openReader(const QString &path)
     return db;
 }
 
+// The candidates of a search are read in chunks that a few threads take in turn, so that a
+// thread held up by a chunk of long texts does not hold up the whole.
+constexpr int kMaxScanThreads = 8;
+constexpr int kChunksPerThread = 2;
+
+QThreadPool &scanPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool();
+        p->setMaxThreadCount(qBound(1, QThread::idealThreadCount(), kMaxScanThreads));
+        return p;
+    }();
+    return *pool;
+}
+
+struct ArticleScan {
+    ArticleDB::CandidateQuery candidates;
+    int fields = SearchFields::kAll;
+    QList<QList<qint64>> chunks;
+    int threads = 1;
+};
+
+ArticleScan planScan(const SearchEngine::ArticleRequest &request)
+{
+    std::unique_ptr<Database> db = openReader(request.databasePath);
+    ArticleScan scan;
+    scan.fields = request.fields;
+    scan.candidates.filter = request.filter;
+    scan.candidates.recycleState = request.recycleState;
+    // A database of a newer build, opened as it is, may hold no index of ours: every article
+    // is read then.
+    const bool hasIndex = db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'article_search_progress'")).toInt() > 0;
+    if (!request.query.isEmpty() && request.useIndex && hasIndex)
+        scan.candidates.indexMatch = SearchEngine::indexMatch(request.query, request.fields);
+    const QList<qint64> ids = ArticleDB::searchCandidateIDs(*db, scan.candidates);
+    const qsizetype threads = scanPool().maxThreadCount();
+    const qsizetype perChunk = std::min<qsizetype>(ids.size() / (threads * kChunksPerThread) + 1, kMaxInClauseItems);
+    for (qsizetype at = 0; at < ids.size(); at += perChunk)
+        scan.chunks.append(ids.mid(at, perChunk));
+    scan.threads = int(std::clamp<qsizetype>(scan.chunks.size(), 1, threads));
+    return scan;
+}
+
+QList<ArticleSearchResult> matchChunk(Database &db, const ArticleScan &scan, const QList<qint64> &ids, const SearchKeyword &keyword)
+{
+    const bool matching = !keyword.text().isEmpty();
+    QList<ArticleSearchResult> kept;
+    ArticleStore::search(db, scan.candidates, ids, [&](ArticleSearchResult &&candidate) {
+        if (matching) {
+            candidate.makeSearchMatches(scan.fields, keyword);
+            if (!candidate.hasMatched())
+                return true;
+            candidate.keepSnippetText();
+        }
+        kept.append(std::move(candidate));
+        return true;
+    });
+    return kept;
+}
+
+// Runs work on this thread and on threads - 1 of the scan pool, and returns once all are done,
+// with the first failure rethrown.
+void runOnScanThreads(int threads, const std::function<void()> &work)
+{
+    QList<std::exception_ptr> failures(threads);
+    const auto guarded = [&work, &failures](int slot) {
+        try {
+            work();
+        } catch (...) {
+            failures[slot] = std::current_exception();
+        }
+    };
+    QList<QFuture<void>> helpers;
+    for (int slot = 1; slot < threads; ++slot)
+        helpers.append(QtConcurrent::run(&scanPool(), guarded, slot));
+    guarded(0);
+    for (QFuture<void> &helper : helpers)
+        helper.waitForFinished();
+    for (const std::exception_ptr &failure : std::as_const(failures)) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
 } // namespace
 
 std::optional<QString> SearchEngine::indexMatch(const QString &query, int fields)
@@ -105,25 +193,28 @@ MarkNoteSearchResultSortIndicator SearchEngine::markNoteColumn(const QString &qu
 
 QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &request)
 {
-    std::unique_ptr<Database> db = openReader(request.databasePath);
-    SearchKeyword keyword;
-    keyword.build(request.query);
-    const bool matching = !request.query.isEmpty();
-    // A database of a newer build, opened as it is, may hold no index of ours: every article
-    // is read then.
-    const bool hasIndex = db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'article_search_progress'")).toInt() > 0;
-    const std::optional<QString> match =
-        matching && request.useIndex && hasIndex ? indexMatch(request.query, request.fields) : std::nullopt;
+    const ArticleScan scan = planScan(request);
+    std::atomic_int nextChunk = 0;
+    QList<QList<ArticleSearchResult>> byChunk(scan.chunks.size());
+    const auto scanChunks = [&] {
+        std::unique_ptr<Database> db = openReader(request.databasePath);
+        // One keyword per thread: a compiled expression is not shared across threads.
+        SearchKeyword keyword;
+        keyword.build(request.query);
+        for (int chunk = nextChunk++; chunk < scan.chunks.size(); chunk = nextChunk++)
+            byChunk[chunk] = matchChunk(*db, scan, scan.chunks.at(chunk), keyword);
+    };
+    runOnScanThreads(scan.threads, scanChunks);
+    // Chunks in id order: the list before sorting is that of one pass over the library.
     QList<ArticleSearchResult> kept;
-    ArticleStore::search(*db, request.filter, request.recycleState, match, [&](ArticleSearchResult &&candidate) {
-        if (matching) {
-            candidate.makeSearchMatches(request.fields, keyword);
-            if (!candidate.hasMatched())
-                return true;
-        }
-        kept.append(std::move(candidate));
-        return true;
-    });
+    qsizetype total = 0;
+    for (const QList<ArticleSearchResult> &chunk : std::as_const(byChunk))
+        total += chunk.size();
+    kept.reserve(total);
+    for (QList<ArticleSearchResult> &chunk : byChunk) {
+        std::move(chunk.begin(), chunk.end(), std::back_inserter(kept));
+        chunk = {};
+    }
     sortDescending(kept, articleColumn(request.query));
     return kept;
 }
@@ -155,15 +246,26 @@ std::optional<QList<MarkNoteSearchResult>> SearchEngine::findMarkNotes(const Mar
     return kept;
 }
 
+namespace {
+
+// The value is moved out of the future once it is done, so that no copy stays behind in the
+// future's own store: the last copy of a large result would otherwise be freed on this thread
+// whenever the future's watcher goes.
+template<typename T>
+Task<T> takeWhenDone(QFuture<T> future)
+{
+    co_await qCoro(future).waitForFinished();
+    co_return future.takeResult();
+}
+
+} // namespace
+
 Task<QList<ArticleSearchResult>> SearchEngine::runArticles(ArticleRequest request)
 {
-    QFuture<QList<ArticleSearchResult>> future = QtConcurrent::run(&searchPool(), &SearchEngine::findArticles, std::move(request));
-    co_return co_await future;
+    return takeWhenDone(QtConcurrent::run(&searchPool(), &SearchEngine::findArticles, std::move(request)));
 }
 
 Task<std::optional<QList<MarkNoteSearchResult>>> SearchEngine::runMarkNotes(MarkNoteRequest request)
 {
-    QFuture<std::optional<QList<MarkNoteSearchResult>>> future =
-        QtConcurrent::run(&searchPool(), &SearchEngine::findMarkNotes, std::move(request));
-    co_return co_await future;
+    return takeWhenDone(QtConcurrent::run(&searchPool(), &SearchEngine::findMarkNotes, std::move(request)));
 }

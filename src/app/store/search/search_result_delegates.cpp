@@ -109,8 +109,9 @@ std::optional<Article> ArticleSearchDelegates::applyUpdate(qint64 id, const Arti
     for (ArticleSearchResult &result : m_results) {
         if (result.article.id != id)
             continue;
+        const std::optional<QString> textBefore = result.article.contextText;
         updater(result.article);
-        result.makeSearchMatches(fields(), m_keyword);
+        result.matchAgainAfterUpdate(fields(), m_keyword, textBefore);
         result.clearDisplayParts();
         Q_EMIT changed();
         return result.article;
