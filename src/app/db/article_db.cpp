@@ -550,19 +550,20 @@ QList<qint64> ArticleDB::searchCandidateIDs(Database &db, const CandidateQuery &
 void ArticleDB::forEachSearchCandidate(Database &db, const CandidateQuery &query, const QList<qint64> &ids,
                                        const std::function<bool(Article &&)> &visit)
 {
-    if (ids.isEmpty())
-        return;
     const SearchCondition condition = _searchCondition(query.filter, query.recycleState);
-    // Rows by id only: with an index of the filter's columns the planner would walk all of it
-    // for every chunk.
-    const QString sql = QStringLiteral("SELECT ") + _columnForSearch().join(QStringLiteral(", "))
-                        + QStringLiteral(" FROM article NOT INDEXED WHERE id IN (") + buildInClause(int(ids.size()))
-                        + QStringLiteral(") AND ") + condition.where() + QStringLiteral(" ORDER BY id");
-    Statement statement(db.handle(), sql);
-    statement.bindAll(toVariantList(ids) + condition.arguments);
-    while (statement.step()) {
-        if (!visit(articleSearchModelFromJson(statement.row())))
-            return;
+    // Ascending batches of ascending ids: the rows come in id order.
+    for (const InClauseBatch &batch : inClauseBatches(toVariantList(ids))) {
+        // Rows by id only: with an index of the filter's columns the planner would walk all of
+        // it for every batch.
+        const QString sql = QStringLiteral("SELECT ") + _columnForSearch().join(QStringLiteral(", "))
+                            + QStringLiteral(" FROM article NOT INDEXED WHERE id IN (") + batch.clause + QStringLiteral(") AND ")
+                            + condition.where() + QStringLiteral(" ORDER BY id");
+        Statement statement(db.statementCache(), sql);
+        statement.bindAll(batch.values + condition.arguments);
+        while (statement.step()) {
+            if (!visit(articleSearchModelFromJson(statement.row())))
+                return;
+        }
     }
 }
 

@@ -152,7 +152,7 @@ struct CandidateQuery {
 // The ids a search has to read, ascending: from the index alone, or every id. Cheap: no
 // article row is read.
 QList<qint64> searchCandidateIDs(Database &db, const CandidateQuery &query);
-// The candidates among ids (at most kMaxInClauseItems of them) that pass the filter, one row
+// The candidates among ids (ascending) that pass the filter, one row
 // at a time, in id order, on db (a search's own connection), so that only what the visitor
 // keeps stays in memory; visit returns false to stop.
 void forEachSearchCandidate(Database &db, const CandidateQuery &query, const QList<qint64> &ids,

@@ -81,6 +81,8 @@ public:
     void backupTo(const QString &path);
 
     sqlite3 *handle() const { return m_db; }
+    // For a statement read row by row that runs again and again with other values.
+    StatementCache &statementCache() { return *m_statements; }
     qint64 lastInsertRowId() const;
     qint64 changes() const;
 

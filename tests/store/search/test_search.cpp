@@ -1,6 +1,7 @@
 #include "search_fixture.h"
 
 #include "store/lists/app_state_controller.h"
+#include "store/search/search_engine.h"
 #include "store/search/search_panel_controller.h"
 #include "store/search/search_result_delegates.h"
 #include "support/await_task.h"
@@ -173,6 +174,54 @@ private Q_SLOTS:
         QVERIFY(result->resultAt(0).contentMatches->isEmpty());
         QCOMPARE(result->snippetAt(0), (HighlightedText{{QStringLiteral("hello lake"), false}}));
         QVERIFY(!awaitTask(result->updateObjectByID(id + 100, [](Article &) {})));
+    }
+
+    // An update that leaves the text alone keeps what the kept text alone could not tell again.
+    void testUpdateOfOtherFieldsKeepsTheScore()
+    {
+        SearchFixture fx;
+        const qint64 id = fx.insert({QStringLiteral("河流"), QStringLiteral("<p>") + QStringLiteral("两岸的河流，").repeated(200) + QStringLiteral("</p>")});
+        SearchPanelController panel;
+        QVERIFY(panel.startSearch(QStringLiteral("河流")));
+        ArticleSearchDelegates *result = shownArticles();
+        QCOMPARE(result->count(), 1);
+        const int score = result->resultAt(0).score();
+        QCOMPARE(score, 202);
+        const HighlightedText snippet = result->snippetAt(0);
+        QVERIFY(awaitTask(result->updateObjectByID(id, [](Article &a) { a.read = 1; })));
+        QCOMPARE(result->resultAt(0).score(), score);
+        QCOMPARE(result->snippetAt(0), snippet);
+        QVERIFY(awaitTask(result->updateObjectByID(id, [](Article &a) { a.title = QStringLiteral("别的"); })));
+        QCOMPARE(result->resultAt(0).score(), score - 2);
+    }
+
+    // Sorting and merging sorted chunks keep equal rows in the order they came, earlier chunks first.
+    void testMergedChunksOrderAsOneStableSort()
+    {
+        using Row = std::pair<int, int>; // key, then where the row came from
+        const ColumnSortIndicator<Row> byKey(QStringLiteral("key"), QString(), [](const Row &a, const Row &b) { return threeWay(a.first, b.first); },
+                                             [](const Row &) { return qint64(0); });
+        const QList<QList<QList<int>>> cases{
+            {{3, 1, 2}, {2, 3, 1}, {1, 2, 3}},
+            {{}, {5, 5, 5}, {}, {5}},
+            {{1}},
+            {},
+        };
+        for (const QList<QList<int>> &keys : cases) {
+            QList<QList<Row>> chunks;
+            QList<Row> whole;
+            int tag = 0;
+            for (const QList<int> &chunkKeys : keys) {
+                QList<Row> chunk;
+                for (int key : chunkKeys)
+                    chunk.append({key, tag++});
+                whole.append(chunk);
+                SearchEngine::sortDescending(chunk, byKey);
+                chunks.append(chunk);
+            }
+            std::stable_sort(whole.begin(), whole.end(), [](const Row &a, const Row &b) { return a.first > b.first; });
+            QCOMPARE(SearchEngine::mergeDescending(chunks, byKey), whole);
+        }
     }
 
     // Cutting the plain text of a found article changes neither its snippet nor its score.

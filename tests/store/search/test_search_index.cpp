@@ -1,5 +1,6 @@
 #include "search_fixture.h"
 
+#include "db/article_db.h"
 #include "db/article_search_index.h"
 #include "sql/bigram_tokenizer.h"
 #include "store/search/search_engine.h"
@@ -48,6 +49,10 @@ void fillLibrary(SearchFixture &fx)
             row.recycleState = 1;
         if (i % 9 == 0)
             row.customTitle = QStringLiteral("自定义 City 标题");
+        if (i == 17) {
+            // Far more matches than its snippet keeps: the score still counts them all.
+            row.html = QStringLiteral("<p>") + QStringLiteral("城市的河流 River，").repeated(300) + QStringLiteral("</p>");
+        }
         const qint64 id = fx.insert(row);
         if (i == 13)
             SessionDb::handle().execute(QStringLiteral("UPDATE article SET deletedAt = 5 WHERE id = ?"), {id});
@@ -110,6 +115,28 @@ void compareAll(const char *stage)
     }
 }
 
+// What one pass over the whole library in id order, sorted afterwards, shows.
+QList<ArticleSearchResult> findInOnePass(const Case &c)
+{
+    SearchKeyword keyword;
+    keyword.build(c.query);
+    ArticleDB::SearchFilter filter;
+    if (c.byCategory)
+        filter.categories = QStringList{kCategory};
+    QList<ArticleSearchResult> found;
+    for (Article &article : ArticleDB::getListForSearch(filter, c.recycleState)) {
+        ArticleSearchResult result;
+        result.article = std::move(article);
+        result.makeSearchMatches(c.fields, keyword);
+        if (result.hasMatched())
+            found.append(std::move(result));
+    }
+    const ArticleSearchResultSortIndicator column = SearchEngine::articleColumn(c.query);
+    std::stable_sort(found.begin(), found.end(),
+                     [&column](const ArticleSearchResult &a, const ArticleSearchResult &b) { return column.reversedComparer(a, b) < 0; });
+    return found;
+}
+
 } // namespace
 
 class TestSearchIndex : public QObject
@@ -127,6 +154,22 @@ private Q_SLOTS:
         QVERIFY(!SearchEngine::indexMatch(QStringLiteral("ab ^c"), SearchFields::kAll));
         QCOMPARE(*SearchEngine::indexMatch(QStringLiteral("Ab \"x"), SearchFields::kTitle | SearchFields::kContent),
                  QStringLiteral("{title content} : ((\"ab\") OR (\"\"\"x\"))"));
+    }
+
+    // A search read in chunks on several threads, each keeping only its snippets' text, shows
+    // what one pass over every article shows, in the same order and with the same scores.
+    void testChunkedSearchEqualsOnePass()
+    {
+        SearchFixture fx;
+        fillLibrary(fx);
+        for (const Case &c : cases()) {
+            const QList<ArticleSearchResult> chunked = find(c, true);
+            QCOMPARE(shownOf(chunked), shownOf(findInOnePass(c)));
+        }
+        const QList<ArticleSearchResult> found = find({"long text", QStringLiteral("河流")}, true);
+        const auto longest = std::max_element(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.score() < b.score(); });
+        QVERIFY(longest->score() >= 300);
+        QVERIFY(longest->article.contextText->size() < 400);
     }
 
     // The index finds what matching every article finds, while it is being built, once built,

@@ -67,24 +67,27 @@ QThreadPool &searchPool()
 }
 
 // Reads through the file rather than the mapping: faulting a library's pages into the
-// process takes the address space's lock that the UI thread needs for its own faults.
+// process takes the address space's lock that the UI thread needs for its own faults. A search
+// reads each page once, so a small page cache does: a large one is only memory to fill and
+// free again.
 std::unique_ptr<Database> openReader(const QString &path)
 {
     std::unique_ptr<Database> db = Database::openRaw(path);
     db->scalar(QStringLiteral("PRAGMA mmap_size=0"));
+    db->execute(QStringLiteral("PRAGMA cache_size=-2048"));
     return db;
 }
 
-// The candidates of a search are read in chunks that a few threads take in turn, so that a
-// thread held up by a chunk of long texts does not hold up the whole.
-constexpr int kMaxScanThreads = 8;
+// The candidates of a search are read in chunks that the scan threads take in turn, so that a
+// thread held up by a chunk of long texts does not hold up the whole. One core is left to the
+// window.
 constexpr int kChunksPerThread = 2;
 
 QThreadPool &scanPool()
 {
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool();
-        p->setMaxThreadCount(qBound(1, QThread::idealThreadCount(), kMaxScanThreads));
+        p->setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
         return p;
     }();
     return *pool;
@@ -111,7 +114,7 @@ ArticleScan planScan(const SearchEngine::ArticleRequest &request)
         scan.candidates.indexMatch = SearchEngine::indexMatch(request.query, request.fields);
     const QList<qint64> ids = ArticleDB::searchCandidateIDs(*db, scan.candidates);
     const qsizetype threads = scanPool().maxThreadCount();
-    const qsizetype perChunk = std::min<qsizetype>(ids.size() / (threads * kChunksPerThread) + 1, kMaxInClauseItems);
+    const qsizetype perChunk = ids.size() / (threads * kChunksPerThread) + 1;
     for (qsizetype at = 0; at < ids.size(); at += perChunk)
         scan.chunks.append(ids.mid(at, perChunk));
     scan.threads = int(std::clamp<qsizetype>(scan.chunks.size(), 1, threads));
@@ -194,6 +197,7 @@ MarkNoteSearchResultSortIndicator SearchEngine::markNoteColumn(const QString &qu
 QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &request)
 {
     const ArticleScan scan = planScan(request);
+    const ArticleSearchResultSortIndicator column = articleColumn(request.query);
     std::atomic_int nextChunk = 0;
     QList<QList<ArticleSearchResult>> byChunk(scan.chunks.size());
     const auto scanChunks = [&] {
@@ -201,22 +205,14 @@ QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &requ
         // One keyword per thread: a compiled expression is not shared across threads.
         SearchKeyword keyword;
         keyword.build(request.query);
-        for (int chunk = nextChunk++; chunk < scan.chunks.size(); chunk = nextChunk++)
+        for (int chunk = nextChunk++; chunk < scan.chunks.size(); chunk = nextChunk++) {
             byChunk[chunk] = matchChunk(*db, scan, scan.chunks.at(chunk), keyword);
+            sortDescending(byChunk[chunk], column);
+        }
     };
     runOnScanThreads(scan.threads, scanChunks);
-    // Chunks in id order: the list before sorting is that of one pass over the library.
-    QList<ArticleSearchResult> kept;
-    qsizetype total = 0;
-    for (const QList<ArticleSearchResult> &chunk : std::as_const(byChunk))
-        total += chunk.size();
-    kept.reserve(total);
-    for (QList<ArticleSearchResult> &chunk : byChunk) {
-        std::move(chunk.begin(), chunk.end(), std::back_inserter(kept));
-        chunk = {};
-    }
-    sortDescending(kept, articleColumn(request.query));
-    return kept;
+    // Chunks in id order: the merge orders the rows as sorting one pass over the library would.
+    return mergeDescending(std::move(byChunk), column);
 }
 
 std::optional<QList<MarkNoteSearchResult>> SearchEngine::findMarkNotes(const MarkNoteRequest &request)

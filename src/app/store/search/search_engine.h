@@ -9,7 +9,10 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 // The matching and scoring of a search, run on a worker thread with a connection of its own,
 // so that the window never waits for it. The full-text index narrows the candidates; the
@@ -50,10 +53,67 @@ std::optional<QList<MarkNoteSearchResult>> findMarkNotes(const MarkNoteRequest &
 Task<QList<ArticleSearchResult>> runArticles(ArticleRequest request);
 Task<std::optional<QList<MarkNoteSearchResult>>> runMarkNotes(MarkNoteRequest request);
 
+// A stable sort that moves each row once: rows are large, and a sort moving them at every
+// step takes longer than the search that found them.
+template<typename T, typename Before>
+void stableSortRows(QList<T> &list, Before before)
+{
+    std::vector<qsizetype> order(size_t(list.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&list, &before](qsizetype a, qsizetype b) { return before(list.at(a), list.at(b)); });
+    QList<T> sorted;
+    sorted.reserve(list.size());
+    for (qsizetype at : order)
+        sorted.append(std::move(list[at]));
+    list = std::move(sorted);
+}
+
 template<typename T>
 void sortDescending(QList<T> &list, const ColumnSortIndicator<T> &column)
 {
-    std::stable_sort(list.begin(), list.end(), [&column](const T &a, const T &b) { return column.reversedComparer(a, b) < 0; });
+    stableSortRows(list, [&column](const T &a, const T &b) { return column.reversedComparer(a, b) < 0; });
+}
+
+template<typename T>
+void sortAscending(QList<T> &list, const ColumnSortIndicator<T> &column)
+{
+    stableSortRows(list, [&column](const T &a, const T &b) { return column.compare(a, b) < 0; });
+}
+
+// Lists each sorted in descending order of the column, merged into one as a stable sort of
+// their concatenation would order it: of equal rows, those of an earlier list come first.
+template<typename T>
+QList<T> mergeDescending(QList<QList<T>> lists, const ColumnSortIndicator<T> &column)
+{
+    struct Head {
+        qsizetype list;
+        qsizetype at;
+    };
+    // The heap's top is the row that comes next.
+    const auto after = [&lists, &column](const Head &a, const Head &b) {
+        const int order = column.reversedComparer(lists.at(a.list).at(a.at), lists.at(b.list).at(b.at));
+        return order != 0 ? order > 0 : a.list > b.list;
+    };
+    std::vector<Head> heads;
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        total += lists.at(i).size();
+        if (!lists.at(i).isEmpty())
+            heads.push_back({i, 0});
+    }
+    std::make_heap(heads.begin(), heads.end(), after);
+    QList<T> merged;
+    merged.reserve(total);
+    while (!heads.empty()) {
+        std::pop_heap(heads.begin(), heads.end(), after);
+        Head &next = heads.back();
+        merged.append(std::move(lists[next.list][next.at]));
+        if (++next.at < lists.at(next.list).size())
+            std::push_heap(heads.begin(), heads.end(), after);
+        else
+            heads.pop_back();
+    }
+    return merged;
 }
 
 } // namespace SearchEngine

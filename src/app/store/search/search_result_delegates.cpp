@@ -10,11 +10,10 @@ namespace {
 template<typename T>
 void sortBy(QList<T> &list, const ColumnSortIndicator<T> &column, bool descending)
 {
-    if (descending) {
+    if (descending)
         SearchEngine::sortDescending(list, column);
-        return;
-    }
-    std::stable_sort(list.begin(), list.end(), [&column](const T &a, const T &b) { return column.compare(a, b) < 0; });
+    else
+        SearchEngine::sortAscending(list, column);
 }
 
 // Waits until the list of the result has arrived; false when the result went meanwhile.
