@@ -4,7 +4,9 @@
 // held the loop up for on a loaded machine), for one-word and three-word
 // queries with and without a category filter, on the 100,000-article library of bench/scale
 // (made there on first use). The full-text index is built first and its build time reported.
-// Run by hand: bench_search [--root folder] [--runs n] [number of articles]   (default 100000)
+// Searches follow each other no faster than the search field's debounce lets them (--pause, in
+// ms; 0 for back to back).
+// Run by hand: bench_search [--root folder] [--runs n] [--pause ms] [number of articles]   (default 100000)
 
 #include "library_generator.h"
 
@@ -21,6 +23,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <time.h>
@@ -63,16 +67,24 @@ double percentile(std::vector<double> values, double p)
     return values[at];
 }
 
-qint64 peakRssKiB()
+qint64 statusMiB(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLongLong() / 1024;
     }
     return -1;
+}
+
+// From here on the peak counts only what comes on top of what is resident now.
+void resetPeakRss()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
 }
 
 // One search as the page starts it, on the real event loop; a 1 ms timer measures how long
@@ -129,12 +141,15 @@ int main(int argc, char **argv)
     QString root = QDir(QDir::tempPath()).filePath(QStringLiteral("lanternquill-bench-libraries"));
     int articles = 100'000;
     int runs = 20;
+    int pauseMs = 400;
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--root") && i + 1 < args.size())
             root = args.at(++i);
         else if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
             runs = args.at(++i).toInt();
+        else if (args.at(i) == QLatin1String("--pause") && i + 1 < args.size())
+            pauseMs = args.at(++i).toInt();
         else
             articles = args.at(i).toInt();
     }
@@ -163,10 +178,12 @@ int main(int argc, char **argv)
         {"rare Latin word", QStringLiteral("zeppelin"), false},
         {"rare word, category", QStringLiteral("沙漠"), true},
     };
-    std::printf("%d articles, %d runs per query\n", articles, runs);
-    std::printf("%-26s %8s %9s %9s %9s %11s %11s %11s\n", "query", "results", "p50 ms", "p95 ms", "max ms", "gap max ms",
-                "busy max ms", "start max ms");
+    std::printf("%d articles, %d runs per query %d ms apart, %d cores\n", articles, runs, pauseMs, QThread::idealThreadCount());
+    std::printf("resident memory before the searches: %lld MiB\n", statusMiB("VmRSS:"));
+    std::printf("%-26s %8s %9s %9s %9s %11s %11s %11s %9s %9s\n", "query", "results", "p50 ms", "p95 ms", "max ms", "gap max ms",
+                "busy max ms", "start max ms", "peak MiB", "after MiB");
     for (const Query &query : queries) {
+        resetPeakRss();
         SearchPanelController panel;
         if (query.byCategory)
             panel.categoryFilter()->addOrRemove(category);
@@ -176,6 +193,11 @@ int main(int argc, char **argv)
         double busy = 0;
         int results = 0;
         for (int i = 0; i < runs; ++i) {
+            if (pauseMs > 0) {
+                QEventLoop pause;
+                QTimer::singleShot(pauseMs, &pause, &QEventLoop::quit);
+                pause.exec();
+            }
             const Run run = searchOnce(panel, query.text);
             shown.push_back(run.shownMs);
             stall = std::max(stall, run.stallMs);
@@ -183,12 +205,16 @@ int main(int argc, char **argv)
             busy = std::max(busy, run.busyMs);
             results = run.results;
         }
-        std::printf("%-26s %8d %9.1f %9.1f %9.1f %11.1f %11.1f %11.1f\n", query.label, results, percentile(shown, 0.5),
-                    percentile(shown, 0.95), percentile(shown, 1.0), stall, busy, startPart);
-        std::fflush(stdout);
+        const qint64 peak = statusMiB("VmHWM:");
         AppStateController::instance()->setSearchResult(QString(), nullptr);
+        // What the search's steps left for the loop to delete, then the rows, let go on the
+        // worker pool.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThreadPool::globalInstance()->waitForDone();
+        std::printf("%-26s %8d %9.1f %9.1f %9.1f %11.1f %11.1f %11.1f %9lld %9lld\n", query.label, results, percentile(shown, 0.5),
+                    percentile(shown, 0.95), percentile(shown, 1.0), stall, busy, startPart, peak, statusMiB("VmRSS:"));
+        std::fflush(stdout);
     }
-    std::printf("peak resident memory: %lld MiB\n", peakRssKiB() / 1024);
     SessionDb::close();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "sql/database.h"
 #include "sql/in_clause.h"
 #include "store/lists/article_store.h"
+#include "util/release_memory.h"
 #include "util/unicode_space.h"
 
 #include <QCoroFuture>
@@ -82,6 +83,7 @@ std::unique_ptr<Database> openReader(const QString &path)
 // thread held up by a chunk of long texts does not hold up the whole. One core is left to the
 // window.
 constexpr int kChunksPerThread = 2;
+constexpr int kCandidatesWorthReleasing = 5'000;
 
 QThreadPool &scanPool()
 {
@@ -97,6 +99,7 @@ struct ArticleScan {
     ArticleDB::CandidateQuery candidates;
     int fields = SearchFields::kAll;
     QList<QList<qint64>> chunks;
+    qsizetype candidateCount = 0;
     int threads = 1;
 };
 
@@ -113,6 +116,7 @@ ArticleScan planScan(const SearchEngine::ArticleRequest &request)
     if (!request.query.isEmpty() && request.useIndex && hasIndex)
         scan.candidates.indexMatch = SearchEngine::indexMatch(request.query, request.fields);
     const QList<qint64> ids = ArticleDB::searchCandidateIDs(*db, scan.candidates);
+    scan.candidateCount = ids.size();
     const qsizetype threads = scanPool().maxThreadCount();
     const qsizetype perChunk = ids.size() / (threads * kChunksPerThread) + 1;
     for (qsizetype at = 0; at < ids.size(); at += perChunk)
@@ -212,7 +216,12 @@ QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &requ
     };
     runOnScanThreads(scan.threads, scanChunks);
     // Chunks in id order: the merge orders the rows as sorting one pass over the library would.
-    return mergeDescending(std::move(byChunk), column);
+    QList<ArticleSearchResult> found = mergeDescending(std::move(byChunk), column);
+    // What the threads read of many articles and let go is handed back to the system, beside
+    // the way to the shown result; a small search leaves too little to be worth it.
+    if (scan.candidateCount >= kCandidatesWorthReleasing)
+        QThreadPool::globalInstance()->start(&releaseFreedMemory);
+    return found;
 }
 
 std::optional<QList<MarkNoteSearchResult>> SearchEngine::findMarkNotes(const MarkNoteRequest &request)

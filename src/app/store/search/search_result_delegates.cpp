@@ -1,6 +1,7 @@
 #include "store/search/search_result_delegates.h"
 
 #include "store/search/search_engine.h"
+#include "util/release_memory.h"
 
 #include <QCoroSignal>
 #include <QThreadPool>
@@ -40,7 +41,13 @@ ArticleSearchDelegates::~ArticleSearchDelegates()
 {
     if (m_results.size() < 1'000)
         return;
-    QThreadPool::globalInstance()->start([released = std::move(m_results)]() mutable { released.clear(); });
+    // Held through a pointer: a copy of the list inside the task would keep the rows until the
+    // task itself is gone, after the memory was handed back.
+    auto released = std::make_shared<QList<ArticleSearchResult>>(std::move(m_results));
+    QThreadPool::globalInstance()->start([released] {
+        *released = {};
+        releaseFreedMemory();
+    });
 }
 
 QString ArticleSearchDelegates::titleAt(int row) const
