@@ -108,10 +108,13 @@ QList<T> mergeDescending(QList<QList<T>> lists, const ColumnSortIndicator<T> &co
         std::pop_heap(heads.begin(), heads.end(), after);
         Head &next = heads.back();
         merged.append(std::move(lists[next.list][next.at]));
-        if (++next.at < lists.at(next.list).size())
+        if (++next.at < lists.at(next.list).size()) {
             std::push_heap(heads.begin(), heads.end(), after);
-        else
+        } else {
+            // What is left of a list is moved-from rows: they go as soon as it is used up.
+            lists[next.list] = {};
             heads.pop_back();
+        }
     }
     return merged;
 }
