@@ -46,8 +46,22 @@ struct Run {
     double stallMs = 0;
     double startMs = 0; // the synchronous part on the UI thread
     double busyMs = 0;  // the longest gap's CPU time on the UI thread
+    qint64 privateMiB = 0; // the most memory of the process's own, sampled at every tick
     int results = 0;
 };
+
+// Resident memory that is the process's own: without the pages of mapped files, which the
+// searches' connections read the library through and which belong to the system's file cache.
+qint64 privateResidentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    if (pages.size() < 3)
+        return -1;
+    return (pages.at(1).toLongLong() - pages.at(2).toLongLong()) * 4096 / (1024 * 1024);
+}
 
 // CPU time of the calling thread: a gap between two ticks in which the UI thread itself was
 // busy is work that held the loop up; the rest of a gap is the machine not running it.
@@ -104,7 +118,8 @@ Run searchOnce(SearchPanelController &panel, const QString &query)
         sinceTick.restart();
         const double cpu = threadCpuMs();
         busiest = std::max(busiest, cpu - cpuAtTick);
-        cpuAtTick = cpu;
+        run.privateMiB = std::max(run.privateMiB, privateResidentMiB());
+        cpuAtTick = threadCpuMs();
     };
     QObject::connect(&ticker, &QTimer::timeout, tick);
     QEventLoop loop;
@@ -179,9 +194,12 @@ int main(int argc, char **argv)
         {"rare word, category", QStringLiteral("沙漠"), true},
     };
     std::printf("%d articles, %d runs per query %d ms apart, %d cores\n", articles, runs, pauseMs, QThread::idealThreadCount());
-    std::printf("resident memory before the searches: %lld MiB\n", statusMiB("VmRSS:"));
-    std::printf("%-26s %8s %9s %9s %9s %11s %11s %11s %9s %9s\n", "query", "results", "p50 ms", "p95 ms", "max ms", "gap max ms",
-                "busy max ms", "start max ms", "peak MiB", "after MiB");
+    std::printf("memory before the searches: %lld MiB resident, %lld MiB of it the process's own\n", statusMiB("VmRSS:"),
+                privateResidentMiB());
+    std::printf("own: resident memory without mapped files, peak during the runs and after the result is gone; "
+                "RSS: with them\n");
+    std::printf("%-26s %8s %9s %9s %9s %11s %11s %11s %9s %9s %9s\n", "query", "results", "p50 ms", "p95 ms", "max ms",
+                "gap max ms", "busy max ms", "start max ms", "own peak", "own after", "RSS peak");
     for (const Query &query : queries) {
         resetPeakRss();
         SearchPanelController panel;
@@ -191,6 +209,7 @@ int main(int argc, char **argv)
         double stall = 0;
         double startPart = 0;
         double busy = 0;
+        qint64 ownPeak = 0;
         int results = 0;
         for (int i = 0; i < runs; ++i) {
             if (pauseMs > 0) {
@@ -203,6 +222,7 @@ int main(int argc, char **argv)
             stall = std::max(stall, run.stallMs);
             startPart = std::max(startPart, run.startMs);
             busy = std::max(busy, run.busyMs);
+            ownPeak = std::max(ownPeak, run.privateMiB);
             results = run.results;
         }
         const qint64 peak = statusMiB("VmHWM:");
@@ -211,8 +231,9 @@ int main(int argc, char **argv)
         // worker pool.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThreadPool::globalInstance()->waitForDone();
-        std::printf("%-26s %8d %9.1f %9.1f %9.1f %11.1f %11.1f %11.1f %9lld %9lld\n", query.label, results, percentile(shown, 0.5),
-                    percentile(shown, 0.95), percentile(shown, 1.0), stall, busy, startPart, peak, statusMiB("VmRSS:"));
+        std::printf("%-26s %8d %9.1f %9.1f %9.1f %11.1f %11.1f %11.1f %9lld %9lld %9lld\n", query.label, results,
+                    percentile(shown, 0.5), percentile(shown, 0.95), percentile(shown, 1.0), stall, busy, startPart, ownPeak,
+                    privateResidentMiB(), peak);
         std::fflush(stdout);
     }
     SessionDb::close();

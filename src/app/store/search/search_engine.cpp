@@ -67,14 +67,13 @@ QThreadPool &searchPool()
     return *pool;
 }
 
-// Reads through the file rather than the mapping: faulting a library's pages into the
-// process takes the address space's lock that the UI thread needs for its own faults. A search
-// reads each page once, so a small page cache does: a large one is only memory to fill and
-// free again.
+// Reads through a mapping of the whole file: a page is then read without a call into the
+// system and a copy. A search reads each page once, so a small page cache does: a large one is
+// only memory to fill and free again.
 std::unique_ptr<Database> openReader(const QString &path)
 {
     std::unique_ptr<Database> db = Database::openRaw(path);
-    db->scalar(QStringLiteral("PRAGMA mmap_size=0"));
+    db->scalar(QStringLiteral("PRAGMA mmap_size=2147418112"));
     db->execute(QStringLiteral("PRAGMA cache_size=-2048"));
     return db;
 }
