@@ -224,27 +224,27 @@ private Q_SLOTS:
         }
     }
 
-    // Cutting the plain text of a found article changes neither its snippet nor its score.
-    void testKeptTextGivesTheSameSnippet()
+    // A found article that lets its plain text go keeps its snippet and its score.
+    void testResultWithoutTextKeepsSnippetAndScore()
     {
-        const QString filler = QStringLiteral("城市的河流两岸 ");
         QString longText;
         for (int i = 0; i < 400; ++i)
-            longText += filler + (i % 50 == 7 ? QStringLiteral("Needle ") : QString());
-        const QStringList queries{QStringLiteral("needle"), QStringLiteral("城"), QStringLiteral("沙漠"), QStringLiteral("岸 城")};
+            longText += QStringLiteral("城市的河流两岸 ") + (i % 50 == 7 ? QStringLiteral("Needle ") : QString());
+        const QStringList queries{QStringLiteral("needle"), QStringLiteral("城"), QStringLiteral("沙漠")};
+        const QStringList texts{longText, QStringLiteral("短文 needle"), QString(QStringLiteral("😀").repeated(200) + QStringLiteral("needle"))};
         for (const QString &query : queries) {
-            for (const QString &text : QStringList{longText, QStringLiteral("短文 needle"), QString(QStringLiteral("😀").repeated(200) + QStringLiteral("needle"))}) {
+            for (const QString &text : texts) {
                 SearchKeyword keyword;
                 QVERIFY(keyword.build(query));
                 ArticleSearchResult whole;
                 whole.article.contextText = text;
                 whole.makeSearchMatches(SearchFields::kAll, keyword);
                 ArticleSearchResult kept = whole;
-                kept.keepSnippetText();
-                QVERIFY(kept.article.contextText->size() <= qMax<qsizetype>(text.size(), 0));
+                kept.keepContentSnippetOnly();
+                QVERIFY(!kept.article.contextText);
                 QCOMPARE(kept.score(), whole.score());
-                QCOMPARE(SearchHighlight::buildHighlightText(*kept.article.contextText, kept.contentMatches),
-                         SearchHighlight::buildHighlightText(*whole.article.contextText, whole.contentMatches));
+                QCOMPARE(kept.hasMatched(), whole.hasMatched());
+                QCOMPARE(kept.shownSnippet(), whole.shownSnippet());
             }
         }
     }

@@ -156,7 +156,7 @@ private Q_SLOTS:
                  QStringLiteral("{title content} : ((\"ab\") OR (\"\"\"x\"))"));
     }
 
-    // A search read in chunks on several threads, each keeping only its snippets' text, shows
+    // A search read in chunks on several threads, each result keeping its snippet, not its text, shows
     // what one pass over every article shows, in the same order and with the same scores.
     void testChunkedSearchEqualsOnePass()
     {
@@ -169,7 +169,7 @@ private Q_SLOTS:
         const QList<ArticleSearchResult> found = find({"long text", QStringLiteral("河流")}, true);
         const auto longest = std::max_element(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.score() < b.score(); });
         QVERIFY(longest->score() >= 300);
-        QVERIFY(longest->article.contextText->size() < 400);
+        QVERIFY(!longest->article.contextText);
     }
 
     // The index finds what matching every article finds, while it is being built, once built,

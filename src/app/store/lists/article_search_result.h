@@ -23,29 +23,34 @@ struct ArticleSearchResult {
     std::optional<QList<SearchMatch>> contentMatches;
     std::optional<QList<SearchMatch>> titleMatches;
     std::optional<QList<SearchMatch>> summaryMatches;
-    // Matches of the plain text counted in the score but cut away with the text the snippet
-    // never shows (keepSnippetText).
-    int contentMatchesCutAway = 0;
+    // Matches of the plain text counted in the score though no longer listed, since the text
+    // itself is gone (keepContentSnippetOnly).
+    int contentMatchesCounted = 0;
     // Built once for the list and kept until the article changes.
     std::optional<HighlightedText> shownTitle;
-    std::optional<HighlightedText> snippet;
+    std::optional<HighlightedText> summarySnippet;
+    // Kept until the text changes; built where the result was found, in place of the text.
+    std::optional<HighlightedText> contentSnippet;
 
     // Plain-text matches, plus title and summary matches counted twice.
     int score() const
     {
         const auto count = [](const std::optional<QList<SearchMatch>> &matches) { return matches ? int(matches->size()) : 0; };
-        return count(contentMatches) + contentMatchesCutAway + 2 * count(titleMatches) + 2 * count(summaryMatches);
+        return count(contentMatches) + contentMatchesCounted + 2 * count(titleMatches) + 2 * count(summaryMatches);
     }
 
     // Sets all three lists anew for the fields (SearchFields bits).
     void makeSearchMatches(int fields, const SearchKeyword &keyword);
     // After an update of the article: the title and summary are matched anew, the plain text
-    // only when the update changed it, since a kept text is only the snippet's part of it.
+    // only when the update changed it, since a found article no longer holds its text.
     void matchAgainAfterUpdate(int fields, const SearchKeyword &keyword, const std::optional<QString> &textBefore);
+    void matchTitleAndSummary(int fields, const SearchKeyword &keyword);
     bool hasMatched() const;
-    // A found article keeps of its plain text only what its snippet can show: the beginning up
-    // to a little past the snippet's end, so that the snippet comes out as it would from the
-    // whole text. A library's results then hold a few hundred bytes of text each, not pages.
-    void keepSnippetText();
+    // A found article keeps of its plain text only the snippet and the number of matches: a
+    // library's results then hold a few hundred bytes each, not pages. The text is gone until
+    // an update brings one.
+    void keepContentSnippetOnly();
+    // The snippet a row shows: of the summary when it matched, else of the plain text.
+    const HighlightedText &shownSnippet();
     void clearDisplayParts();
 };

@@ -133,7 +133,7 @@ QList<ArticleSearchResult> matchChunk(Database &db, const ArticleScan &scan, con
             candidate.makeSearchMatches(scan.fields, keyword);
             if (!candidate.hasMatched())
                 return true;
-            candidate.keepSnippetText();
+            candidate.keepContentSnippetOnly();
         }
         kept.append(std::move(candidate));
         return true;

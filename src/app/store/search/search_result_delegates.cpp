@@ -65,14 +65,7 @@ const HighlightedText &ArticleSearchDelegates::shownTitleAt(int row)
 
 const HighlightedText &ArticleSearchDelegates::snippetAt(int row)
 {
-    ArticleSearchResult &result = m_results[row];
-    if (!result.snippet) {
-        if (result.summaryMatches && !result.summaryMatches->isEmpty())
-            result.snippet = SearchHighlight::buildHighlightText(result.article.summary, result.summaryMatches);
-        else
-            result.snippet = SearchHighlight::buildHighlightText(result.article.contextText.value_or(QString()), result.contentMatches);
-    }
-    return *result.snippet;
+    return m_results[row].shownSnippet();
 }
 
 void ArticleSearchDelegates::resort(ArticleSearchResultSortIndicator column, bool descending)
