@@ -192,6 +192,7 @@ int main(int argc, char **argv)
         {"rare word, 2 CJK", QStringLiteral("沙漠"), false},
         {"rare Latin word", QStringLiteral("zeppelin"), false},
         {"rare word, category", QStringLiteral("沙漠"), true},
+        {"category, no word", QString(), true},
     };
     std::printf("%d articles, %d runs per query %d ms apart, %d cores\n", articles, runs, pauseMs, QThread::idealThreadCount());
     std::printf("memory before the searches: %lld MiB resident, %lld MiB of it the process's own\n", statusMiB("VmRSS:"),

@@ -531,15 +531,22 @@ QList<Article> ArticleDB::getListForSearch(const SearchFilter &filter, int recyc
 
 QList<qint64> ArticleDB::searchCandidateIDs(Database &db, const CandidateQuery &query)
 {
-    // With the index, two halves of one statement, so that the index and its mark come from
-    // one snapshot: what the index finds, and what it does not hold yet.
-    const QString sql = query.indexMatch ? QStringLiteral("SELECT rowid FROM article_search WHERE article_search MATCH ?1 "
-                                                          "UNION ALL SELECT id FROM article "
-                                                          "WHERE id > (SELECT builtUpTo FROM article_search_progress)")
-                                         : QStringLiteral("SELECT id FROM article");
+    const SearchCondition condition = _searchCondition(query.filter, query.recycleState);
+    QString sql;
+    QVariantList arguments;
+    if (!query.indexMatch) {
+        // Without words the filter alone decides, which the list indexes mostly answer.
+        sql = selectFrom({QStringLiteral("id")}, condition.where());
+        arguments = condition.arguments;
+    } else {
+        // Two halves of one statement, so that the index and its mark come from one snapshot:
+        // what the index finds, and what it does not hold yet.
+        sql = QStringLiteral("SELECT rowid FROM article_search WHERE article_search MATCH ?");
+        arguments.append(*query.indexMatch);
+        sql += QStringLiteral(" UNION ALL SELECT id FROM article WHERE id > (SELECT builtUpTo FROM article_search_progress)");
+    }
     Statement statement(db.handle(), sql);
-    if (query.indexMatch)
-        statement.bind(1, *query.indexMatch);
+    statement.bindAll(arguments);
     QList<qint64> ids;
     while (statement.step())
         ids.append(statement.columnInt(0));

@@ -86,6 +86,8 @@ QList<Case> cases()
         {"category filter", QStringLiteral("河流"), SearchFields::kAll, true},
         {"recycle bin", QStringLiteral("notes"), SearchFields::kAll, false, 1},
         {"no match", QStringLiteral("沙漠")},
+        {"category alone", QString(), SearchFields::kAll, true},
+        {"recycle bin alone", QString(), SearchFields::kAll, false, 1},
     };
 }
 
@@ -127,9 +129,12 @@ QList<ArticleSearchResult> findInOnePass(const Case &c)
     for (Article &article : ArticleDB::getListForSearch(filter, c.recycleState)) {
         ArticleSearchResult result;
         result.article = std::move(article);
-        result.makeSearchMatches(c.fields, keyword);
-        if (result.hasMatched())
-            found.append(std::move(result));
+        if (!c.query.isEmpty()) {
+            result.makeSearchMatches(c.fields, keyword);
+            if (!result.hasMatched())
+                continue;
+        }
+        found.append(std::move(result));
     }
     const ArticleSearchResultSortIndicator column = SearchEngine::articleColumn(c.query);
     std::stable_sort(found.begin(), found.end(),
