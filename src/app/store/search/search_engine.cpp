@@ -128,6 +128,8 @@ QList<ArticleSearchResult> matchChunk(Database &db, const ArticleScan &scan, con
 {
     const bool matching = !keyword.text().isEmpty();
     QList<ArticleSearchResult> kept;
+    // Room for every candidate at once: a growing list would move the rows it holds each time.
+    kept.reserve(ids.size());
     ArticleStore::search(db, scan.candidates, ids, [&](ArticleSearchResult &&candidate) {
         if (matching) {
             candidate.makeSearchMatches(scan.fields, keyword);
@@ -138,6 +140,7 @@ QList<ArticleSearchResult> matchChunk(Database &db, const ArticleScan &scan, con
         kept.append(std::move(candidate));
         return true;
     });
+    kept.squeeze();
     return kept;
 }
 
