@@ -207,11 +207,15 @@ QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &requ
     std::atomic_int nextChunk = 0;
     QList<QList<ArticleSearchResult>> byChunk(scan.chunks.size());
     const auto scanChunks = [&] {
+        int chunk = nextChunk++;
+        // A thread that starts late may find the others done.
+        if (chunk >= scan.chunks.size())
+            return;
         std::unique_ptr<Database> db = openReader(request.databasePath);
         // One keyword per thread: a compiled expression is not shared across threads.
         SearchKeyword keyword;
         keyword.build(request.query);
-        for (int chunk = nextChunk++; chunk < scan.chunks.size(); chunk = nextChunk++) {
+        for (; chunk < scan.chunks.size(); chunk = nextChunk++) {
             byChunk[chunk] = matchChunk(*db, scan, scan.chunks.at(chunk), keyword);
             sortDescending(byChunk[chunk], column);
         }
