@@ -531,19 +531,19 @@ QList<Article> ArticleDB::getListForSearch(const SearchFilter &filter, int recyc
 
 QList<qint64> ArticleDB::searchCandidateIDs(Database &db, const CandidateQuery &query)
 {
-    const SearchCondition condition = _searchCondition(query.filter, query.recycleState);
     QString sql;
     QVariantList arguments;
-    if (!query.indexMatch) {
-        // Without words the filter alone decides, which the list indexes mostly answer.
-        sql = selectFrom({QStringLiteral("id")}, condition.where());
-        arguments = condition.arguments;
-    } else {
+    if (query.indexMatch) {
         // Two halves of one statement, so that the index and its mark come from one snapshot:
         // what the index finds, and what it does not hold yet.
-        sql = QStringLiteral("SELECT rowid FROM article_search WHERE article_search MATCH ?");
+        sql = QStringLiteral("SELECT rowid FROM article_search WHERE article_search MATCH ? "
+                             "UNION ALL SELECT id FROM article WHERE id > (SELECT builtUpTo FROM article_search_progress)");
         arguments.append(*query.indexMatch);
-        sql += QStringLiteral(" UNION ALL SELECT id FROM article WHERE id > (SELECT builtUpTo FROM article_search_progress)");
+    } else {
+        // Without words the filter alone decides, which the list indexes mostly answer.
+        const SearchCondition condition = _searchCondition(query.filter, query.recycleState);
+        sql = selectFrom({QStringLiteral("id")}, condition.where());
+        arguments = condition.arguments;
     }
     Statement statement(db.handle(), sql);
     statement.bindAll(arguments);

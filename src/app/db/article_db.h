@@ -11,7 +11,6 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
 
 class Database;
 
@@ -149,12 +148,12 @@ struct CandidateQuery {
     // every article the index does not hold yet.
     std::optional<QString> indexMatch = std::nullopt;
 };
-// The ids a search has to read, ascending: from the index alone, or every id. Cheap: no
-// article row is read.
+// The ids a search has to read, ascending: from the index alone, or from the filter when
+// there is no index query. No article row is read for the index.
 QList<qint64> searchCandidateIDs(Database &db, const CandidateQuery &query);
-// The candidates among ids (ascending) that pass the filter, one row
-// at a time, in id order, on db (a search's own connection), so that only what the visitor
-// keeps stays in memory; visit returns false to stop.
+// The candidates among ids (ascending) that pass the filter, one row at a time, in id order,
+// on db (a search's own connection), so that only what the visitor keeps stays in memory;
+// visit returns false to stop.
 void forEachSearchCandidate(Database &db, const CandidateQuery &query, const QList<qint64> &ids,
                             const std::function<bool(Article &&)> &visit);
 // uuids of the matching articles, recycled or not.

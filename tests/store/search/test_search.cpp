@@ -176,7 +176,8 @@ private Q_SLOTS:
         QVERIFY(!awaitTask(result->updateObjectByID(id + 100, [](Article &) {})));
     }
 
-    // An update that leaves the text alone keeps what the kept text alone could not tell again.
+    // An update that leaves the text alone keeps the score and the snippet, which a result
+    // without its text could not work out again.
     void testUpdateOfOtherFieldsKeepsTheScore()
     {
         SearchFixture fx;

@@ -6,20 +6,18 @@
 #include "db/mark_note_db.h"
 #include "sql/bigram_tokenizer.h"
 #include "sql/database.h"
-#include "sql/in_clause.h"
 #include "store/lists/article_store.h"
 #include "util/release_memory.h"
 #include "util/unicode_space.h"
 
 #include <QCoroFuture>
-#include <QThreadPool>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <iterator>
 
 namespace {
 
@@ -140,7 +138,6 @@ QList<ArticleSearchResult> matchChunk(Database &db, const ArticleScan &scan, con
         kept.append(std::move(candidate));
         return true;
     });
-    kept.squeeze();
     return kept;
 }
 
