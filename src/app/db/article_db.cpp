@@ -304,6 +304,12 @@ QList<Article> ArticleDB::getFavouriteStateListByIDs(const QList<qint64> &ids, i
     return out;
 }
 
+std::optional<QString> ArticleDB::plainTextOf(qint64 id, Database *db)
+{
+    const std::optional<Row> row = SessionDb::dbOr(db).selectOne(selectFrom({QStringLiteral("contextText")}, QStringLiteral("id = ?")), {id});
+    return row ? nullableText(*row, QStringLiteral("contextText")) : std::nullopt;
+}
+
 std::optional<Article> ArticleDB::getCategoriesTags(qint64 id)
 {
     const std::optional<Row> row = SessionDb::handle().selectOne(
@@ -555,20 +561,29 @@ QList<qint64> ArticleDB::searchCandidateIDs(Database &db, const CandidateQuery &
 }
 
 void ArticleDB::forEachSearchCandidate(Database &db, const CandidateQuery &query, const QList<qint64> &ids,
-                                       const std::function<bool(Article &&)> &visit)
+                                       const SearchCandidateVisitor &visit)
 {
+    static const QString kPlainText = QStringLiteral("contextText");
+    static const QString kColumns = [] {
+        QStringList columns = _columnForSearch();
+        columns.removeOne(kPlainText);
+        return (columns << kPlainText).join(QStringLiteral(", "));
+    }();
+    const int plainText = int(_columnForSearch().size()) - 1;
     const SearchCondition condition = _searchCondition(query.filter, query.recycleState);
     // Ascending batches of ascending ids: the rows come in id order.
     for (const InClauseBatch &batch : inClauseBatches(toVariantList(ids))) {
         // Rows by id only: with an index of the filter's columns the planner would walk all of
         // it for every batch.
-        const QString sql = QStringLiteral("SELECT ") + _columnForSearch().join(QStringLiteral(", "))
-                            + QStringLiteral(" FROM article NOT INDEXED WHERE id IN (") + batch.clause + QStringLiteral(") AND ")
-                            + condition.where() + QStringLiteral(" ORDER BY id");
+        const QString sql = QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM article NOT INDEXED WHERE id IN (")
+                            + batch.clause + QStringLiteral(") AND ") + condition.where() + QStringLiteral(" ORDER BY id");
         Statement statement(db.statementCache(), sql);
         statement.bindAll(batch.values + condition.arguments);
         while (statement.step()) {
-            if (!visit(articleSearchModelFromJson(statement.row())))
+            std::optional<QByteArrayView> text;
+            if (!statement.isNull(plainText))
+                text = statement.columnUtf8(plainText);
+            if (!visit(articleSearchModelFromJson(statement.row(plainText)), text))
                 return;
         }
     }

@@ -65,6 +65,8 @@ QList<qint64> getAllRecycledID(std::optional<qint64> recycledBefore = std::nullo
 QList<Article> getFavouriteStateListByIDs(const QList<qint64> &ids, int recycleState, Database *txn = nullptr);
 // Only id, categories and tags; deleted rows too.
 std::optional<Article> getCategoriesTags(qint64 id);
+// The stored plain text; none when the article has none or is gone.
+std::optional<QString> plainTextOf(qint64 id, Database *db = nullptr);
 // The distinct tag uuids of the matching rows, in order of first appearance.
 QStringList getTagUUIDListInUsing(const QString &where, const QVariantList &whereArgs = {});
 // The whole summary, "" when there is none; deleted rows too.
@@ -153,9 +155,12 @@ struct CandidateQuery {
 QList<qint64> searchCandidateIDs(Database &db, const CandidateQuery &query);
 // The candidates among ids (ascending) that pass the filter, one row at a time, in id order,
 // on db (a search's own connection), so that only what the visitor keeps stays in memory;
-// visit returns false to stop.
+// visit returns false to stop. The article comes without its plain text, which comes beside it
+// as stored (UTF-8, valid during the visit only; none when the article has none): a search
+// reads it once and keeps only what it shows.
+using SearchCandidateVisitor = std::function<bool(Article &&, std::optional<QByteArrayView> plainText)>;
 void forEachSearchCandidate(Database &db, const CandidateQuery &query, const QList<qint64> &ids,
-                            const std::function<bool(Article &&)> &visit);
+                            const SearchCandidateVisitor &visit);
 // uuids of the matching articles, recycled or not.
 QStringList getUUIDListForSearch(const SearchFilter &filter, Database *db = nullptr);
 Article articleSearchModelFromJson(const Row &row);

@@ -196,10 +196,16 @@ QVariant Statement::columnValue(int index) const
     }
 }
 
-Row Statement::row() const
+QByteArrayView Statement::columnUtf8(int index) const
 {
-    const int n = columnCount();
-    if (!m_columnNames) {
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, index));
+}
+
+Row Statement::row(int count) const
+{
+    const int n = count < 0 ? columnCount() : count;
+    if (!m_columnNames || m_columnNames->size() != n) {
         QStringList names;
         names.reserve(n);
         for (int i = 0; i < n; ++i)

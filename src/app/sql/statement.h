@@ -2,6 +2,7 @@
 
 #include "sql/row.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariantList>
 
@@ -44,7 +45,10 @@ public:
     QString columnText(int index) const;
     QByteArray columnBlob(int index) const;
     QVariant columnValue(int index) const;
-    Row row() const;
+    // The text as stored, without a copy; valid until the next step.
+    QByteArrayView columnUtf8(int index) const;
+    // The first count columns, all of them for -1.
+    Row row(int count = -1) const;
 
     // Escapes "%", "_" and the escape character itself for a LIKE ... ESCAPE '\' pattern.
     static QString escapeLike(const QString &text);

@@ -137,19 +137,22 @@ bool SearchKeyword::build(const QString &query)
     m_text = query;
     m_errorString.clear();
     m_regExp = QRegularExpression();
+    m_words.clear();
 
-    QStringList words;
+    QStringList escaped;
     for (QStringView part : QStringView(query).split(u' ')) {
         const QStringView word = trimUnicodeWhiteSpace(part);
-        if (!word.isEmpty())
-            words.append(escapeWord(word));
+        if (!word.isEmpty()) {
+            m_words.append(word.toString());
+            escaped.append(escapeWord(word));
+        }
     }
-    m_hasWords = !words.isEmpty();
+    m_hasWords = !m_words.isEmpty();
     if (!m_hasWords)
         return true;
 
     // No Unicode properties, no multi-line: "^" is the start of the whole text.
-    m_regExp = QRegularExpression(words.join(u'|'), QRegularExpression::CaseInsensitiveOption);
+    m_regExp = QRegularExpression(escaped.join(u'|'), QRegularExpression::CaseInsensitiveOption);
     if (!m_regExp.isValid()) {
         m_errorString = m_regExp.errorString();
         return false;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,8 @@ public:
     // The query as given to build.
     const QString &text() const { return m_text; }
     const QRegularExpression &regExp() const { return m_regExp; }
+    // The words of the query, as typed.
+    const QStringList &words() const { return m_words; }
     // Without words (an empty or blank query) the keyword matches nothing.
     bool hasWords() const { return m_hasWords; }
     bool isValid() const { return m_errorString.isEmpty(); }
@@ -26,6 +29,7 @@ public:
 
 private:
     QString m_text;
+    QStringList m_words;
     QRegularExpression m_regExp;
     bool m_hasWords = false;
     QString m_errorString;

@@ -18,6 +18,20 @@ QList<std::pair<qint64, int>> shownOf(const QList<ArticleSearchResult> &results)
     return out;
 }
 
+// The snippets of the rows, as the result list builds them when it shows a row.
+QList<HighlightedText> snippetsOf(QList<ArticleSearchResult> &results, const QString &query, int fields)
+{
+    SearchKeyword keyword;
+    keyword.build(query);
+    QList<HighlightedText> out;
+    for (ArticleSearchResult &r : results) {
+        if (r.needsStoredText())
+            r.buildContentSnippet(ArticleDB::plainTextOf(*r.article.id), keyword, fields);
+        out.append(r.shownSnippet());
+    }
+    return out;
+}
+
 const QString kCategory = QStringLiteral("cat-river");
 
 // A small library of mixed Chinese and Latin texts, punctuation, a character outside the basic
@@ -53,6 +67,12 @@ void fillLibrary(SearchFixture &fx)
             // Far more matches than its snippet keeps: the score still counts them all.
             row.html = QStringLiteral("<p>") + QStringLiteral("城市的河流 River，").repeated(300) + QStringLiteral("</p>");
         }
+        if (i == 19) {
+            // The Kelvin sign matches "k" in the expression, and a long text without blanks
+            // puts its first match far from the start.
+            row.html = QStringLiteral("<p>5 \u212Ailo 的 qcoro，") + QStringLiteral("长文没有空格").repeated(200)
+                       + QStringLiteral("读书的河流</p>");
+        }
         const qint64 id = fx.insert(row);
         if (i == 13)
             SessionDb::handle().execute(QStringLiteral("UPDATE article SET deletedAt = 5 WHERE id = ?"), {id});
@@ -80,6 +100,7 @@ QList<Case> cases()
         {"quote in a word", QStringLiteral("\"x")},
         {"outside the basic plane", QStringLiteral("😀")},
         {"several words", QStringLiteral("城市 sqlite 老师")},
+        {"a letter the Kelvin sign matches", QStringLiteral("KILO")},
         {"alternatives keep their meaning", QStringLiteral("qcoro|山路")},
         {"title only", QStringLiteral("city"), SearchFields::kTitle},
         {"summary only", QStringLiteral("城市"), SearchFields::kSummary},
@@ -168,8 +189,10 @@ private Q_SLOTS:
         SearchFixture fx;
         fillLibrary(fx);
         for (const Case &c : cases()) {
-            const QList<ArticleSearchResult> chunked = find(c, true);
-            QCOMPARE(shownOf(chunked), shownOf(findInOnePass(c)));
+            QList<ArticleSearchResult> chunked = find(c, true);
+            QList<ArticleSearchResult> onePass = findInOnePass(c);
+            QCOMPARE(shownOf(chunked), shownOf(onePass));
+            QCOMPARE(snippetsOf(chunked, c.query, c.fields), snippetsOf(onePass, c.query, c.fields));
         }
         const QList<ArticleSearchResult> found = find({"long text", QStringLiteral("河流")}, true);
         const auto longest = std::max_element(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.score() < b.score(); });

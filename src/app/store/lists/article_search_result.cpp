@@ -19,6 +19,28 @@ void ArticleSearchResult::makeSearchMatches(int fields, const SearchKeyword &key
     matchTitleAndSummary(fields, keyword);
 }
 
+void ArticleSearchResult::matchStoredText(int fields, const SearchKeyword &keyword, Utf8KeywordScanner *scanner,
+                                          std::optional<QByteArrayView> plainText)
+{
+    matchTitleAndSummary(fields, keyword);
+    contentMatchesCounted = 0;
+    contentMatches.reset();
+    contentSnippet.reset();
+    if (!plainText || (fields & SearchFields::kContent) == 0)
+        return;
+    if (scanner) {
+        const Utf8KeywordScanner::Scan scan = scanner->scan(*plainText);
+        if (scan.decided) {
+            contentMatches = QList<SearchMatch>();
+            contentMatchesCounted = scan.count;
+            return;
+        }
+    }
+    article.contextText = QString::fromUtf8(*plainText);
+    contentMatches = Search::find(*article.contextText, keyword);
+    keepContentSnippetOnly();
+}
+
 void ArticleSearchResult::matchTitleAndSummary(int fields, const SearchKeyword &keyword)
 {
     titleMatches.reset();
@@ -71,4 +93,18 @@ const HighlightedText &ArticleSearchResult::shownSnippet()
     if (!contentSnippet)
         contentSnippet = SearchHighlight::buildHighlightText(article.contextText.value_or(QString()), contentMatches);
     return *contentSnippet;
+}
+
+bool ArticleSearchResult::needsStoredText() const
+{
+    return !notEmpty(summaryMatches) && !contentSnippet && !article.contextText;
+}
+
+void ArticleSearchResult::buildContentSnippet(const std::optional<QString> &storedText, const SearchKeyword &keyword, int fields)
+{
+    const QString text = storedText.value_or(QString());
+    std::optional<QList<SearchMatch>> matches;
+    if ((fields & SearchFields::kContent) && keyword.hasWords())
+        matches = Search::find(text, keyword);
+    contentSnippet = SearchHighlight::buildHighlightText(text, matches);
 }

@@ -3,6 +3,7 @@
 #include "model/article.h"
 #include "util/search_highlight.h"
 #include "util/search_text.h"
+#include "util/utf8_keyword_scanner.h"
 
 #include <QList>
 
@@ -41,6 +42,11 @@ struct ArticleSearchResult {
 
     // Sets all three lists anew for the fields (SearchFields bits).
     void makeSearchMatches(int fields, const SearchKeyword &keyword);
+    // The same for an article whose plain text comes beside it as stored (UTF-8), keeping of
+    // that text no more than keepContentSnippetOnly keeps. The scanner, when the keyword has
+    // one, counts the text's matches on its bytes, and the snippet waits until it is shown.
+    void matchStoredText(int fields, const SearchKeyword &keyword, Utf8KeywordScanner *scanner,
+                         std::optional<QByteArrayView> plainText);
     // After an update of the article: the title and summary are matched anew, the plain text
     // only when the update changed it, since a found article no longer holds its text.
     void matchAgainAfterUpdate(int fields, const SearchKeyword &keyword, const std::optional<QString> &textBefore);
@@ -52,5 +58,9 @@ struct ArticleSearchResult {
     void keepContentSnippetOnly();
     // The snippet a row shows: of the summary when it matched, else of the plain text.
     const HighlightedText &shownSnippet();
+    // Whether shownSnippet needs the stored plain text, which the result no longer holds.
+    bool needsStoredText() const;
+    // The plain text's snippet, matched with the keyword in the fields, from the text as stored.
+    void buildContentSnippet(const std::optional<QString> &storedText, const SearchKeyword &keyword, int fields);
     void clearDisplayParts();
 };

@@ -95,9 +95,10 @@ public:
     // The saved article with that link (trimmed), else a new unsaved one holding the link.
     static Article fromLink(const QString &link);
     // The candidates of an article search, without matches yet, one at a time on db (the
-    // search's own connection); see ArticleDB::forEachSearchCandidate.
+    // search's own connection), each with its plain text as stored; see
+    // ArticleDB::forEachSearchCandidate.
     static void search(Database &db, const ArticleDB::CandidateQuery &query, const QList<qint64> &ids,
-                       const std::function<bool(ArticleSearchResult &&)> &visit);
+                       const std::function<bool(ArticleSearchResult &&, std::optional<QByteArrayView> plainText)> &visit);
 
 protected:
     struct RowsQuery {

@@ -122,18 +122,30 @@ ArticleScan planScan(const SearchEngine::ArticleRequest &request)
     return scan;
 }
 
-QList<ArticleSearchResult> matchChunk(Database &db, const ArticleScan &scan, const QList<qint64> &ids, const SearchKeyword &keyword)
+// What one scan thread matches with: a compiled expression is not shared across threads, nor
+// is the scanner's buffer.
+struct ThreadKeyword {
+    explicit ThreadKeyword(const QString &query)
+    {
+        keyword.build(query);
+        scanner = Utf8KeywordScanner::forKeyword(keyword);
+    }
+    SearchKeyword keyword;
+    std::optional<Utf8KeywordScanner> scanner;
+};
+
+QList<ArticleSearchResult> matchChunk(Database &db, const ArticleScan &scan, const QList<qint64> &ids, ThreadKeyword &matcher)
 {
-    const bool matching = !keyword.text().isEmpty();
+    const bool matching = !matcher.keyword.text().isEmpty();
+    Utf8KeywordScanner *scanner = matcher.scanner ? &*matcher.scanner : nullptr;
     QList<ArticleSearchResult> kept;
     // Room for every candidate at once: a growing list would move the rows it holds each time.
     kept.reserve(ids.size());
-    ArticleStore::search(db, scan.candidates, ids, [&](ArticleSearchResult &&candidate) {
+    ArticleStore::search(db, scan.candidates, ids, [&](ArticleSearchResult &&candidate, std::optional<QByteArrayView> plainText) {
         if (matching) {
-            candidate.makeSearchMatches(scan.fields, keyword);
+            candidate.matchStoredText(scan.fields, matcher.keyword, scanner, plainText);
             if (!candidate.hasMatched())
                 return true;
-            candidate.keepContentSnippetOnly();
         }
         kept.append(std::move(candidate));
         return true;
@@ -209,11 +221,9 @@ QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &requ
         if (chunk >= scan.chunks.size())
             return;
         std::unique_ptr<Database> db = openReader(request.databasePath);
-        // One keyword per thread: a compiled expression is not shared across threads.
-        SearchKeyword keyword;
-        keyword.build(request.query);
+        ThreadKeyword matcher(request.query);
         for (; chunk < scan.chunks.size(); chunk = nextChunk++) {
-            byChunk[chunk] = matchChunk(*db, scan, scan.chunks.at(chunk), keyword);
+            byChunk[chunk] = matchChunk(*db, scan, scan.chunks.at(chunk), matcher);
             sortDescending(byChunk[chunk], column);
         }
     };

@@ -1,6 +1,8 @@
 #include "store/search/search_result_delegates.h"
 
 #include "store/search/search_engine.h"
+
+#include "db/article_db.h"
 #include "util/release_memory.h"
 
 #include <QCoroSignal>
@@ -65,7 +67,11 @@ const HighlightedText &ArticleSearchDelegates::shownTitleAt(int row)
 
 const HighlightedText &ArticleSearchDelegates::snippetAt(int row)
 {
-    return m_results[row].shownSnippet();
+    ArticleSearchResult &result = m_results[row];
+    // Only the rows shown read their text again: one row by id, for the rows on screen.
+    if (result.needsStoredText())
+        result.buildContentSnippet(ArticleDB::plainTextOf(result.article.id.value_or(0)), m_keyword, fields());
+    return result.shownSnippet();
 }
 
 void ArticleSearchDelegates::resort(ArticleSearchResultSortIndicator column, bool descending)

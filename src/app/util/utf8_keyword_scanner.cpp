@@ -1,0 +1,166 @@
+#include "util/utf8_keyword_scanner.h"
+
+#include "util/search_text.h"
+
+#include <QStringView>
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Blocks whose characters have no case: a caseless expression matches such a character only
+// by itself, as a comparison of bytes does. The fullwidth letters lie between the ranges kept.
+constexpr std::array<std::pair<char32_t, char32_t>, 14> kCaselessBlocks{{
+    {0x2000, 0x206F},   // general punctuation
+    {0x2E80, 0x2FDF},   // radicals
+    {0x3000, 0x312F},   // CJK symbols and punctuation, kana, bopomofo
+    {0x3190, 0x31BF},   // kanbun, extended bopomofo
+    {0x31F0, 0x31FF},   // katakana extensions
+    {0x3400, 0x4DBF},   // ideographs, extension A
+    {0x4E00, 0x9FFF},   // ideographs
+    {0xAC00, 0xD7A3},   // Hangul syllables
+    {0xF900, 0xFAFF},   // compatibility ideographs
+    {0xFE30, 0xFE4F},   // CJK compatibility forms
+    {0xFF01, 0xFF20},   // fullwidth punctuation and digits
+    {0xFF3B, 0xFF40},
+    {0xFF5B, 0xFF65},
+    {0x20000, 0x3FFFF}, // ideographs outside the basic plane
+}};
+
+bool isCaseless(char32_t c)
+{
+    for (const auto &[first, last] : kCaselessBlocks) {
+        if (c >= first && c <= last)
+            return true;
+    }
+    return false;
+}
+
+bool keepsExpressionMeaning(char32_t c)
+{
+    return c == U'^' || c == U'{' || c == U'}' || c == U'|';
+}
+
+// Whether every character of the word is one that bytes judge as the expression does.
+bool bytesCanMatch(QStringView word)
+{
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        char32_t c = word.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < word.size() && word.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(word.at(i), word.at(i + 1));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            return false;
+        }
+        if (c < 0x80 ? keepsExpressionMeaning(c) : !isCaseless(c))
+            return false;
+    }
+    return true;
+}
+
+char foldAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+bool isAsciiLetter(char c)
+{
+    return foldAscii(c) >= 'a' && foldAscii(c) <= 'z';
+}
+
+// Bytes of a character beyond ASCII never fall in A-Z, so folding every byte keeps the text's
+// characters where they were. Eight bytes at a time: the text of a library is read whole.
+void foldAsciiLetters(QByteArrayView text, char *out)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kHighBits = 0x80 * kOnes;
+    qsizetype i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        quint64 x;
+        std::memcpy(&x, text.data() + i, 8);
+        const quint64 low7 = x & ~kHighBits;
+        // A byte's high bit: at least "A", above "Z", and ASCII at all.
+        const quint64 atLeastA = low7 + (0x80 - 'A') * kOnes;
+        const quint64 aboveZ = low7 + (0x80 - 'Z' - 1) * kOnes;
+        const quint64 upper = (atLeastA ^ aboveZ) & ~x & kHighBits;
+        x |= upper >> 2;
+        std::memcpy(out + i, &x, 8);
+    }
+    for (; i < text.size(); ++i)
+        out[i] = foldAscii(text[i]);
+}
+
+bool contains(QByteArrayView text, QByteArrayView needle)
+{
+    return memmem(text.data(), size_t(text.size()), needle.data(), size_t(needle.size())) != nullptr;
+}
+
+} // namespace
+
+std::optional<Utf8KeywordScanner> Utf8KeywordScanner::forKeyword(const SearchKeyword &keyword)
+{
+    if (!keyword.isValid())
+        return std::nullopt;
+    Utf8KeywordScanner scanner;
+    for (const QString &word : keyword.words()) {
+        if (!bytesCanMatch(word))
+            return std::nullopt;
+        QByteArray bytes = word.toUtf8();
+        for (char &c : bytes) {
+            scanner.m_foldsLetters |= isAsciiLetter(c);
+            c = foldAscii(c);
+            scanner.m_hasKOrS |= c == 'k' || c == 's';
+        }
+        scanner.m_words.append(bytes);
+        scanner.m_longestWord = std::max(scanner.m_longestWord, word.size());
+    }
+    return scanner;
+}
+
+qsizetype Utf8KeywordScanner::nextMatch(QByteArrayView text, const QByteArray &word, qsizetype from) const
+{
+    const void *found = memmem(text.data() + from, size_t(text.size() - from), word.constData(), size_t(word.size()));
+    return found ? static_cast<const char *>(found) - text.data() : -1;
+}
+
+Utf8KeywordScanner::Scan Utf8KeywordScanner::scan(QByteArrayView text)
+{
+    Scan result;
+    if (m_words.isEmpty())
+        return result;
+    // The two characters outside ASCII that fold onto an ASCII letter: KELVIN SIGN, LATIN SMALL
+    // LETTER LONG S.
+    if (m_hasKOrS && (contains(text, "\xE2\x84\xAA") || contains(text, "\xC5\xBF"))) {
+        result.decided = false;
+        return result;
+    }
+    if (m_foldsLetters) {
+        m_folded.resize(text.size());
+        foldAsciiLetters(text, m_folded.data());
+        text = QByteArrayView(m_folded);
+    }
+    QList<qsizetype> next(m_words.size());
+    for (qsizetype w = 0; w < m_words.size(); ++w)
+        next[w] = nextMatch(text, m_words.at(w), 0);
+    qsizetype cursor = 0;
+    while (true) {
+        qsizetype chosen = -1;
+        for (qsizetype w = 0; w < m_words.size(); ++w) {
+            if (next[w] >= 0 && (chosen < 0 || next[w] < next[chosen]))
+                chosen = w;
+        }
+        if (chosen < 0)
+            break;
+        if (result.count == 0)
+            result.firstStart = next[chosen];
+        ++result.count;
+        cursor = next[chosen] + m_words.at(chosen).size();
+        for (qsizetype w = 0; w < m_words.size(); ++w) {
+            if (next[w] >= 0 && next[w] < cursor)
+                next[w] = cursor <= text.size() ? nextMatch(text, m_words.at(w), cursor) : -1;
+        }
+    }
+    return result;
+}
