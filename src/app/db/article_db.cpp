@@ -539,17 +539,25 @@ QList<qint64> ArticleDB::searchCandidateIDs(Database &db, const CandidateQuery &
 {
     QString sql;
     QVariantList arguments;
+    const auto inRange = [&query](const QString &column) {
+        return query.idRange ? QStringLiteral(" AND ") + column + QStringLiteral(" BETWEEN ? AND ?") : QString();
+    };
+    const QVariantList rangeArguments = query.idRange ? QVariantList{query.idRange->first, query.idRange->second} : QVariantList();
     if (query.indexMatch) {
         // Two halves of one statement, so that the index and its mark come from one snapshot:
-        // what the index finds, and what it does not hold yet.
-        sql = QStringLiteral("SELECT rowid FROM article_search WHERE article_search MATCH ? "
-                             "UNION ALL SELECT id FROM article WHERE id > (SELECT builtUpTo FROM article_search_progress)");
-        arguments.append(*query.indexMatch);
+        // what the index finds, and what it does not hold yet. The second half has one lower
+        // bound: of two, the planner would seek by one and test the other on every row.
+        const QString mark = QStringLiteral("(SELECT builtUpTo FROM article_search_progress)");
+        const QString notIndexed = query.idRange ? QString(QStringLiteral("id BETWEEN max(?, ") + mark + QStringLiteral(" + 1) AND ?"))
+                                                 : QString(QStringLiteral("id > ") + mark);
+        sql = QStringLiteral("SELECT rowid FROM article_search WHERE article_search MATCH ?") + inRange(QStringLiteral("rowid"))
+              + QStringLiteral(" UNION ALL SELECT id FROM article WHERE ") + notIndexed;
+        arguments = QVariantList{*query.indexMatch} + rangeArguments + rangeArguments;
     } else {
         // Without words the filter alone decides, which the list indexes mostly answer.
         const SearchCondition condition = _searchCondition(query.filter, query.recycleState);
-        sql = selectFrom({QStringLiteral("id")}, condition.where());
-        arguments = condition.arguments;
+        sql = selectFrom({QStringLiteral("id")}, condition.where() + inRange(QStringLiteral("id")));
+        arguments = condition.arguments + rangeArguments;
     }
     Statement statement(db.handle(), sql);
     statement.bindAll(arguments);
@@ -558,6 +566,22 @@ QList<qint64> ArticleDB::searchCandidateIDs(Database &db, const CandidateQuery &
         ids.append(statement.columnInt(0));
     std::sort(ids.begin(), ids.end());
     return ids;
+}
+
+QList<std::pair<qint64, qint64>> ArticleDB::idRanges(Database &db, qsizetype count)
+{
+    // Two queries, each of which the rowid answers at once; one with both aggregates would read the table.
+    const std::optional<Row> span = db.selectOne(
+        QStringLiteral("SELECT (SELECT min(id) FROM article) AS first, (SELECT max(id) FROM article) AS last"));
+    QList<std::pair<qint64, qint64>> ranges;
+    if (!span || span->isNull(QStringLiteral("first")))
+        return ranges;
+    const qint64 first = span->toInt(QStringLiteral("first"));
+    const qint64 last = span->toInt(QStringLiteral("last"));
+    const qint64 width = (last - first) / qMax<qsizetype>(count, 1) + 1;
+    for (qint64 from = first; from <= last; from += width)
+        ranges.append({from, qMin(last, from + width - 1)});
+    return ranges;
 }
 
 void ArticleDB::forEachSearchCandidate(Database &db, const CandidateQuery &query, const QList<qint64> &ids,

@@ -125,6 +125,12 @@ struct SearchFilter {
     bool includeUntagged = false;
     QStringList tags = {};
     ArrayMatch tagMatch = ArrayMatch::All;
+
+    // Whether it keeps only the articles of some categories or tags (or of none).
+    bool restrictsToLists() const
+    {
+        return (categories && !categories->isEmpty()) || includeUncategorized || !tags.isEmpty() || includeUntagged;
+    }
 };
 // The condition items (joined with " AND ") and their arguments, in binding order.
 struct SearchCondition {
@@ -149,10 +155,15 @@ struct CandidateQuery {
     // A full-text index query: only the articles it finds in the index are candidates, and
     // every article the index does not hold yet.
     std::optional<QString> indexMatch = std::nullopt;
+    // Only the ids from first to last, both included.
+    std::optional<std::pair<qint64, qint64>> idRange = std::nullopt;
 };
 // The ids a search has to read, ascending: from the index alone, or from the filter when
 // there is no index query. No article row is read for the index.
 QList<qint64> searchCandidateIDs(Database &db, const CandidateQuery &query);
+// The span from the lowest to the highest article id cut into at most count ranges of like
+// width, ascending; none without articles.
+QList<std::pair<qint64, qint64>> idRanges(Database &db, qsizetype count);
 // The candidates among ids (ascending) that pass the filter, one row at a time, in id order,
 // on db (a search's own connection), so that only what the visitor keeps stays in memory;
 // visit returns false to stop. The article comes without its plain text, which comes beside it

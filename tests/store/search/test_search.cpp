@@ -207,6 +207,8 @@ private Q_SLOTS:
             {{}, {5, 5, 5}, {}, {5}},
             {{1}},
             {},
+            // Runs of equal keys across lists, cut between parts.
+            {{9, 7, 7, 7, 7, 4, 4, 1, 1, 1}, {7, 7, 4, 1}, {}, {9, 9, 4, 4, 4, 0}, {7, 1, 1, 1, 1, 1, 1, 1, 1}},
         };
         for (const QList<QList<int>> &keys : cases) {
             QList<QList<Row>> chunks;
@@ -221,7 +223,8 @@ private Q_SLOTS:
                 chunks.append(chunk);
             }
             std::stable_sort(whole.begin(), whole.end(), [](const Row &a, const Row &b) { return a.first > b.first; });
-            QCOMPARE(SearchEngine::mergeDescending(chunks, byKey), whole);
+            for (int parts : {1, 2, 3, 7})
+                QCOMPARE(SearchEngine::mergeDescending(chunks, byKey, parts), whole);
         }
     }
 

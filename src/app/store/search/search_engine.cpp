@@ -92,13 +92,31 @@ QThreadPool &scanPool()
     return *pool;
 }
 
+// A filter of categories or tags that keeps this few articles is read whole: faster than asking
+// the index, which takes as long for a common word as the articles take to read.
+constexpr qsizetype kFewEnoughToReadWhole = 4'000;
+
+// What one chunk reads: the ids given, or what the index finds in a range of ids.
+struct Chunk {
+    QList<qint64> ids;
+    std::optional<std::pair<qint64, qint64>> idRange;
+};
+
 struct ArticleScan {
     ArticleDB::CandidateQuery candidates;
     int fields = SearchFields::kAll;
-    QList<QList<qint64>> chunks;
-    qsizetype candidateCount = 0;
+    QList<Chunk> chunks;
     int threads = 1;
 };
+
+QList<Chunk> chunksOfIDs(const QList<qint64> &ids, qsizetype pieces)
+{
+    QList<Chunk> chunks;
+    const qsizetype perChunk = ids.size() / pieces + 1;
+    for (qsizetype at = 0; at < ids.size(); at += perChunk)
+        chunks.append({ids.mid(at, perChunk), std::nullopt});
+    return chunks;
+}
 
 ArticleScan planScan(const SearchEngine::ArticleRequest &request)
 {
@@ -112,12 +130,24 @@ ArticleScan planScan(const SearchEngine::ArticleRequest &request)
     const bool hasIndex = db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'article_search_progress'")).toInt() > 0;
     if (!request.query.isEmpty() && request.useIndex && hasIndex)
         scan.candidates.indexMatch = SearchEngine::indexMatch(request.query, request.fields);
-    const QList<qint64> ids = ArticleDB::searchCandidateIDs(*db, scan.candidates);
-    scan.candidateCount = ids.size();
     const qsizetype threads = scanPool().maxThreadCount();
-    const qsizetype perChunk = ids.size() / (threads * kChunksPerThread) + 1;
-    for (qsizetype at = 0; at < ids.size(); at += perChunk)
-        scan.chunks.append(ids.mid(at, perChunk));
+    const qsizetype pieces = threads * kChunksPerThread;
+    if (scan.candidates.indexMatch && request.filter.restrictsToLists()) {
+        ArticleDB::CandidateQuery byFilter = scan.candidates;
+        byFilter.indexMatch.reset();
+        const QList<qint64> ids = ArticleDB::searchCandidateIDs(*db, byFilter);
+        if (ids.size() <= kFewEnoughToReadWhole) {
+            scan.candidates = byFilter;
+            scan.chunks = chunksOfIDs(ids, pieces);
+        }
+    }
+    if (scan.chunks.isEmpty() && scan.candidates.indexMatch) {
+        // Each chunk asks the index for its own range of ids, on its own thread.
+        for (const std::pair<qint64, qint64> &range : ArticleDB::idRanges(*db, pieces))
+            scan.chunks.append({{}, range});
+    } else if (scan.chunks.isEmpty()) {
+        scan.chunks = chunksOfIDs(ArticleDB::searchCandidateIDs(*db, scan.candidates), pieces);
+    }
     scan.threads = int(std::clamp<qsizetype>(scan.chunks.size(), 1, threads));
     return scan;
 }
@@ -133,6 +163,15 @@ struct ThreadKeyword {
     SearchKeyword keyword;
     std::optional<Utf8KeywordScanner> scanner;
 };
+
+QList<qint64> idsOf(Database &db, const ArticleScan &scan, const Chunk &chunk)
+{
+    if (!chunk.idRange)
+        return chunk.ids;
+    ArticleDB::CandidateQuery inRange = scan.candidates;
+    inRange.idRange = chunk.idRange;
+    return ArticleDB::searchCandidateIDs(db, inRange);
+}
 
 QList<ArticleSearchResult> matchChunk(Database &db, const ArticleScan &scan, const QList<qint64> &ids, ThreadKeyword &matcher)
 {
@@ -177,6 +216,15 @@ void runOnScanThreads(int threads, const std::function<void()> &work)
     }
 }
 
+void runPartsOnScanThreads(int parts, const std::function<void(int)> &work)
+{
+    std::atomic_int nextPart = 0;
+    runOnScanThreads(parts, [&] {
+        for (int part = nextPart++; part < parts; part = nextPart++)
+            work(part);
+    });
+}
+
 } // namespace
 
 std::optional<QString> SearchEngine::indexMatch(const QString &query, int fields)
@@ -214,6 +262,7 @@ QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &requ
     const ArticleScan scan = planScan(request);
     const ArticleSearchResultSortIndicator column = articleColumn(request.query);
     std::atomic_int nextChunk = 0;
+    std::atomic<qsizetype> candidateCount = 0;
     QList<QList<ArticleSearchResult>> byChunk(scan.chunks.size());
     const auto scanChunks = [&] {
         int chunk = nextChunk++;
@@ -223,16 +272,18 @@ QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &requ
         std::unique_ptr<Database> db = openReader(request.databasePath);
         ThreadKeyword matcher(request.query);
         for (; chunk < scan.chunks.size(); chunk = nextChunk++) {
-            byChunk[chunk] = matchChunk(*db, scan, scan.chunks.at(chunk), matcher);
+            const QList<qint64> ids = idsOf(*db, scan, scan.chunks.at(chunk));
+            candidateCount += ids.size();
+            byChunk[chunk] = matchChunk(*db, scan, ids, matcher);
             sortDescending(byChunk[chunk], column);
         }
     };
     runOnScanThreads(scan.threads, scanChunks);
     // Chunks in id order: the merge orders the rows as sorting one pass over the library would.
-    QList<ArticleSearchResult> found = mergeDescending(std::move(byChunk), column);
+    QList<ArticleSearchResult> found = mergeDescending(std::move(byChunk), column, scan.threads, &runPartsOnScanThreads);
     // What the threads read of many articles and let go is handed back to the system, beside
     // the way to the shown result; a small search leaves too little to be worth it.
-    if (scan.candidateCount >= kCandidatesWorthReleasing)
+    if (candidateCount >= kCandidatesWorthReleasing)
         QThreadPool::globalInstance()->start(&releaseFreedMemory);
     return found;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -80,42 +81,107 @@ void sortAscending(QList<T> &list, const ColumnSortIndicator<T> &column)
     stableSortRows(list, [&column](const T &a, const T &b) { return column.compare(a, b) < 0; });
 }
 
+// Runs work(part) for every part from 0 to parts - 1, on whichever threads it likes, and
+// returns once all are done.
+using PartRunner = std::function<void(int parts, const std::function<void(int part)> &work)>;
+
+inline void runPartsInTurn(int parts, const std::function<void(int)> &work)
+{
+    for (int part = 0; part < parts; ++part)
+        work(part);
+}
+
+// An empty list with room for size rows whose memory is already touched, in parts: a fresh
+// block this large comes from the system untouched, and faulting in all of its pages on one
+// thread takes longer than moving the rows into it on all.
+template<typename T>
+QList<T> reservedAndTouched(qsizetype size, int parts, const PartRunner &runParts)
+{
+    QList<T> list;
+    list.reserve(size);
+    auto *bytes = reinterpret_cast<volatile char *>(list.data());
+    const qsizetype length = size * qsizetype(sizeof(T));
+    constexpr qsizetype kPage = 4096;
+    runParts(parts, [&](int part) {
+        for (qsizetype at = part * kPage; at < length; at += parts * kPage)
+            bytes[at] = 0;
+    });
+    return list;
+}
+
 // Lists each sorted in descending order of the column, merged into one as a stable sort of
 // their concatenation would order it: of equal rows, those of an earlier list come first.
+// The merged order is cut into parts at rows of the longest list, which are merged apart,
+// through runParts: a library's worth of rows takes one thread long to move.
 template<typename T>
-QList<T> mergeDescending(QList<QList<T>> lists, const ColumnSortIndicator<T> &column)
+QList<T> mergeDescending(QList<QList<T>> lists, const ColumnSortIndicator<T> &column, int parts = 1,
+                         const PartRunner &runParts = runPartsInTurn)
 {
-    struct Head {
-        qsizetype list;
-        qsizetype at;
-    };
-    // The heap's top is the row that comes next.
-    const auto after = [&lists, &column](const Head &a, const Head &b) {
-        const int order = column.reversedComparer(lists.at(a.list).at(a.at), lists.at(b.list).at(b.at));
-        return order != 0 ? order > 0 : a.list > b.list;
-    };
-    std::vector<Head> heads;
     qsizetype total = 0;
+    qsizetype longest = 0;
     for (qsizetype i = 0; i < lists.size(); ++i) {
         total += lists.at(i).size();
-        if (!lists.at(i).isEmpty())
-            heads.push_back({i, 0});
+        if (lists.at(i).size() > lists.at(longest).size())
+            longest = i;
     }
-    std::make_heap(heads.begin(), heads.end(), after);
-    QList<T> merged;
-    merged.reserve(total);
-    while (!heads.empty()) {
-        std::pop_heap(heads.begin(), heads.end(), after);
-        Head &next = heads.back();
-        merged.append(std::move(lists[next.list][next.at]));
-        if (++next.at < lists.at(next.list).size()) {
-            std::push_heap(heads.begin(), heads.end(), after);
-        } else {
-            // What is left of a list is moved-from rows: they go as soon as it is used up.
-            lists[next.list] = {};
-            heads.pop_back();
+    if (total == 0)
+        return {};
+    parts = int(std::clamp<qsizetype>(parts, 1, lists.at(longest).size()));
+    // bounds[k][i]: where part k begins in list i, so that every row of list i before it comes
+    // before the row that begins part k in the longest list.
+    std::vector<std::vector<qsizetype>> bounds(size_t(parts) + 1, std::vector<qsizetype>(size_t(lists.size()), 0));
+    for (qsizetype i = 0; i < lists.size(); ++i)
+        bounds[size_t(parts)][size_t(i)] = lists.at(i).size();
+    for (int k = 1; k < parts; ++k) {
+        const qsizetype at = lists.at(longest).size() * k / parts;
+        const T &splitter = lists.at(longest).at(at);
+        for (qsizetype i = 0; i < lists.size(); ++i) {
+            const QList<T> &list = lists.at(i);
+            // Equal rows of an earlier list come first, of a later one after.
+            const auto before = [&](const T &row) {
+                const int order = column.reversedComparer(row, splitter);
+                return order < 0 || (order == 0 && i < longest);
+            };
+            bounds[size_t(k)][size_t(i)] = i == longest ? at : std::partition_point(list.begin(), list.end(), before) - list.begin();
         }
     }
+    QList<T> merged = reservedAndTouched<T>(total, parts, runParts);
+    merged.resize(total);
+    runParts(parts, [&](int part) {
+        struct Head {
+            qsizetype list;
+            qsizetype at;
+        };
+        // The heap's top is the row that comes next.
+        const auto after = [&lists, &column](const Head &a, const Head &b) {
+            const int order = column.reversedComparer(lists.at(a.list).at(a.at), lists.at(b.list).at(b.at));
+            return order != 0 ? order > 0 : a.list > b.list;
+        };
+        const std::vector<qsizetype> &from = bounds[size_t(part)];
+        const std::vector<qsizetype> &to = bounds[size_t(part) + 1];
+        std::vector<Head> heads;
+        qsizetype out = 0;
+        for (qsizetype i = 0; i < lists.size(); ++i) {
+            out += from[size_t(i)];
+            if (from[size_t(i)] < to[size_t(i)])
+                heads.push_back({i, from[size_t(i)]});
+        }
+        std::make_heap(heads.begin(), heads.end(), after);
+        while (!heads.empty()) {
+            std::pop_heap(heads.begin(), heads.end(), after);
+            Head &next = heads.back();
+            merged[out++] = std::move(lists[next.list][next.at]);
+            if (++next.at < to[size_t(next.list)])
+                std::push_heap(heads.begin(), heads.end(), after);
+            else
+                heads.pop_back();
+        }
+    });
+    // The moved-from rows go in parts too.
+    runParts(parts, [&](int part) {
+        for (qsizetype i = part; i < lists.size(); i += parts)
+            lists[i] = {};
+    });
     return merged;
 }
 
