@@ -17,6 +17,8 @@
 #include "store/search/search_panel_controller.h"
 #include "util/app_paths.h"
 
+#include "util/release_memory.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -232,6 +234,10 @@ int main(int argc, char **argv)
         // worker pool.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThreadPool::globalInstance()->waitForDone();
+        // Memory goes back once searching has been quiet for a moment.
+        QEventLoop quiet;
+        QTimer::singleShot(kMemoryReleaseQuietMs + 500, &quiet, &QEventLoop::quit);
+        quiet.exec();
         std::printf("%-26s %8d %9.1f %9.1f %9.1f %11.1f %11.1f %11.1f %9lld %9lld %9lld\n", query.label, results,
                     percentile(shown, 0.5), percentile(shown, 0.95), percentile(shown, 1.0), stall, busy, startPart, ownPeak,
                     privateResidentMiB(), peak);

@@ -11,6 +11,7 @@
 #include "util/unicode_space.h"
 
 #include <QCoroFuture>
+#include <QFile>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -65,15 +68,47 @@ QThreadPool &searchPool()
     return *pool;
 }
 
-// Reads through a mapping of the whole file: a page is then read without a call into the
-// system and a copy. A search reads each page once, so a small page cache does: a large one is
-// only memory to fill and free again.
+// Reads the file, not a mapping of it: the scan threads keep their connections, and a mapping
+// each of a whole library would count the library once per thread in the program's size. A
+// search reads each page once, so a small page cache does.
 std::unique_ptr<Database> openReader(const QString &path)
 {
     std::unique_ptr<Database> db = Database::openRaw(path);
-    db->scalar(QStringLiteral("PRAGMA mmap_size=2147418112"));
-    db->execute(QStringLiteral("PRAGMA cache_size=-2048"));
+    db->scalar(QStringLiteral("PRAGMA mmap_size=0"));
+    db->execute(QStringLiteral("PRAGMA cache_size=-512"));
     return db;
+}
+
+// Which file a path names now: a library deleted and made anew under the same name is
+// another file.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return std::pair{status.st_dev, status.st_ino};
+}
+
+// The reading connection of this thread, kept between searches: a new one maps the file
+// afresh and faults in every page it reads again, which costs a search of a whole library
+// more than its matching. The pools' threads end after half a minute without work, and their
+// connections with them.
+Database &threadReader(const QString &path)
+{
+    struct Reader {
+        QString path;
+        std::optional<std::pair<dev_t, ino_t>> identity;
+        std::unique_ptr<Database> db;
+    };
+    thread_local Reader reader;
+    const std::optional<std::pair<dev_t, ino_t>> identity = fileIdentity(path);
+    if (!reader.db || reader.path != path || !identity || reader.identity != identity) {
+        reader.db.reset();
+        reader.db = openReader(path);
+        reader.path = path;
+        reader.identity = identity;
+    }
+    return *reader.db;
 }
 
 // The candidates of a search are read in chunks that the scan threads take in turn, so that a
@@ -120,7 +155,7 @@ QList<Chunk> chunksOfIDs(const QList<qint64> &ids, qsizetype pieces)
 
 ArticleScan planScan(const SearchEngine::ArticleRequest &request)
 {
-    std::unique_ptr<Database> db = openReader(request.databasePath);
+    Database *db = &threadReader(request.databasePath);
     ArticleScan scan;
     scan.fields = request.fields;
     scan.candidates.filter = request.filter;
@@ -259,6 +294,7 @@ MarkNoteSearchResultSortIndicator SearchEngine::markNoteColumn(const QString &qu
 
 QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &request)
 {
+    const MemoryReleaseHold searching;
     const ArticleScan scan = planScan(request);
     const ArticleSearchResultSortIndicator column = articleColumn(request.query);
     std::atomic_int nextChunk = 0;
@@ -269,7 +305,7 @@ QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &requ
         // A thread that starts late may find the others done.
         if (chunk >= scan.chunks.size())
             return;
-        std::unique_ptr<Database> db = openReader(request.databasePath);
+        Database *db = &threadReader(request.databasePath);
         ThreadKeyword matcher(request.query);
         for (; chunk < scan.chunks.size(); chunk = nextChunk++) {
             const QList<qint64> ids = idsOf(*db, scan, scan.chunks.at(chunk));
@@ -281,10 +317,10 @@ QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &requ
     runOnScanThreads(scan.threads, scanChunks);
     // Chunks in id order: the merge orders the rows as sorting one pass over the library would.
     QList<ArticleSearchResult> found = mergeDescending(std::move(byChunk), column, scan.threads, &runPartsOnScanThreads);
-    // What the threads read of many articles and let go is handed back to the system, beside
-    // the way to the shown result; a small search leaves too little to be worth it.
+    // What the threads read of many articles and let go is handed back to the system once
+    // searching stops for a moment; a small search leaves too little to be worth it.
     if (candidateCount >= kCandidatesWorthReleasing)
-        QThreadPool::globalInstance()->start(&releaseFreedMemory);
+        releaseFreedMemorySoon();
     return found;
 }
 

@@ -48,7 +48,7 @@ ArticleSearchDelegates::~ArticleSearchDelegates()
     auto released = std::make_shared<QList<ArticleSearchResult>>(std::move(m_results));
     QThreadPool::globalInstance()->start([released] {
         *released = {};
-        releaseFreedMemory();
+        releaseFreedMemorySoon();
     });
 }
 
