@@ -5,6 +5,7 @@
 #include "sql/bigram_tokenizer.h"
 #include "store/search/search_engine.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -198,6 +199,24 @@ private Q_SLOTS:
         const auto longest = std::max_element(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.score() < b.score(); });
         QVERIFY(longest->score() >= 300);
         QVERIFY(!longest->article.contextText);
+    }
+
+    // A library deleted and made anew under the same name is searched anew, not through what a
+    // search of the old one kept open.
+    void testLibraryMadeAnewIsSearchedAnew()
+    {
+        SearchFixture fx;
+        fx.insert({QStringLiteral("旧的河流"), QStringLiteral("<p>河流</p>")});
+        const Case river{"river", QStringLiteral("河流")};
+        QCOMPARE(find(river, true).size(), 1);
+        const QString path = SessionDb::handle().path();
+        SessionDb::close();
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(path + suffix);
+        SessionDb::initDatabase(path);
+        fx.insert({QStringLiteral("新的河流"), QStringLiteral("<p>河流</p>")});
+        fx.insert({QStringLiteral("又一条河流"), QStringLiteral("<p>河流</p>")});
+        QCOMPARE(find(river, true).size(), 2);
     }
 
     // The index finds what matching every article finds, while it is being built, once built,
