@@ -89,10 +89,9 @@ std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString &path)
     return std::pair{status.st_dev, status.st_ino};
 }
 
-// The reading connection of this thread, kept between searches: a new one maps the file
-// afresh and faults in every page it reads again, which costs a search of a whole library
-// more than its matching. The pools' threads end after half a minute without work, and their
-// connections with them.
+// The reading connection of this thread, kept between searches: opening one, preparing its
+// statements and filling its cache again costs a quick search more than its matching. The
+// pools' threads end after half a minute without work, and their connections with them.
 Database &threadReader(const QString &path)
 {
     struct Reader {
