@@ -14,6 +14,7 @@
 #include "db/session_database.h"
 #include "prefs/preference.h"
 #include "store/lists/app_state_controller.h"
+#include "store/providers/search_history_provider.h"
 #include "store/search/search_panel_controller.h"
 #include "util/app_paths.h"
 
@@ -176,6 +177,8 @@ int main(int argc, char **argv)
     Preference::changeAccount(QString(), false);
     Preference::init();
     SessionDb::initDatabase(BenchLibrary::databasePath(folder));
+    // As at sign-in: a query already in the history is not written again at every start.
+    SearchHistoryProvider::instance()->load();
 
     QElapsedTimer build;
     build.start();
