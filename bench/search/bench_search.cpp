@@ -12,6 +12,7 @@
 
 #include "db/article_search_index.h"
 #include "db/session_database.h"
+#include "main/search_result_view.h"
 #include "prefs/preference.h"
 #include "store/lists/app_state_controller.h"
 #include "store/providers/search_history_provider.h"
@@ -104,9 +105,13 @@ void resetPeakRss()
         clearRefs.write("5");
 }
 
-// One search as the page starts it, on the real event loop; a 1 ms timer measures how long
-// the loop goes without turning.
-Run searchOnce(SearchPanelController &panel, const QString &query)
+// How long the loop is watched after a result is shown, while the list measures its rows.
+constexpr int kSettleMs = 300;
+
+// One search as the page starts it, on the real event loop, up to the painted first rows of the
+// result list; a 1 ms timer measures how long the loop goes without turning, until a moment
+// after.
+Run searchOnce(SearchPanelController &panel, SearchResultView &view, const QString &query)
 {
     Run run;
     QElapsedTimer clock;
@@ -142,9 +147,15 @@ Run searchOnce(SearchPanelController &panel, const QString &query)
     });
     if (result->state() != ShownListContent::State::Done)
         loop.exec();
-    // Shown: the article column takes the result on this turn of the loop.
+    // Shown: the result list lays out and paints its first rows.
+    view.show(dynamic_cast<SearchResultDelegates *>(result));
+    view.listView()->grab();
     run.shownMs = double(clock.nsecsElapsed()) / 1e6;
     tick();
+    // The rows further down are measured meanwhile; the loop must keep turning.
+    QEventLoop settle;
+    QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
+    settle.exec();
     run.stallMs = longest;
     run.busyMs = busiest;
     run.results = result->count();
@@ -209,6 +220,9 @@ int main(int argc, char **argv)
     for (const Query &query : queries) {
         resetPeakRss();
         SearchPanelController panel;
+        SearchResultView view;
+        view.resize(360, 800);
+        static_cast<QWidget &>(view).show();
         if (query.byCategory)
             panel.categoryFilter()->addOrRemove(category);
         std::vector<double> shown;
@@ -223,7 +237,7 @@ int main(int argc, char **argv)
                 QTimer::singleShot(pauseMs, &pause, &QEventLoop::quit);
                 pause.exec();
             }
-            const Run run = searchOnce(panel, query.text);
+            const Run run = searchOnce(panel, view, query.text);
             shown.push_back(run.shownMs);
             stall = std::max(stall, run.stallMs);
             startPart = std::max(startPart, run.startMs);

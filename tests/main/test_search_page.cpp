@@ -1,5 +1,11 @@
 #include "main/search_page.h"
 
+#include "db/article_db.h"
+#include "main/search_result_view.h"
+#include "model/uuid_generator.h"
+#include "store/search/search_engine.h"
+#include "store/search/search_result_delegates.h"
+
 #include "db/session_database.h"
 #include "notices/toast.h"
 #include "prefs/preference.h"
@@ -77,6 +83,39 @@ private Q_SLOTS:
         SearchHistoryProvider::instance()->reset();
         SessionDb::close();
         m_env.reset();
+    }
+
+    // A long result shows its first rows before it has read and measured the rest, which it
+    // then does a few rows at a time between events.
+    void testLongResultMeasuresItsRowsInBatches()
+    {
+        constexpr int kRows = 300;
+        for (int i = 0; i < kRows; ++i) {
+            Article article;
+            article.uuid = uuidGenerator();
+            article.link = QStringLiteral("https://example.com/") + article.uuid;
+            article.title = QStringLiteral("第 %1 篇").arg(i);
+            article.contextText = QStringLiteral("城市的河流两岸，第 %1 段。").arg(i);
+            article.createdAt = 1'000 + i;
+            ArticleDB::create(article);
+        }
+        SearchEngine::ArticleRequest request;
+        request.databasePath = SessionDb::handle().path();
+        request.query = QStringLiteral("河流");
+        auto result = std::make_shared<NotRecycledArticleSearchDelegates>(SearchEngine::articleColumn(request.query), request.query,
+                                                                          SearchFields::kAll, nullptr);
+        result->setResults(SearchEngine::findArticles(request));
+        QCOMPARE(result->count(), kRows);
+        const auto measured = [&result](int row) { return result->resultAt(row).contentSnippet.has_value(); };
+        SearchResultView view;
+        view.resize(360, 600);
+        static_cast<QWidget &>(view).show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.show(result.get());
+        QCoreApplication::processEvents();
+        QVERIFY(measured(0));
+        QVERIFY(!measured(kRows - 1));
+        QTRY_VERIFY(measured(kRows - 1));
     }
 
     void testWideTypingWithinThePauseRunsOneSearch()

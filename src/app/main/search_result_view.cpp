@@ -58,6 +58,7 @@ namespace {
 
 constexpr int kPadding = 16;
 constexpr int kGap = 6;
+constexpr int kRowsMeasuredAtOnce = 20;
 
 // Matches stand out by a tinted background in the accent colour, bold where the Parts ask.
 QString highlightOpen(const QColor &color, bool bold)
@@ -236,6 +237,10 @@ SearchResultView::SearchResultView(QWidget *parent)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setResizeMode(QListView::Adjust);
+    // Every row is a laid-out rich text of its own height: measured a batch at a time between
+    // events, a list of thousands shows its first rows at once and keeps the window turning.
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(kRowsMeasuredAtOnce);
     m_list->setMouseTracking(true);
     m_list->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_list, 1);
