@@ -58,7 +58,7 @@ namespace {
 
 constexpr int kPadding = 16;
 constexpr int kGap = 6;
-constexpr int kRowsMeasuredAtOnce = 20;
+constexpr int kRowsMeasuredAtOnce = 10;
 
 // Matches stand out by a tinted background in the accent colour, bold where the Parts ask.
 QString highlightOpen(const QColor &color, bool bold)
