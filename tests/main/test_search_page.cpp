@@ -85,9 +85,9 @@ private Q_SLOTS:
         m_env.reset();
     }
 
-    // A long result shows its first rows before it has read and measured the rest, which it
-    // then does a few rows at a time between events.
-    void testLongResultMeasuresItsRowsInBatches()
+    // A long result shows its first rows without reading the rest: a row's text is read when
+    // the row comes into view.
+    void testLongResultReadsOnlyTheRowsShown()
     {
         constexpr int kRows = 300;
         for (int i = 0; i < kRows; ++i) {
@@ -112,10 +112,13 @@ private Q_SLOTS:
         static_cast<QWidget &>(view).show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.show(result.get());
-        QCoreApplication::processEvents();
-        QVERIFY(measured(0));
+        QTRY_VERIFY(measured(0));
+        QTest::qWait(100);
+        QVERIFY(!measured(kRows / 2));
         QVERIFY(!measured(kRows - 1));
+        view.listView()->scrollToBottom();
         QTRY_VERIFY(measured(kRows - 1));
+        QVERIFY(!measured(kRows / 2));
     }
 
     void testWideTypingWithinThePauseRunsOneSearch()

@@ -58,7 +58,6 @@ namespace {
 
 constexpr int kPadding = 16;
 constexpr int kGap = 6;
-constexpr int kRowsMeasuredAtOnce = 10;
 
 // Matches stand out by a tinted background in the accent colour, bold where the Parts ask.
 QString highlightOpen(const QColor &color, bool bold)
@@ -104,6 +103,13 @@ RowTexts textsOf(SearchResultDelegates *result, int row, const AppTheme &theme)
     return texts;
 }
 
+// Every part a row of the result can have, for the height of the tallest row.
+RowTexts tallestTexts(SearchResultDelegates *result)
+{
+    const QString some = QStringLiteral("-");
+    return RowTexts{some, some, dynamic_cast<MarkNoteSearchDelegates *>(result) ? some : QString(), some};
+}
+
 // One rich text laid out at a width, its height capped to a number of lines.
 struct Block {
     QString html;
@@ -143,14 +149,15 @@ class SearchRowDelegate : public QStyledItemDelegate
 public:
     SearchRowDelegate(SearchResultModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    // Every row of a result is as high as its parts at their most lines, so that the list
+    // measures one row, not thousands: laying out each row's rich text to learn its height
+    // took seconds for a large result.
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         const AppTheme &theme = currentTheme();
-        const int width = std::max(80, option.rect.width() - 2 * kPadding);
-        QTextDocument doc;
         int height = kPadding;
-        for (const Block &block : blocksOf(textsOf(m_model->result(), index.row(), theme), theme))
-            height += blockHeight(block, width, doc) + kGap;
+        for (const Block &block : blocksOf(tallestTexts(m_model->result()), theme))
+            height += QFontMetrics(block.font).lineSpacing() * block.maxLines + kGap;
         return QSize(0, height + kPadding - kGap);
     }
 
@@ -237,10 +244,7 @@ SearchResultView::SearchResultView(QWidget *parent)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setResizeMode(QListView::Adjust);
-    // Every row is a laid-out rich text of its own height: measured a batch at a time between
-    // events, a list of thousands shows its first rows at once and keeps the window turning.
-    m_list->setLayoutMode(QListView::Batched);
-    m_list->setBatchSize(kRowsMeasuredAtOnce);
+    m_list->setUniformItemSizes(true);
     m_list->setMouseTracking(true);
     m_list->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_list, 1);
