@@ -6,15 +6,10 @@
 
 namespace {
 
-// What Search::find reports on the decoded text, as the scanner reports it on the bytes.
-Utf8KeywordScanner::Scan scanByExpression(const QString &text, const SearchKeyword &keyword)
+// How many matches Search::find reports on the decoded text.
+int countByExpression(const QString &text, const SearchKeyword &keyword)
 {
-    Utf8KeywordScanner::Scan scan;
-    const QList<SearchMatch> matches = Search::find(text, keyword).value_or(QList<SearchMatch>());
-    scan.count = int(matches.size());
-    if (!matches.isEmpty())
-        scan.firstStart = text.left(matches.first().start).toUtf8().size();
-    return scan;
+    return int(Search::find(text, keyword).value_or(QList<SearchMatch>()).size());
 }
 
 // Every code point but the surrogates, each once.
@@ -63,10 +58,8 @@ private Q_SLOTS:
         std::optional<Utf8KeywordScanner> scanner = Utf8KeywordScanner::forKeyword(keyword);
         QVERIFY(scanner);
         const Utf8KeywordScanner::Scan scan = scanner->scan(text.toUtf8());
-        const Utf8KeywordScanner::Scan expected = scanByExpression(text, keyword);
         QVERIFY(scan.decided);
-        QCOMPARE(scan.count, expected.count);
-        QCOMPARE(scan.firstStart, expected.firstStart);
+        QCOMPARE(scan.count, countByExpression(text, keyword));
     }
 
     void testLeavesToTheExpressionWhatBytesCannotJudge_data()

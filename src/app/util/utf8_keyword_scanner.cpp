@@ -114,7 +114,6 @@ std::optional<Utf8KeywordScanner> Utf8KeywordScanner::forKeyword(const SearchKey
             scanner.m_hasKOrS |= c == 'k' || c == 's';
         }
         scanner.m_words.append(bytes);
-        scanner.m_longestWord = std::max(scanner.m_longestWord, word.size());
     }
     return scanner;
 }
@@ -153,8 +152,6 @@ Utf8KeywordScanner::Scan Utf8KeywordScanner::scan(QByteArrayView text)
         }
         if (chosen < 0)
             break;
-        if (result.count == 0)
-            result.firstStart = next[chosen];
         ++result.count;
         cursor = next[chosen] + m_words.at(chosen).size();
         for (qsizetype w = 0; w < m_words.size(); ++w) {

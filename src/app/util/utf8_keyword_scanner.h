@@ -8,11 +8,11 @@
 
 class SearchKeyword;
 
-// Finds a keyword's matches in stored UTF-8 text without decoding it or running the expression,
-// with the matches Search::find gives on the decoded text: leftmost first, the earlier word on a
-// tie, never overlapping. That holds for words of plain ASCII and of characters without case
-// (Chinese, Japanese and Korean with their punctuation), which is what most searches type; a
-// search of a whole library then reads each text once, as bytes.
+// Counts a keyword's matches in stored UTF-8 text without decoding it or running the
+// expression, finding them as Search::find does on the decoded text: leftmost first, the
+// earlier word on a tie, never overlapping. That holds for words of plain ASCII and of
+// characters without case (Chinese, Japanese and Korean with their punctuation), which is what
+// most searches type; a search of a whole library then reads each text once, as bytes.
 //
 // Keeps a buffer of its own: one scanner per thread.
 class Utf8KeywordScanner
@@ -27,13 +27,8 @@ public:
         // it is not ASCII (the Kelvin sign, the long s): only the decoded text can tell then.
         bool decided = true;
         int count = 0;
-        // Byte offset of the first match; -1 without one.
-        qsizetype firstStart = -1;
     };
     Scan scan(QByteArrayView text);
-
-    // The longest word, in UTF-16 code units.
-    qsizetype longestWord() const { return m_longestWord; }
 
 private:
     qsizetype nextMatch(QByteArrayView text, const QByteArray &word, qsizetype from) const;
@@ -41,6 +36,5 @@ private:
     QList<QByteArray> m_words; // UTF-8, ASCII letters in lower case
     bool m_foldsLetters = false;
     bool m_hasKOrS = false;
-    qsizetype m_longestWord = 0;
     QByteArray m_folded;
 };
