@@ -103,11 +103,20 @@ RowTexts textsOf(SearchResultDelegates *result, int row, const AppTheme &theme)
     return texts;
 }
 
-// Every part a row of the result can have, for the height of the tallest row.
-RowTexts tallestTexts(SearchResultDelegates *result)
+// Every row of an article result is as high as its parts at their most lines, so that the
+// list measures one row, not thousands: laying out each row's rich text to learn its height
+// took seconds for a search of a large library. Marks, fewer and mostly short, keep rows of
+// their own height.
+bool hasRowsOfOneHeight(SearchResultDelegates *result)
+{
+    return dynamic_cast<ArticleSearchDelegates *>(result) != nullptr;
+}
+
+// Every part an article row can have, for the height of the tallest row.
+RowTexts tallestArticleTexts()
 {
     const QString some = QStringLiteral("-");
-    return RowTexts{some, some, dynamic_cast<MarkNoteSearchDelegates *>(result) ? some : QString(), some};
+    return RowTexts{some, some, QString(), some};
 }
 
 // One rich text laid out at a width, its height capped to a number of lines.
@@ -149,15 +158,19 @@ class SearchRowDelegate : public QStyledItemDelegate
 public:
     SearchRowDelegate(SearchResultModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
 
-    // Every row of a result is as high as its parts at their most lines, so that the list
-    // measures one row, not thousands: laying out each row's rich text to learn its height
-    // took seconds for a large result.
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const AppTheme &theme = currentTheme();
         int height = kPadding;
-        for (const Block &block : blocksOf(tallestTexts(m_model->result()), theme))
-            height += QFontMetrics(block.font).lineSpacing() * block.maxLines + kGap;
+        if (hasRowsOfOneHeight(m_model->result())) {
+            for (const Block &block : blocksOf(tallestArticleTexts(), theme))
+                height += QFontMetrics(block.font).lineSpacing() * block.maxLines + kGap;
+        } else {
+            const int width = std::max(80, option.rect.width() - 2 * kPadding);
+            QTextDocument doc;
+            for (const Block &block : blocksOf(textsOf(m_model->result(), index.row(), theme), theme))
+                height += blockHeight(block, width, doc) + kGap;
+        }
         return QSize(0, height + kPadding - kGap);
     }
 
@@ -244,7 +257,6 @@ SearchResultView::SearchResultView(QWidget *parent)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setResizeMode(QListView::Adjust);
-    m_list->setUniformItemSizes(true);
     m_list->setMouseTracking(true);
     m_list->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_list, 1);
@@ -263,6 +275,7 @@ void SearchResultView::show(SearchResultDelegates *result)
 {
     if (m_result != result) {
         m_result = result;
+        m_list->setUniformItemSizes(hasRowsOfOneHeight(result));
         m_model->setResult(result);
         m_list->scrollToTop();
     }
