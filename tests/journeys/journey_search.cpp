@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 namespace {
@@ -28,6 +30,38 @@ void fillDatabase(const QString &file)
         "('mark-1', 'fav-1', '东西两市的日常，城市的心跳', '城市规划的样板', 'yellow', 1798600000000), "
         "('mark-2', 'fav-2', '第二遍读结构', '读书也是读城市', 'red', 1798600000001)"));
     SessionDb::close();
+}
+
+constexpr int kLongResult = 800;
+
+// The fixture library and many more articles whose text holds one word.
+void fillLongLibrary(const QString &file)
+{
+    fillDatabase(file);
+    SessionDb::initDatabase(file);
+    SessionDb::handle().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+        "INSERT INTO article (uuid, kind, title, image, link, topic, contextText, summary, summaryUpdatedAt, read, "
+        "favouriteType, createdAt) "
+        "SELECT 'long-' || i, 0, '长河第 ' || i || ' 段', '', 'https://example.com/long/' || i, '', "
+        "'沿着长河走了 ' || i || ' 里，长河两岸都是田。', '', 0, 0, -1, 1798500000000 - i FROM n"),
+        {kLongResult});
+    SessionDb::close();
+}
+
+// Scrolls the list with the mouse wheel, a notch at a time, until it goes no further.
+void wheelToTheEnd(QListView *list)
+{
+    QScrollBar *bar = list->verticalScrollBar();
+    const QPointF at = list->viewport()->rect().center();
+    for (int notch = 0; notch < 2000 && (bar->value() < bar->maximum() || bar->maximum() == 0); ++notch) {
+        QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+        if (notch % 20 == 0)
+            QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -93,6 +127,37 @@ private Q_SLOTS:
         // Back closes the page; a new one starts empty.
         QVERIFY(press(shownWith(QStringLiteral("返回"))));
         QTRY_VERIFY(!window->findChild<SearchPage *>() || !window->findChild<SearchPage *>()->isVisible());
+        journey.quit();
+    }
+
+    // A word found in hundreds of articles: the rows show at once, the wheel takes the list to
+    // its end, and the last row opens.
+    void testScrollALongResultToItsEnd()
+    {
+        Journey journey(QStringLiteral("search-long"));
+        journey.startReturning(&fillLongLibrary);
+        RootWindow *window = journey.window();
+        QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("全部")), 20000);
+        MainLayoutController::instance()->setShowSearchPanel(true);
+        SearchPage *page = nullptr;
+        QTRY_VERIFY((page = window->findChild<SearchPage *>()) && page->isVisible());
+        QTRY_VERIFY(page->queryField()->hasFocus());
+        page->queryField()->insert(QStringLiteral("长河"));
+        QTest::keyClick(page->queryField(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("共 %1 条搜索结果").arg(kLongResult)), 10000);
+        journey.snapshot(QStringLiteral("long-top"));
+
+        QListView *list = window->findChild<SearchResultView *>()->listView();
+        wheelToTheEnd(list);
+        QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+        QVERIFY(list->verticalScrollBar()->maximum() > 0);
+        journey.snapshot(QStringLiteral("long-end"));
+        const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+        const QRect lastRow = list->visualRect(last);
+        QVERIFY(list->viewport()->rect().contains(lastRow.center()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, lastRow.center());
+        QTRY_COMPARE(journey.browser().urls().size(), 1);
+        QVERIFY(journey.browser().urls().first().toString().startsWith(QStringLiteral("https://example.com/long/")));
         journey.quit();
     }
 };
