@@ -17,6 +17,13 @@ std::atomic_int g_holds = 0;
 std::atomic<qint64> g_dueAt = 0;
 std::atomic_bool g_waiting = false;
 
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 qint64 steadyMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -40,13 +47,6 @@ void waitForQuietThenRelease()
 }
 
 } // namespace
-
-void releaseFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
 
 void releaseFreedMemorySoon()
 {

@@ -1,12 +1,9 @@
 #pragma once
 
-// Hands memory that is free again back to the system. The allocator keeps what the threads of
-// a large search freed, so without this the program stays as large as its largest search.
-void releaseFreedMemory();
-
-// The same once the program has been quiet for this long: handing memory back walks every page
-// freed, and a search or a scroll that starts meanwhile would wait for it, then fault the
-// same pages in again.
+// Hands memory that is free again back to the system once the program has been quiet for this
+// long. The allocator keeps what the threads of a large search freed, so without it the program
+// stays as large as its largest search; but handing memory back walks every page freed, and a
+// search or a scroll that starts meanwhile would wait for it, then fault the same pages in again.
 inline constexpr int kMemoryReleaseQuietMs = 2'000;
 // Any thread; a later call moves the release on.
 void releaseFreedMemorySoon();
