@@ -64,6 +64,19 @@ void wheelToTheEnd(QListView *list)
     QCoreApplication::processEvents();
 }
 
+// Opens the search page once the start list is up, as the left column's search button does
+// (it sets this flag), and waits for its field to take the typing; page stays null otherwise.
+void openSearchPage(RootWindow *window, SearchPage *&page)
+{
+    page = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("全部")), 20000);
+    MainLayoutController::instance()->setShowSearchPanel(true);
+    SearchPage *shown = nullptr;
+    QTRY_VERIFY((shown = window->findChild<SearchPage *>()) && shown->isVisible());
+    QTRY_VERIFY(shown->queryField()->hasFocus());
+    page = shown;
+}
+
 } // namespace
 
 // The user opens the search page, searches a word of the library's titles, sees the found
@@ -79,14 +92,11 @@ private Q_SLOTS:
         Journey journey(QStringLiteral("search"));
         journey.startReturning(&fillDatabase);
         RootWindow *window = journey.window();
-        QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("全部")), 20000);
-        // The left column's search button sets this flag.
-        MainLayoutController::instance()->setShowSearchPanel(true);
         SearchPage *page = nullptr;
-        QTRY_VERIFY((page = window->findChild<SearchPage *>()) && page->isVisible());
+        openSearchPage(window, page);
+        QVERIFY(page);
         QVERIFY(shownWith(QStringLiteral("最近搜索")));
         QVERIFY(shownWith(QStringLiteral("无历史记录")));
-        QTRY_VERIFY(page->queryField()->hasFocus());
 
         // As an input method commits the composed word.
         page->queryField()->insert(QStringLiteral("山间"));
@@ -137,11 +147,9 @@ private Q_SLOTS:
         Journey journey(QStringLiteral("search-long"));
         journey.startReturning(&fillLongLibrary);
         RootWindow *window = journey.window();
-        QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("全部")), 20000);
-        MainLayoutController::instance()->setShowSearchPanel(true);
         SearchPage *page = nullptr;
-        QTRY_VERIFY((page = window->findChild<SearchPage *>()) && page->isVisible());
-        QTRY_VERIFY(page->queryField()->hasFocus());
+        openSearchPage(window, page);
+        QVERIFY(page);
         page->queryField()->insert(QStringLiteral("长河"));
         QTest::keyClick(page->queryField(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("共 %1 条搜索结果").arg(kLongResult)), 10000);
