@@ -789,6 +789,25 @@ private Q_SLOTS:
         QStringList expected{uuidOf(favourite), uuidOf(emptyContent), uuidOf(nullContent), uuidOf(recycled)};
         expected.sort();
         QCOMPARE(uuids, expected);
+
+        // A search reads of the content only whether there is any, and the plain text as stored.
+        QList<std::pair<Article, std::optional<QString>>> visited;
+        ArticleDB::forEachSearchCandidate(SessionDb::handle(), {}, {plain, emptyContent, nullContent, recycled},
+                                          [&](Article &&a, std::optional<QByteArrayView> text) {
+                                              visited.append({std::move(a), text ? std::optional(QString::fromUtf8(*text)) : std::nullopt});
+                                              return true;
+                                          });
+        QCOMPARE(visited.size(), 3);
+        QCOMPARE(visited.at(0).first.id, plain);
+        QVERIFY(!visited.at(0).first.parsedContent);
+        QVERIFY(!visited.at(0).first.contextText);
+        QCOMPARE(visited.at(0).second, QStringLiteral(" text with blanks "));
+        QCOMPARE(visited.at(0).first.summary, QStringLiteral(" s "));
+        QCOMPARE(visited.at(0).first.titlePinYin, QStringLiteral("biaoti  https://plain/"));
+        QVERIFY(visited.at(0).first.hasContent());
+        QVERIFY(visited.at(1).first.hasContentColumn());
+        QVERIFY(!visited.at(2).first.hasContentColumn());
+        QVERIFY(!visited.at(2).first.hasContent());
     }
 };
 

@@ -48,6 +48,15 @@ private Q_SLOTS:
         QTest::newRow("text ends inside a word") << u"花园"_qs << u"城市的花"_qs;
         QTest::newRow("letters with accents are left alone") << u"cafe"_qs << u"CAFÉ café cafe"_qs;
         QTest::newRow("long text") << u"ab 中"_qs << u"xAbx中y"_qs.repeated(2000);
+        // Sixteen positions are judged at once by a word's first and last bytes: a match or a near
+        // miss at every offset around the edges of those blocks, and at the very end.
+        for (int at = 0; at < 40; ++at) {
+            const QString before(at, u'x');
+            QTest::newRow(qPrintable(u"a word at %1"_qs.arg(at))) << u"river"_qs << before + u"RIVER"_qs + QString(at % 7, u'y');
+            QTest::newRow(qPrintable(u"a near miss at %1"_qs.arg(at))) << u"river"_qs << before + u"rivxr riverr"_qs;
+            QTest::newRow(qPrintable(u"a Chinese word ending at %1"_qs.arg(at))) << u"花园 季节"_qs << before + u"花园季花节季节"_qs;
+        }
+        QTest::newRow("two bytes, ending the text") << u"ab"_qs << QString(31, u'b') + u"ab"_qs;
     }
     void testFindsWhatTheExpressionFinds()
     {

@@ -529,9 +529,12 @@ QList<Row> ArticleDB::_search(const QStringList &columns, const SearchFilter &fi
 
 QList<Article> ArticleDB::getListForSearch(const SearchFilter &filter, int recycleState, Database *db)
 {
+    const SearchCondition condition = _searchCondition(filter, recycleState);
+    Statement statement(SessionDb::dbOr(db).statementCache(), selectFrom(_columnForSearch(), condition.where()));
+    statement.bindAll(condition.arguments);
     QList<Article> out;
-    for (const Row &row : _search(_columnForSearch(), filter, recycleState, db))
-        out.append(articleSearchModelFromJson(row));
+    while (statement.step())
+        out.append(articleSearchModelFromJson(statement, SearchContent::Prefix));
     return out;
 }
 
@@ -587,27 +590,29 @@ QList<std::pair<qint64, qint64>> ArticleDB::idRanges(Database &db, qsizetype cou
 void ArticleDB::forEachSearchCandidate(Database &db, const CandidateQuery &query, const QList<qint64> &ids,
                                        const SearchCandidateVisitor &visit)
 {
-    static const QString kPlainText = QStringLiteral("contextText");
-    static const QString kColumns = [] {
+    static const QString kColumnList = [] {
         QStringList columns = _columnForSearch();
-        columns.removeOne(kPlainText);
-        return (columns << kPlainText).join(QStringLiteral(", "));
+        // Whether there is content at all, which SQLite tells from the record's header: the
+        // HTML of every candidate would be read and copied for a prefix that no found row
+        // shows (the reader reads the article anew).
+        columns[SearchColumn::Content] = QStringLiteral("typeof(parsedContent) != 'null' AS contentPresent");
+        return columns.join(QStringLiteral(", "));
     }();
-    const int plainText = int(_columnForSearch().size()) - 1;
     const SearchCondition condition = _searchCondition(query.filter, query.recycleState);
     // Ascending batches of ascending ids: the rows come in id order.
     for (const InClauseBatch &batch : inClauseBatches(toVariantList(ids))) {
         // Rows by id only: with an index of the filter's columns the planner would walk all of
         // it for every batch.
-        const QString sql = QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM article NOT INDEXED WHERE id IN (")
+        const QString sql = QStringLiteral("SELECT ") + kColumnList + QStringLiteral(" FROM article NOT INDEXED WHERE id IN (")
                             + batch.clause + QStringLiteral(") AND ") + condition.where() + QStringLiteral(" ORDER BY id");
         Statement statement(db.statementCache(), sql);
         statement.bindAll(batch.values + condition.arguments);
         while (statement.step()) {
             std::optional<QByteArrayView> text;
-            if (!statement.isNull(plainText))
-                text = statement.columnUtf8(plainText);
-            if (!visit(articleSearchModelFromJson(statement.row(plainText)), text))
+            if (!statement.isNull(SearchColumn::PlainText))
+                text = statement.columnUtf8(SearchColumn::PlainText);
+            Article article = articleSearchModelFromJson(statement, SearchContent::PresenceOnly);
+            if (!visit(std::move(article), text))
                 return;
         }
     }
@@ -621,25 +626,34 @@ QStringList ArticleDB::getUUIDListForSearch(const SearchFilter &filter, Database
     return out;
 }
 
-Article ArticleDB::articleSearchModelFromJson(const Row &row)
+Article ArticleDB::articleSearchModelFromJson(const Statement &row, SearchContent content)
 {
     using namespace RowDecode;
     Article a;
-    a.id = requiredInt(row, QStringLiteral("id"));
-    a.favouriteType = int(requiredInt(row, QStringLiteral("favouriteType")));
-    a.recycleState = int(requiredInt(row, QStringLiteral("recycleState")));
-    a.uuid = requiredText(row, QStringLiteral("uuid"));
-    a.kind = ArticleKindExtension::fromNullableInt(nullableInt(row, QStringLiteral("kind")));
-    a.kindUpdatedAt = requiredInt(row, QStringLiteral("kindUpdatedAt"));
-    a.createdAt = requiredInt(row, QStringLiteral("createdAt"));
-    a.lastReadAt = intOrZero(row, QStringLiteral("lastReadAt"));
-    a.read = requiredDouble(row, QStringLiteral("read"));
-    a.link = requiredText(row, QStringLiteral("link")).trimmed();
-    a.parsedContent = nullableText(row, QStringLiteral("parsedContent"));
-    a.contextText = nullableText(row, QStringLiteral("contextText"));
-    a.summary = requiredText(row, QStringLiteral("summary"));
-    a.categories = arrayStringFromString(nullableText(row, QStringLiteral("categories")));
-    a.tags = arrayStringFromString(nullableText(row, QStringLiteral("tags")));
-    a.decodeArticleTitleFromJSON(row);
+    a.id = requiredInt(row, SearchColumn::Id);
+    a.favouriteType = int(requiredInt(row, SearchColumn::FavouriteType));
+    a.recycleState = int(requiredInt(row, SearchColumn::RecycleState));
+    a.uuid = requiredText(row, SearchColumn::Uuid);
+    a.kind = ArticleKindExtension::fromNullableInt(nullableInt(row, SearchColumn::Kind));
+    a.kindUpdatedAt = requiredInt(row, SearchColumn::KindUpdatedAt);
+    a.createdAt = requiredInt(row, SearchColumn::CreatedAt);
+    a.lastReadAt = intOrZero(row, SearchColumn::LastReadAt);
+    a.read = requiredDouble(row, SearchColumn::Read);
+    a.link = requiredText(row, SearchColumn::Link).trimmed();
+    if (content == SearchContent::Prefix) {
+        a.parsedContent = nullableText(row, SearchColumn::Content);
+        a.contextText = nullableText(row, SearchColumn::PlainText);
+    } else {
+        // Not whether it is blank or highlighted: that would take reading it.
+        const bool present = isOne(row, SearchColumn::Content);
+        a.contentFacts = ContentFacts{present, present, false};
+    }
+    a.summary = requiredText(row, SearchColumn::Summary);
+    a.categories = arrayStringFromString(nullableText(row, SearchColumn::Categories));
+    a.tags = arrayStringFromString(nullableText(row, SearchColumn::Tags));
+    a.title = trimmedOrEmpty(row, SearchColumn::Title);
+    a.customTitle = trimmedOrEmpty(row, SearchColumn::CustomTitle);
+    a.useCustomTitle = isOne(row, SearchColumn::UseCustomTitle);
+    a.titlePinYin = trimmedOrEmpty(row, SearchColumn::TitlePinyin);
     return a;
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 class Database;
+class Statement;
 
 // The table article. Every operation runs on the session database, or on txn when given.
 // where and orderBy texts are the program's own SQL; values come in only as arguments.
@@ -174,6 +175,19 @@ void forEachSearchCandidate(Database &db, const CandidateQuery &query, const QLi
                             const SearchCandidateVisitor &visit);
 // uuids of the matching articles, recycled or not.
 QStringList getUUIDListForSearch(const SearchFilter &filter, Database *db = nullptr);
-Article articleSearchModelFromJson(const Row &row);
+// The columns of _columnForSearch, in its order.
+namespace SearchColumn {
+enum : int {
+    Id, Uuid, Kind, KindUpdatedAt, Title, UseCustomTitle, CustomTitle, TitlePinyin, Link,
+    Content, PlainText, Summary, Read, LastReadAt, FavouriteType, Categories, Tags, CreatedAt,
+    RecycleState, Count
+};
+}
+// What the content column of a search row holds: the prefix of _columnForSearch, with the
+// plain text decoded too, or only whether there is content.
+enum class SearchContent { Prefix, PresenceOnly };
+// The current row of a statement of the _columnForSearch columns, read by index: searches
+// read rows by the thousand.
+Article articleSearchModelFromJson(const Statement &row, SearchContent content);
 
 } // namespace ArticleDB

@@ -21,28 +21,78 @@ bool isSqlNull(const QVariant &v)
     return !v.isValid() || v.isNull();
 }
 
+// A column of a row read by name or of a statement read by index; the name is looked up only
+// to tell what failed.
+struct ColumnRef {
+    const QString *name = nullptr;
+    const Statement *statement = nullptr;
+    int index = -1;
+
+    QString label() const { return name ? *name : statement->columnName(index); }
+};
+
+ColumnRef byName(const QString &column)
+{
+    return {&column, nullptr, -1};
+}
+
+ColumnRef byIndex(const Statement &row, int column)
+{
+    return {nullptr, &row, column};
+}
+
+QVariant presentValue(const QVariant &v, const ColumnRef &column)
+{
+    if (isSqlNull(v))
+        failColumn(column.label(), QStringLiteral("NULL where a value is required"));
+    return v;
+}
+
 QVariant presentValue(const Row &row, const QString &column)
 {
     if (!row.has(column))
         failColumn(column, QStringLiteral("missing"));
-    const QVariant v = row.value(column);
-    if (isSqlNull(v))
-        failColumn(column, QStringLiteral("NULL where a value is required"));
-    return v;
+    return presentValue(row.value(column), byName(column));
 }
 
-qint64 toInteger(const QVariant &v, const QString &column)
+qint64 toInteger(const QVariant &v, const ColumnRef &column)
 {
     if (v.typeId() != QMetaType::LongLong)
-        failColumn(column, QStringLiteral("not an integer"));
+        failColumn(column.label(), QStringLiteral("not an integer"));
     return v.toLongLong();
 }
 
-QString toText(const QVariant &v, const QString &column)
+QString toText(const QVariant &v, const ColumnRef &column)
 {
     if (v.typeId() != QMetaType::QString)
-        failColumn(column, QStringLiteral("not a text"));
+        failColumn(column.label(), QStringLiteral("not a text"));
     return v.toString();
+}
+
+std::optional<qint64> nullableIntOf(const QVariant &v, const ColumnRef &column)
+{
+    if (isSqlNull(v))
+        return std::nullopt;
+    return toInteger(v, column);
+}
+
+double toNumber(const QVariant &v, const ColumnRef &column)
+{
+    if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::LongLong)
+        failColumn(column.label(), QStringLiteral("not a number"));
+    return v.toDouble();
+}
+
+std::optional<QString> nullableTrimmedOf(const QVariant &v, const ColumnRef &column)
+{
+    if (isSqlNull(v))
+        return std::nullopt;
+    return toText(v, column).trimmed();
+}
+
+bool isOneOf(const QVariant &v)
+{
+    return v.typeId() == QMetaType::LongLong && v.toLongLong() == 1;
 }
 
 // JSON numbers are doubles; an integer field takes only whole numbers.
@@ -58,7 +108,7 @@ qint64 toWholeNumber(const QJsonValue &v, const QString &key)
 
 qint64 RowDecode::requiredInt(const Row &row, const QString &column)
 {
-    return toInteger(presentValue(row, column), column);
+    return toInteger(presentValue(row, column), byName(column));
 }
 
 qint64 RowDecode::intOrZero(const Row &row, const QString &column)
@@ -68,23 +118,17 @@ qint64 RowDecode::intOrZero(const Row &row, const QString &column)
 
 std::optional<qint64> RowDecode::nullableInt(const Row &row, const QString &column)
 {
-    const QVariant v = row.value(column);
-    if (isSqlNull(v))
-        return std::nullopt;
-    return toInteger(v, column);
+    return nullableIntOf(row.value(column), byName(column));
 }
 
 double RowDecode::requiredDouble(const Row &row, const QString &column)
 {
-    const QVariant v = presentValue(row, column);
-    if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::LongLong)
-        failColumn(column, QStringLiteral("not a number"));
-    return v.toDouble();
+    return toNumber(presentValue(row, column), byName(column));
 }
 
 QString RowDecode::requiredText(const Row &row, const QString &column)
 {
-    return toText(presentValue(row, column), column);
+    return toText(presentValue(row, column), byName(column));
 }
 
 QString RowDecode::trimmedOrEmpty(const Row &row, const QString &column)
@@ -94,16 +138,60 @@ QString RowDecode::trimmedOrEmpty(const Row &row, const QString &column)
 
 std::optional<QString> RowDecode::nullableTrimmed(const Row &row, const QString &column)
 {
-    const QVariant v = row.value(column);
-    if (isSqlNull(v))
-        return std::nullopt;
-    return toText(v, column).trimmed();
+    return nullableTrimmedOf(row.value(column), byName(column));
 }
 
 bool RowDecode::isOne(const Row &row, const QString &column)
 {
-    const QVariant v = row.value(column);
-    return v.typeId() == QMetaType::LongLong && v.toLongLong() == 1;
+    return isOneOf(row.value(column));
+}
+
+qint64 RowDecode::requiredInt(const Statement &row, int column)
+{
+    return toInteger(presentValue(row.columnValue(column), byIndex(row, column)), byIndex(row, column));
+}
+
+std::optional<qint64> RowDecode::nullableInt(const Statement &row, int column)
+{
+    return nullableIntOf(row.columnValue(column), byIndex(row, column));
+}
+
+qint64 RowDecode::intOrZero(const Statement &row, int column)
+{
+    return nullableInt(row, column).value_or(0);
+}
+
+double RowDecode::requiredDouble(const Statement &row, int column)
+{
+    return toNumber(presentValue(row.columnValue(column), byIndex(row, column)), byIndex(row, column));
+}
+
+QString RowDecode::requiredText(const Statement &row, int column)
+{
+    return toText(presentValue(row.columnValue(column), byIndex(row, column)), byIndex(row, column));
+}
+
+std::optional<QString> RowDecode::nullableText(const Statement &row, int column)
+{
+    const QVariant v = row.columnValue(column);
+    if (isSqlNull(v))
+        return std::nullopt;
+    return toText(v, byIndex(row, column));
+}
+
+std::optional<QString> RowDecode::nullableTrimmed(const Statement &row, int column)
+{
+    return nullableTrimmedOf(row.columnValue(column), byIndex(row, column));
+}
+
+QString RowDecode::trimmedOrEmpty(const Statement &row, int column)
+{
+    return nullableTrimmed(row, column).value_or(QString());
+}
+
+bool RowDecode::isOne(const Statement &row, int column)
+{
+    return isOneOf(row.columnValue(column));
 }
 
 std::optional<qint64> PullDecode::optionalInt(const QJsonObject &r, const QString &key)

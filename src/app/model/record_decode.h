@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sql/row.h"
+#include "sql/statement.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -32,6 +33,19 @@ QString trimmedOrEmpty(const Row &row, const QString &column);
 std::optional<QString> nullableTrimmed(const Row &row, const QString &column);
 // True only for the stored integer 1.
 bool isOne(const Row &row, const QString &column);
+
+// The same reads of a statement's current row by column index, for rows read by the thousand,
+// where looking each column up by name costs more than reading it.
+qint64 requiredInt(const Statement &row, int column);
+std::optional<qint64> nullableInt(const Statement &row, int column);
+qint64 intOrZero(const Statement &row, int column);
+double requiredDouble(const Statement &row, int column);
+QString requiredText(const Statement &row, int column);
+// NULL gives none; other text as stored, untrimmed.
+std::optional<QString> nullableText(const Statement &row, int column);
+std::optional<QString> nullableTrimmed(const Statement &row, int column);
+QString trimmedOrEmpty(const Statement &row, int column);
+bool isOne(const Statement &row, int column);
 } // namespace RowDecode
 
 // Field reads of a pulled record's short-key map. Absent and null are the same; a value of

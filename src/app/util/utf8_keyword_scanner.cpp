@@ -5,6 +5,9 @@
 #include <QStringView>
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <utility>
 
@@ -92,9 +95,43 @@ void foldAsciiLetters(QByteArrayView text, char *out)
         out[i] = foldAscii(text[i]);
 }
 
+// Where needle first occurs in text, or -1. A library's texts are read whole for every broad
+// search, and memmem checks about one position at a time: this checks sixteen at once by
+// their first and last bytes and compares only where both agree.
+qsizetype find(QByteArrayView text, QByteArrayView needle, qsizetype from = 0)
+{
+    const char *s = text.data();
+    const qsizetype n = text.size();
+    const qsizetype k = needle.size();
+    if (k == 0)
+        return from <= n ? from : -1;
+    qsizetype at = from;
+#if defined(__SSE2__)
+    if (k >= 2) {
+        const __m128i first = _mm_set1_epi8(needle[0]);
+        const __m128i last = _mm_set1_epi8(needle[k - 1]);
+        for (; at + k - 1 + 16 <= n; at += 16) {
+            const __m128i startBytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
+            const __m128i endBytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at + k - 1));
+            unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(first, startBytes), _mm_cmpeq_epi8(last, endBytes))));
+            while (mask != 0) {
+                const int bit = __builtin_ctz(mask);
+                if (std::memcmp(s + at + bit + 1, needle.data() + 1, size_t(k - 2)) == 0)
+                    return at + bit;
+                mask &= mask - 1;
+            }
+        }
+    }
+#endif
+    if (at + k > n)
+        return -1;
+    const void *found = memmem(s + at, size_t(n - at), needle.data(), size_t(k));
+    return found ? static_cast<const char *>(found) - s : -1;
+}
+
 bool contains(QByteArrayView text, QByteArrayView needle)
 {
-    return memmem(text.data(), size_t(text.size()), needle.data(), size_t(needle.size())) != nullptr;
+    return find(text, needle) >= 0;
 }
 
 } // namespace
@@ -118,12 +155,6 @@ std::optional<Utf8KeywordScanner> Utf8KeywordScanner::forKeyword(const SearchKey
     return scanner;
 }
 
-qsizetype Utf8KeywordScanner::nextMatch(QByteArrayView text, const QByteArray &word, qsizetype from) const
-{
-    const void *found = memmem(text.data() + from, size_t(text.size() - from), word.constData(), size_t(word.size()));
-    return found ? static_cast<const char *>(found) - text.data() : -1;
-}
-
 Utf8KeywordScanner::Scan Utf8KeywordScanner::scan(QByteArrayView text)
 {
     Scan result;
@@ -142,7 +173,7 @@ Utf8KeywordScanner::Scan Utf8KeywordScanner::scan(QByteArrayView text)
     }
     QList<qsizetype> next(m_words.size());
     for (qsizetype w = 0; w < m_words.size(); ++w)
-        next[w] = nextMatch(text, m_words.at(w), 0);
+        next[w] = find(text, m_words.at(w));
     qsizetype cursor = 0;
     while (true) {
         qsizetype chosen = -1;
@@ -156,7 +187,7 @@ Utf8KeywordScanner::Scan Utf8KeywordScanner::scan(QByteArrayView text)
         cursor = next[chosen] + m_words.at(chosen).size();
         for (qsizetype w = 0; w < m_words.size(); ++w) {
             if (next[w] >= 0 && next[w] < cursor)
-                next[w] = cursor <= text.size() ? nextMatch(text, m_words.at(w), cursor) : -1;
+                next[w] = cursor <= text.size() ? find(text, m_words.at(w), cursor) : -1;
         }
     }
     return result;

@@ -31,8 +31,6 @@ public:
     Scan scan(QByteArrayView text);
 
 private:
-    qsizetype nextMatch(QByteArrayView text, const QByteArray &word, qsizetype from) const;
-
     QList<QByteArray> m_words; // UTF-8, ASCII letters in lower case
     bool m_foldsLetters = false;
     bool m_hasKOrS = false;

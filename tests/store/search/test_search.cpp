@@ -228,6 +228,45 @@ private Q_SLOTS:
         }
     }
 
+    // Rows placed by score come out as sorting them by descending score, then descending id, would
+    // order them; a score too large to count places by is left to sorting.
+    void testPlacingByScoreOrdersByRelevance()
+    {
+        struct Row {
+            int score;
+            int id;
+            bool operator==(const Row &) const = default;
+        };
+        const QList<QList<QList<int>>> cases{
+            {{3, 1, 2}, {2, 3, 1}, {1, 2, 3}},
+            {{}, {5, 5, 5}, {}, {5}},
+            {{0}},
+            {},
+            {{9, 7, 7, 0, 4, 4, 1, 1, 1}, {7, 7, 4, 1}, {}, {9, 9, 4, 4, 4, 0}, {7, 1, 1, 1, 1, 1, 1, 1, 1}},
+        };
+        const auto score = [](const Row &row) { return row.score; };
+        for (const QList<QList<int>> &scores : cases) {
+            QList<QList<Row>> chunks;
+            QList<Row> whole;
+            int id = 0;
+            for (const QList<int> &chunkScores : scores) {
+                QList<Row> chunk;
+                for (int s : chunkScores)
+                    chunk.append({s, ++id});
+                whole.append(chunk);
+                chunks.append(chunk);
+            }
+            std::sort(whole.begin(), whole.end(), [](const Row &a, const Row &b) { return a.score != b.score ? a.score > b.score : a.id > b.id; });
+            for (int parts : {1, 2, 3, 7}) {
+                QList<QList<Row>> placed = chunks;
+                QCOMPARE(SearchEngine::byDescendingKeyLaterFirst(placed, score, parts), std::optional<QList<Row>>(whole));
+            }
+        }
+        QList<QList<Row>> tooLarge{{{1, 1}, {100'000, 2}}};
+        QVERIFY(!SearchEngine::byDescendingKeyLaterFirst(tooLarge, score));
+        QCOMPARE(tooLarge.at(0).size(), 2);
+    }
+
     // A found article that lets its plain text go keeps its snippet and its score.
     void testResultWithoutTextKeepsSnippetAndScore()
     {

@@ -259,6 +259,23 @@ void runPartsOnScanThreads(int parts, const std::function<void(int)> &work)
     });
 }
 
+// The chunks' rows, which come in ascending id order, in the order of the search's column:
+// relevance with a query, creation time without. Chunks are in id order too, so a merge orders
+// the rows as sorting one pass over the library would.
+QList<ArticleSearchResult> inColumnOrder(QList<QList<ArticleSearchResult>> byChunk, const QString &query, int threads)
+{
+    const ArticleSearchResultSortIndicator column = SearchEngine::articleColumn(query);
+    if (!query.isEmpty()) {
+        // Relevance: the score, then the later id first.
+        std::optional<QList<ArticleSearchResult>> byScore = SearchEngine::byDescendingKeyLaterFirst(
+            byChunk, [](const ArticleSearchResult &r) { return r.score(); }, threads, &runPartsOnScanThreads);
+        if (byScore)
+            return std::move(*byScore);
+        runPartsOnScanThreads(int(byChunk.size()), [&](int chunk) { SearchEngine::sortDescending(byChunk[chunk], column); });
+    }
+    return SearchEngine::mergeDescending(std::move(byChunk), column, threads, &runPartsOnScanThreads);
+}
+
 } // namespace
 
 std::optional<QString> SearchEngine::indexMatch(const QString &query, int fields)
@@ -310,12 +327,13 @@ QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &requ
             const QList<qint64> ids = idsOf(*db, scan, scan.chunks.at(chunk));
             candidateCount += ids.size();
             byChunk[chunk] = matchChunk(*db, scan, ids, matcher);
-            sortDescending(byChunk[chunk], column);
+            // With a query the rows are placed by score once all are found.
+            if (request.query.isEmpty())
+                sortDescending(byChunk[chunk], column);
         }
     };
     runOnScanThreads(scan.threads, scanChunks);
-    // Chunks in id order: the merge orders the rows as sorting one pass over the library would.
-    QList<ArticleSearchResult> found = mergeDescending(std::move(byChunk), column, scan.threads, &runPartsOnScanThreads);
+    QList<ArticleSearchResult> found = inColumnOrder(std::move(byChunk), request.query, scan.threads);
     // What the threads read of many articles and let go is handed back to the system once
     // searching stops for a moment; a small search leaves too little to be worth it.
     if (candidateCount >= kCandidatesWorthReleasing)

@@ -185,4 +185,53 @@ QList<T> mergeDescending(QList<QList<T>> lists, const ColumnSortIndicator<T> &co
     return merged;
 }
 
+// The rows of lists, taken one list after another, in descending order of key (a count,
+// non-negative), and of equal keys the later row first. For lists in ascending id order keyed
+// by score, that is the order of relevance, reached without comparing rows: each row is moved
+// once, straight to its place, in parts through runParts. None when a key is too large to
+// count places by.
+template<typename T, typename Key>
+std::optional<QList<T>> byDescendingKeyLaterFirst(QList<QList<T>> &lists, const Key &key, int parts = 1,
+                                                 const PartRunner &runParts = runPartsInTurn)
+{
+    constexpr int kMostKeys = 4096;
+    int largest = 0;
+    qsizetype total = 0;
+    for (const QList<T> &list : std::as_const(lists)) {
+        total += list.size();
+        for (const T &row : list) {
+            const int k = key(row);
+            if (k < 0 || k >= kMostKeys)
+                return std::nullopt;
+            largest = std::max(largest, k);
+        }
+    }
+    // place[i][k]: where the next row of list i with key k goes, counted from the last row.
+    std::vector<std::vector<qsizetype>> place(size_t(lists.size()), std::vector<qsizetype>(size_t(largest) + 1, 0));
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        for (const T &row : std::as_const(lists[i]))
+            ++place[size_t(i)][size_t(key(row))];
+    }
+    qsizetype next = 0;
+    for (int k = largest; k >= 0; --k) {
+        for (qsizetype i = lists.size() - 1; i >= 0; --i) {
+            const qsizetype count = place[size_t(i)][size_t(k)];
+            place[size_t(i)][size_t(k)] = next;
+            next += count;
+        }
+    }
+    parts = int(std::clamp<qsizetype>(parts, 1, std::max<qsizetype>(lists.size(), 1)));
+    QList<T> ordered = reservedAndTouched<T>(total, parts, runParts);
+    ordered.resize(total);
+    runParts(parts, [&](int part) {
+        for (qsizetype i = part; i < lists.size(); i += parts) {
+            QList<T> &list = lists[i];
+            for (qsizetype at = list.size() - 1; at >= 0; --at)
+                ordered[place[size_t(i)][size_t(key(list.at(at)))]++] = std::move(list[at]);
+            list = {};
+        }
+    });
+    return ordered;
+}
+
 } // namespace SearchEngine
