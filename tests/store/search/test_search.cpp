@@ -31,6 +31,43 @@ QList<qint64> idsOf(const ArticleSearchDelegates &result)
     return ids;
 }
 
+// A row of the ordering tests: its key, then its place in the input.
+using KeyedRow = std::pair<int, int>;
+
+// Keys of chunks: runs of equal keys within and across chunks, cut between parts, and empty chunks.
+const QList<QList<QList<int>>> &chunkKeyCases()
+{
+    static const QList<QList<QList<int>>> cases{
+        {{3, 1, 2}, {2, 3, 1}, {1, 2, 3}},
+        {{}, {5, 5, 5}, {}, {5}},
+        {{0}},
+        {},
+        {{9, 7, 7, 7, 7, 4, 4, 1, 1, 1}, {7, 7, 4, 1}, {}, {9, 9, 4, 4, 4, 0}, {7, 1, 1, 1, 1, 1, 1, 1, 1}},
+    };
+    return cases;
+}
+
+QList<QList<KeyedRow>> keyedChunks(const QList<QList<int>> &keys)
+{
+    QList<QList<KeyedRow>> chunks;
+    int place = 0;
+    for (const QList<int> &chunkKeys : keys) {
+        QList<KeyedRow> chunk;
+        for (int key : chunkKeys)
+            chunk.append({key, place++});
+        chunks.append(chunk);
+    }
+    return chunks;
+}
+
+QList<KeyedRow> concatenated(const QList<QList<KeyedRow>> &chunks)
+{
+    QList<KeyedRow> whole;
+    for (const QList<KeyedRow> &chunk : chunks)
+        whole.append(chunk);
+    return whole;
+}
+
 } // namespace
 
 class TestSearch : public QObject
@@ -199,70 +236,35 @@ private Q_SLOTS:
     // Sorting and merging sorted chunks keep equal rows in the order they came, earlier chunks first.
     void testMergedChunksOrderAsOneStableSort()
     {
-        using Row = std::pair<int, int>; // key, then where the row came from
-        const ColumnSortIndicator<Row> byKey(QStringLiteral("key"), QString(), [](const Row &a, const Row &b) { return threeWay(a.first, b.first); },
-                                             [](const Row &) { return qint64(0); });
-        const QList<QList<QList<int>>> cases{
-            {{3, 1, 2}, {2, 3, 1}, {1, 2, 3}},
-            {{}, {5, 5, 5}, {}, {5}},
-            {{1}},
-            {},
-            // Runs of equal keys across lists, cut between parts.
-            {{9, 7, 7, 7, 7, 4, 4, 1, 1, 1}, {7, 7, 4, 1}, {}, {9, 9, 4, 4, 4, 0}, {7, 1, 1, 1, 1, 1, 1, 1, 1}},
-        };
-        for (const QList<QList<int>> &keys : cases) {
-            QList<QList<Row>> chunks;
-            QList<Row> whole;
-            int tag = 0;
-            for (const QList<int> &chunkKeys : keys) {
-                QList<Row> chunk;
-                for (int key : chunkKeys)
-                    chunk.append({key, tag++});
-                whole.append(chunk);
+        const ColumnSortIndicator<KeyedRow> byKey(QStringLiteral("key"), QString(),
+                                                  [](const KeyedRow &a, const KeyedRow &b) { return threeWay(a.first, b.first); },
+                                                  [](const KeyedRow &) { return qint64(0); });
+        for (const QList<QList<int>> &keys : chunkKeyCases()) {
+            QList<QList<KeyedRow>> chunks = keyedChunks(keys);
+            QList<KeyedRow> whole = concatenated(chunks);
+            for (QList<KeyedRow> &chunk : chunks)
                 SearchEngine::sortDescending(chunk, byKey);
-                chunks.append(chunk);
-            }
-            std::stable_sort(whole.begin(), whole.end(), [](const Row &a, const Row &b) { return a.first > b.first; });
+            std::stable_sort(whole.begin(), whole.end(), [](const KeyedRow &a, const KeyedRow &b) { return a.first > b.first; });
             for (int parts : {1, 2, 3, 7})
                 QCOMPARE(SearchEngine::mergeDescending(chunks, byKey, parts), whole);
         }
     }
 
-    // Rows placed by score come out as sorting them by descending score, then descending id, would
-    // order them; a score too large to count places by is left to sorting.
+    // Rows placed by score come out as sorting them by descending score, then the later row
+    // first, would order them; a score too large to count places by is left to sorting.
     void testPlacingByScoreOrdersByRelevance()
     {
-        struct Row {
-            int score;
-            int id;
-            bool operator==(const Row &) const = default;
-        };
-        const QList<QList<QList<int>>> cases{
-            {{3, 1, 2}, {2, 3, 1}, {1, 2, 3}},
-            {{}, {5, 5, 5}, {}, {5}},
-            {{0}},
-            {},
-            {{9, 7, 7, 0, 4, 4, 1, 1, 1}, {7, 7, 4, 1}, {}, {9, 9, 4, 4, 4, 0}, {7, 1, 1, 1, 1, 1, 1, 1, 1}},
-        };
-        const auto score = [](const Row &row) { return row.score; };
-        for (const QList<QList<int>> &scores : cases) {
-            QList<QList<Row>> chunks;
-            QList<Row> whole;
-            int id = 0;
-            for (const QList<int> &chunkScores : scores) {
-                QList<Row> chunk;
-                for (int s : chunkScores)
-                    chunk.append({s, ++id});
-                whole.append(chunk);
-                chunks.append(chunk);
-            }
-            std::sort(whole.begin(), whole.end(), [](const Row &a, const Row &b) { return a.score != b.score ? a.score > b.score : a.id > b.id; });
+        const auto score = [](const KeyedRow &row) { return row.first; };
+        for (const QList<QList<int>> &keys : chunkKeyCases()) {
+            const QList<QList<KeyedRow>> chunks = keyedChunks(keys);
+            QList<KeyedRow> whole = concatenated(chunks);
+            std::sort(whole.begin(), whole.end(), [](const KeyedRow &a, const KeyedRow &b) { return a > b; });
             for (int parts : {1, 2, 3, 7}) {
-                QList<QList<Row>> placed = chunks;
-                QCOMPARE(SearchEngine::byDescendingKeyLaterFirst(placed, score, parts), std::optional<QList<Row>>(whole));
+                QList<QList<KeyedRow>> placed = chunks;
+                QCOMPARE(SearchEngine::byDescendingKeyLaterFirst(placed, score, parts), std::optional<QList<KeyedRow>>(whole));
             }
         }
-        QList<QList<Row>> tooLarge{{{1, 1}, {100'000, 2}}};
+        QList<QList<KeyedRow>> tooLarge{{{1, 0}, {100'000, 1}}};
         QVERIFY(!SearchEngine::byDescendingKeyLaterFirst(tooLarge, score));
         QCOMPARE(tooLarge.at(0).size(), 2);
     }
