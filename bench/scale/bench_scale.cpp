@@ -105,14 +105,17 @@ int childOpen(const QString &folder)
     return 0;
 }
 
+// The fonts the app would download, from the system's copy of the faces they are made of, so
+// that a library made here reads as it would in the app.
 void installFont(const QString &folder)
 {
     const QString fonts = QDir(folder).filePath(QStringLiteral("app_fonts"));
     QDir().mkpath(fonts);
     for (const QString &name : FontDownloader::kFontFiles) {
         const QString target = QDir(fonts).filePath(name);
+        const QString face = name.contains(QStringLiteral("Bold")) ? QStringLiteral("NotoSerifCJK-Bold.ttc") : QStringLiteral("NotoSerifCJK-Regular.ttc");
         if (!QFile::exists(target))
-            QFile::copy(QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"), target);
+            QFile::copy(QStringLiteral("/usr/share/fonts/opentype/noto/") + face, target);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -195,22 +196,32 @@ std::optional<QList<T>> byDescendingKeyLaterFirst(QList<QList<T>> &lists, const 
                                                  const PartRunner &runParts = runPartsInTurn)
 {
     constexpr int kMostKeys = 4096;
-    int largest = 0;
-    qsizetype total = 0;
-    for (const QList<T> &list : std::as_const(lists)) {
-        total += list.size();
-        for (const T &row : list) {
-            const int k = key(row);
-            if (k < 0 || k >= kMostKeys)
-                return std::nullopt;
-            largest = std::max(largest, k);
+    parts = int(std::clamp<qsizetype>(parts, 1, std::max<qsizetype>(lists.size(), 1)));
+    // place[i][k]: first how many rows of list i have key k, then where the next of them goes.
+    std::vector<std::vector<qsizetype>> place(size_t(lists.size()), std::vector<qsizetype>(kMostKeys, 0));
+    std::atomic_bool countable = true;
+    runParts(parts, [&](int part) {
+        for (qsizetype i = part; i < lists.size() && countable; i += parts) {
+            for (const T &row : std::as_const(lists[i])) {
+                const int k = key(row);
+                if (k < 0 || k >= kMostKeys) {
+                    countable = false;
+                    return;
+                }
+                ++place[size_t(i)][size_t(k)];
+            }
         }
-    }
-    // place[i][k]: where the next row of list i with key k goes, counted from the last row.
-    std::vector<std::vector<qsizetype>> place(size_t(lists.size()), std::vector<qsizetype>(size_t(largest) + 1, 0));
+    });
+    if (!countable)
+        return std::nullopt;
+    qsizetype total = 0;
+    int largest = 0;
     for (qsizetype i = 0; i < lists.size(); ++i) {
-        for (const T &row : std::as_const(lists[i]))
-            ++place[size_t(i)][size_t(key(row))];
+        total += lists.at(i).size();
+        for (int k = largest + 1; k < kMostKeys; ++k) {
+            if (place[size_t(i)][size_t(k)] > 0)
+                largest = k;
+        }
     }
     qsizetype next = 0;
     for (int k = largest; k >= 0; --k) {
@@ -220,7 +231,6 @@ std::optional<QList<T>> byDescendingKeyLaterFirst(QList<QList<T>> &lists, const 
             next += count;
         }
     }
-    parts = int(std::clamp<qsizetype>(parts, 1, std::max<qsizetype>(lists.size(), 1)));
     QList<T> ordered = reservedAndTouched<T>(total, parts, runParts);
     ordered.resize(total);
     runParts(parts, [&](int part) {
