@@ -73,6 +73,32 @@ private Q_SLOTS:
         QCOMPARE(ArticleDB::_columnForListView().first(), QStringLiteral("id"));
         QCOMPARE(ArticleDB::_columnForListView().last(), QStringLiteral("deletedAt"));
         QCOMPARE(ArticleDB::_columnForSearch().last(), QStringLiteral("recycleState"));
+        // Search rows are read by these indexes.
+        const QStringList &search = ArticleDB::_columnForSearch();
+        QCOMPARE(search.size(), ArticleDB::SearchColumn::Count);
+        const QList<std::pair<int, QString>> columns{
+            {ArticleDB::SearchColumn::Id, u"id"_qs},
+            {ArticleDB::SearchColumn::Uuid, u"uuid"_qs},
+            {ArticleDB::SearchColumn::Kind, u"kind"_qs},
+            {ArticleDB::SearchColumn::KindUpdatedAt, u"kindUpdatedAt"_qs},
+            {ArticleDB::SearchColumn::Title, u"title"_qs},
+            {ArticleDB::SearchColumn::UseCustomTitle, u"useCustomTitle"_qs},
+            {ArticleDB::SearchColumn::CustomTitle, u"customTitle"_qs},
+            {ArticleDB::SearchColumn::TitlePinyin, u"titlePinyin"_qs},
+            {ArticleDB::SearchColumn::Link, u"link"_qs},
+            {ArticleDB::SearchColumn::Content, u"substr(parsedContent, 0, 10) AS parsedContent"_qs},
+            {ArticleDB::SearchColumn::PlainText, u"contextText"_qs},
+            {ArticleDB::SearchColumn::Summary, u"summary"_qs},
+            {ArticleDB::SearchColumn::Read, u"read"_qs},
+            {ArticleDB::SearchColumn::LastReadAt, u"lastReadAt"_qs},
+            {ArticleDB::SearchColumn::FavouriteType, u"favouriteType"_qs},
+            {ArticleDB::SearchColumn::Categories, u"categories"_qs},
+            {ArticleDB::SearchColumn::Tags, u"tags"_qs},
+            {ArticleDB::SearchColumn::CreatedAt, u"createdAt"_qs},
+            {ArticleDB::SearchColumn::RecycleState, u"recycleState"_qs},
+        };
+        for (const auto &[index, column] : columns)
+            QCOMPARE(search.at(index), column);
     }
 
     void testListViewCutsSummaryAndTextButNotContent()
