@@ -651,9 +651,6 @@ Article ArticleDB::articleSearchModelFromJson(const Statement &row, SearchConten
     a.summary = requiredText(row, SearchColumn::Summary);
     a.categories = arrayStringFromString(nullableText(row, SearchColumn::Categories));
     a.tags = arrayStringFromString(nullableText(row, SearchColumn::Tags));
-    a.title = trimmedOrEmpty(row, SearchColumn::Title);
-    a.customTitle = trimmedOrEmpty(row, SearchColumn::CustomTitle);
-    a.useCustomTitle = isOne(row, SearchColumn::UseCustomTitle);
-    a.titlePinYin = trimmedOrEmpty(row, SearchColumn::TitlePinyin);
+    a.decodeArticleTitle(row, {SearchColumn::Title, SearchColumn::CustomTitle, SearchColumn::UseCustomTitle, SearchColumn::TitlePinyin});
     return a;
 }

@@ -9,3 +9,11 @@ void ArticleTitle::decodeArticleTitleFromJSON(const Row &row)
     useCustomTitle = RowDecode::isOne(row, QStringLiteral("useCustomTitle"));
     titlePinYin = RowDecode::trimmedOrEmpty(row, QStringLiteral("titlePinyin"));
 }
+
+void ArticleTitle::decodeArticleTitle(const Statement &row, const Columns &columns)
+{
+    title = RowDecode::trimmedOrEmpty(row, columns.title);
+    customTitle = RowDecode::trimmedOrEmpty(row, columns.customTitle);
+    useCustomTitle = RowDecode::isOne(row, columns.useCustomTitle);
+    titlePinYin = RowDecode::trimmedOrEmpty(row, columns.titlePinyin);
+}

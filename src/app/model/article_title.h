@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class Statement;
+
 // The title fields that an article shares with the mark notes made in it.
 struct ArticleTitle {
     QString title;
@@ -17,4 +19,9 @@ struct ArticleTitle {
     void fillArticleTitleFrom(const ArticleTitle &other) { *this = other; }
     // title, customTitle and titlePinyin trimmed (NULL as ""); useCustomTitle only for 1.
     void decodeArticleTitleFromJSON(const Row &row);
+    // The same from a statement's current row, by the indexes of those columns.
+    struct Columns {
+        int title, customTitle, useCustomTitle, titlePinyin;
+    };
+    void decodeArticleTitle(const Statement &row, const Columns &columns);
 };

@@ -202,10 +202,10 @@ QByteArrayView Statement::columnUtf8(int index) const
     return QByteArrayView(text, sqlite3_column_bytes(m_stmt, index));
 }
 
-Row Statement::row(int count) const
+Row Statement::row() const
 {
-    const int n = count < 0 ? columnCount() : count;
-    if (!m_columnNames || m_columnNames->size() != n) {
+    const int n = columnCount();
+    if (!m_columnNames) {
         QStringList names;
         names.reserve(n);
         for (int i = 0; i < n; ++i)

@@ -47,8 +47,7 @@ public:
     QVariant columnValue(int index) const;
     // The text as stored, without a copy; valid until the next step.
     QByteArrayView columnUtf8(int index) const;
-    // The first count columns, all of them for -1.
-    Row row(int count = -1) const;
+    Row row() const;
 
     // Escapes "%", "_" and the escape character itself for a LIKE ... ESCAPE '\' pattern.
     static QString escapeLike(const QString &text);
