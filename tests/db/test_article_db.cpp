@@ -816,24 +816,43 @@ private Q_SLOTS:
         expected.sort();
         QCOMPARE(uuids, expected);
 
-        // A search reads of the content only whether there is any, and the plain text as stored.
-        QList<std::pair<Article, std::optional<QString>>> visited;
+        // A search's scan reads what orders a found article and its texts as stored; the shown
+        // title is the custom one when it is used.
+        setColumn(emptyContent, QStringLiteral("customTitle"), QStringLiteral(" 自定 "));
+        setColumn(emptyContent, QStringLiteral("useCustomTitle"), 1);
+        setColumn(nullContent, QStringLiteral("customTitle"), QStringLiteral("unused"));
+        struct Visited {
+            qint64 id, createdAt, lastReadAt;
+            QString titlePinYin, shownTitle, summary;
+            std::optional<QString> plainText;
+        };
+        QList<Visited> visited;
         ArticleDB::forEachSearchCandidate(SessionDb::handle(), {}, {plain, emptyContent, nullContent, recycled},
-                                          [&](Article &&a, std::optional<QByteArrayView> text) {
-                                              visited.append({std::move(a), text ? std::optional(QString::fromUtf8(*text)) : std::nullopt});
+                                          [&](const ArticleDB::SearchCandidate &c) {
+                                              visited.append({c.id, c.createdAt, c.lastReadAt, c.titlePinYin,
+                                                              QString::fromUtf8(c.shownTitle), QString::fromUtf8(c.summary),
+                                                              c.plainText ? std::optional(QString::fromUtf8(*c.plainText)) : std::nullopt});
                                               return true;
                                           });
         QCOMPARE(visited.size(), 3);
-        QCOMPARE(visited.at(0).first.id, plain);
-        QVERIFY(!visited.at(0).first.parsedContent);
-        QVERIFY(!visited.at(0).first.contextText);
-        QCOMPARE(visited.at(0).second, QStringLiteral(" text with blanks "));
-        QCOMPARE(visited.at(0).first.summary, QStringLiteral(" s "));
-        QCOMPARE(visited.at(0).first.titlePinYin, QStringLiteral("biaoti  https://plain/"));
-        QVERIFY(visited.at(0).first.hasContent());
-        QVERIFY(visited.at(1).first.hasContentColumn());
-        QVERIFY(!visited.at(2).first.hasContentColumn());
-        QVERIFY(!visited.at(2).first.hasContent());
+        QCOMPARE(visited.at(0).id, plain);
+        QCOMPARE(visited.at(0).createdAt, kCreated);
+        QCOMPARE(visited.at(0).lastReadAt, 0);
+        QCOMPARE(visited.at(0).titlePinYin, QStringLiteral("biaoti  https://plain/"));
+        QCOMPARE(visited.at(0).shownTitle, QStringLiteral("标题  https://plain/ "));
+        QCOMPARE(visited.at(0).summary, QStringLiteral(" s "));
+        QCOMPARE(visited.at(0).plainText, QStringLiteral(" text with blanks "));
+        QCOMPARE(visited.at(1).id, emptyContent);
+        QCOMPARE(visited.at(1).shownTitle, QStringLiteral(" 自定 "));
+        QCOMPARE(visited.at(2).shownTitle, QStringLiteral("标题 null"));
+        QVERIFY(!visited.at(2).plainText);
+
+        // A shown row reads its article by id; a deleted one is gone.
+        const QHash<qint64, Article> shown = ArticleDB::getSearchModelsByIDs({plain, deleted, nullContent});
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.value(plain).contextText, QStringLiteral(" text with blanks "));
+        QCOMPARE(shown.value(plain).parsedContent, QStringLiteral("<p>long e"));
+        QVERIFY(!shown.value(nullContent).hasContent());
     }
 };
 

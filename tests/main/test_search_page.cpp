@@ -106,7 +106,7 @@ private Q_SLOTS:
                                                                           SearchFields::kAll, nullptr);
         result->setResults(SearchEngine::findArticles(request));
         QCOMPARE(result->count(), kRows);
-        const auto measured = [&result](int row) { return result->resultAt(row).contentSnippet.has_value(); };
+        const auto measured = [&result](int row) { return result->isRowRead(row) && result->resultAt(row).contentSnippet.has_value(); };
         SearchResultView view;
         view.resize(360, 600);
         static_cast<QWidget &>(view).show();

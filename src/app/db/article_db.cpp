@@ -534,7 +534,7 @@ QList<Article> ArticleDB::getListForSearch(const SearchFilter &filter, int recyc
     statement.bindAll(condition.arguments);
     QList<Article> out;
     while (statement.step())
-        out.append(articleSearchModelFromJson(statement, SearchContent::Prefix));
+        out.append(articleSearchModelFromJson(statement));
     return out;
 }
 
@@ -590,32 +590,50 @@ QList<std::pair<qint64, qint64>> ArticleDB::idRanges(Database &db, qsizetype cou
 void ArticleDB::forEachSearchCandidate(Database &db, const CandidateQuery &query, const QList<qint64> &ids,
                                        const SearchCandidateVisitor &visit)
 {
-    static const QString kColumnList = [] {
-        QStringList columns = _columnForSearch();
-        // Whether there is content at all, which SQLite tells from the record's header: the
-        // HTML of every candidate would be read and copied for a prefix that no found row
-        // shows (the reader reads the article anew).
-        columns[SearchColumn::Content] = QStringLiteral("typeof(parsedContent) != 'null' AS contentPresent");
-        return columns.join(QStringLiteral(", "));
-    }();
+    enum : int { Id, CreatedAt, LastReadAt, TitlePinyin, Title, CustomTitle, UseCustomTitle, Summary, PlainText };
+    static const QString kColumns = QStringLiteral("id, createdAt, lastReadAt, titlePinyin, title, customTitle, useCustomTitle, "
+                                                   "summary, contextText");
     const SearchCondition condition = _searchCondition(query.filter, query.recycleState);
     // Ascending batches of ascending ids: the rows come in id order.
     for (const InClauseBatch &batch : inClauseBatches(toVariantList(ids))) {
         // Rows by id only: with an index of the filter's columns the planner would walk all of
         // it for every batch.
-        const QString sql = QStringLiteral("SELECT ") + kColumnList + QStringLiteral(" FROM article NOT INDEXED WHERE id IN (")
+        const QString sql = QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM article NOT INDEXED WHERE id IN (")
                             + batch.clause + QStringLiteral(") AND ") + condition.where() + QStringLiteral(" ORDER BY id");
         Statement statement(db.statementCache(), sql);
         statement.bindAll(batch.values + condition.arguments);
+        SearchCandidate candidate;
         while (statement.step()) {
-            std::optional<QByteArrayView> text;
-            if (!statement.isNull(SearchColumn::PlainText))
-                text = statement.columnUtf8(SearchColumn::PlainText);
-            Article article = articleSearchModelFromJson(statement, SearchContent::PresenceOnly);
-            if (!visit(std::move(article), text))
+            using namespace RowDecode;
+            candidate.id = requiredInt(statement, Id);
+            candidate.createdAt = requiredInt(statement, CreatedAt);
+            candidate.lastReadAt = intOrZero(statement, LastReadAt);
+            candidate.titlePinYin = trimmedOrEmpty(statement, TitlePinyin);
+            candidate.shownTitle = statement.columnUtf8(isOne(statement, UseCustomTitle) ? CustomTitle : Title);
+            candidate.summary = statement.columnUtf8(Summary);
+            candidate.plainText.reset();
+            if (!statement.isNull(PlainText))
+                candidate.plainText = statement.columnUtf8(PlainText);
+            if (!visit(candidate))
                 return;
         }
     }
+}
+
+QHash<qint64, Article> ArticleDB::getSearchModelsByIDs(const QList<qint64> &ids, Database *db)
+{
+    QHash<qint64, Article> out;
+    for (const InClauseBatch &batch : inClauseBatches(toVariantList(ids))) {
+        Statement statement(SessionDb::dbOr(db).statementCache(),
+                            selectFrom(_columnForSearch(), QStringLiteral("id IN (") + batch.clause + QStringLiteral(") AND ") + kNotDeleted));
+        statement.bindAll(batch.values);
+        while (statement.step()) {
+            Article article = articleSearchModelFromJson(statement);
+            const qint64 id = *article.id;
+            out.insert(id, std::move(article));
+        }
+    }
+    return out;
 }
 
 QStringList ArticleDB::getUUIDListForSearch(const SearchFilter &filter, Database *db)
@@ -626,7 +644,7 @@ QStringList ArticleDB::getUUIDListForSearch(const SearchFilter &filter, Database
     return out;
 }
 
-Article ArticleDB::articleSearchModelFromJson(const Statement &row, SearchContent content)
+Article ArticleDB::articleSearchModelFromJson(const Statement &row)
 {
     using namespace RowDecode;
     Article a;
@@ -640,14 +658,8 @@ Article ArticleDB::articleSearchModelFromJson(const Statement &row, SearchConten
     a.lastReadAt = intOrZero(row, SearchColumn::LastReadAt);
     a.read = requiredDouble(row, SearchColumn::Read);
     a.link = requiredText(row, SearchColumn::Link).trimmed();
-    if (content == SearchContent::Prefix) {
-        a.parsedContent = nullableText(row, SearchColumn::Content);
-        a.contextText = nullableText(row, SearchColumn::PlainText);
-    } else {
-        // Not whether it is blank or highlighted: that would take reading it.
-        const bool present = isOne(row, SearchColumn::Content);
-        a.contentFacts = ContentFacts{present, present, false};
-    }
+    a.parsedContent = nullableText(row, SearchColumn::Content);
+    a.contextText = nullableText(row, SearchColumn::PlainText);
     a.summary = requiredText(row, SearchColumn::Summary);
     a.categories = arrayStringFromString(nullableText(row, SearchColumn::Categories));
     a.tags = arrayStringFromString(nullableText(row, SearchColumn::Tags));

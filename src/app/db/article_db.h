@@ -4,6 +4,8 @@
 #include "model/article.h"
 #include "model/article_updater.h"
 
+#include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -165,14 +167,26 @@ QList<qint64> searchCandidateIDs(Database &db, const CandidateQuery &query);
 // The span from the lowest to the highest article id cut into at most count ranges of like
 // width, ascending; none without articles.
 QList<std::pair<qint64, qint64>> idRanges(Database &db, qsizetype count);
+// A candidate as a search's scan reads it: what a found article keeps of its row, and the
+// texts it is matched in as stored (UTF-8, valid during the visit only).
+struct SearchCandidate {
+    qint64 id = 0;
+    qint64 createdAt = 0;
+    qint64 lastReadAt = 0;
+    QString titlePinYin;
+    QByteArrayView shownTitle; // the custom title when it is used
+    QByteArrayView summary;
+    std::optional<QByteArrayView> plainText; // none when the article has none
+};
 // The candidates among ids (ascending) that pass the filter, one row at a time, in id order,
-// on db (a search's own connection), so that only what the visitor keeps stays in memory;
-// visit returns false to stop. The article comes without its plain text, which comes beside it
-// as stored (UTF-8, valid during the visit only; none when the article has none): a search
-// reads it once and keeps only what it shows.
-using SearchCandidateVisitor = std::function<bool(Article &&, std::optional<QByteArrayView> plainText)>;
+// on db (a search's own connection): a search of a library keeps of each little more than its
+// score. visit returns false to stop.
+using SearchCandidateVisitor = std::function<bool(const SearchCandidate &)>;
 void forEachSearchCandidate(Database &db, const CandidateQuery &query, const QList<qint64> &ids,
                             const SearchCandidateVisitor &visit);
+// The search rows of the articles with these ids that are still stored and not deleted, by id, for the rows
+// of a result as they are shown.
+QHash<qint64, Article> getSearchModelsByIDs(const QList<qint64> &ids, Database *db = nullptr);
 // uuids of the matching articles, recycled or not.
 QStringList getUUIDListForSearch(const SearchFilter &filter, Database *db = nullptr);
 // The columns of _columnForSearch, in its order.
@@ -183,11 +197,7 @@ enum : int {
     RecycleState, Count
 };
 }
-// What the content column of a search row holds: the prefix of _columnForSearch, with the
-// plain text decoded too, or only whether there is content.
-enum class SearchContent { Prefix, PresenceOnly };
-// The current row of a statement of the _columnForSearch columns, read by index: searches
-// read rows by the thousand.
-Article articleSearchModelFromJson(const Statement &row, SearchContent content);
+// The current row of a statement of the _columnForSearch columns, read by index.
+Article articleSearchModelFromJson(const Statement &row);
 
 } // namespace ArticleDB

@@ -164,15 +164,15 @@ private Q_SLOTS:
     // Relevance has no column name; both of its directions survive a restart (a fresh table).
     void testRelevanceKeepsItsDirectionOverARestart()
     {
-        SupportedSortOptions<ArticleSearchResult> table(QStringLiteral("search_article"), SortTables::searchArticleList().list());
+        SupportedSortOptions<FoundArticle> table(QStringLiteral("search_article"), SortTables::searchArticleList().list());
         table.saveSortOption({ArticleSearchResultSortIndicators::relevance(), true});
         QCOMPARE(Preference::getString(QStringLiteral("sort_option_search_article")), QStringLiteral("-"));
-        SupportedSortOptions<ArticleSearchResult> afterDescending(QStringLiteral("search_article"), SortTables::searchArticleList().list());
+        SupportedSortOptions<FoundArticle> afterDescending(QStringLiteral("search_article"), SortTables::searchArticleList().list());
         QCOMPARE(afterDescending.currentSortOption().indicator.label(), QStringLiteral("默认"));
         QVERIFY(afterDescending.currentSortOption().descending);
 
         table.saveSortOption({ArticleSearchResultSortIndicators::relevance(), false});
-        SupportedSortOptions<ArticleSearchResult> afterAscending(QStringLiteral("search_article"), SortTables::searchArticleList().list());
+        SupportedSortOptions<FoundArticle> afterAscending(QStringLiteral("search_article"), SortTables::searchArticleList().list());
         QCOMPARE(afterAscending.currentSortOption().indicator.label(), QStringLiteral("默认"));
         QVERIFY(!afterAscending.currentSortOption().descending);
         // A named column ascending is still written as the bare name.
@@ -204,13 +204,15 @@ private Q_SLOTS:
         const ArticleSearchResult sixBySummary = resultWith(2, 0, 0, 3);
         QCOMPARE(fiveByText.score(), 5);
         QCOMPARE(sixBySummary.score(), 6);
-        QList<ArticleSearchResult> results{fiveByText, sixBySummary, resultWith(9, 0, 0, 3)};
+        QList<FoundArticle> results;
+        for (const ArticleSearchResult &r : {fiveByText, sixBySummary, resultWith(9, 0, 0, 3)})
+            results.append({*r.article.id, 0, 0, QString(), r.score()});
         std::sort(results.begin(), results.end(),
                   [&](const auto &a, const auto &b) { return relevance.reversedComparer(a, b) < 0; });
         // More matches first; equal scores by the larger article id first.
-        QCOMPARE(results.at(0).article.id, qint64(9));
-        QCOMPARE(results.at(1).article.id, qint64(2));
-        QCOMPARE(results.at(2).article.id, qint64(1));
+        QCOMPARE(results.at(0).id, qint64(9));
+        QCOMPARE(results.at(1).id, qint64(2));
+        QCOMPARE(results.at(2).id, qint64(1));
     }
 
     void testFakeIndicatorComparesEveryPairAsOne()

@@ -26,8 +26,8 @@ ArticleSearchDelegates *shownArticles()
 QList<qint64> idsOf(const ArticleSearchDelegates &result)
 {
     QList<qint64> ids;
-    for (const ArticleSearchResult &r : result.results())
-        ids.append(*r.article.id);
+    for (const FoundArticle &r : result.found())
+        ids.append(r.id);
     return ids;
 }
 

@@ -4,6 +4,7 @@
 #include "db/article_search_index.h"
 #include "sql/bigram_tokenizer.h"
 #include "store/search/search_engine.h"
+#include "store/search/search_result_delegates.h"
 
 #include <QFile>
 #include <QTest>
@@ -11,6 +12,14 @@
 namespace {
 
 // What a search shows: ids in order with their scores.
+QList<std::pair<qint64, int>> shownOf(const QList<FoundArticle> &found)
+{
+    QList<std::pair<qint64, int>> out;
+    for (const FoundArticle &r : found)
+        out.append({r.id, r.score});
+    return out;
+}
+
 QList<std::pair<qint64, int>> shownOf(const QList<ArticleSearchResult> &results)
 {
     QList<std::pair<qint64, int>> out;
@@ -19,18 +28,27 @@ QList<std::pair<qint64, int>> shownOf(const QList<ArticleSearchResult> &results)
     return out;
 }
 
-// The snippets of the rows, as the result list builds them when it shows a row.
-QList<HighlightedText> snippetsOf(QList<ArticleSearchResult> &results, const QString &query, int fields)
+// The snippets of the rows as the result list shows them, each row read when it is shown.
+QList<HighlightedText> snippetsOf(ArticleSearchDelegates &shown)
 {
-    SearchKeyword keyword;
-    keyword.build(query);
     QList<HighlightedText> out;
-    for (ArticleSearchResult &r : results) {
-        if (r.needsStoredText())
-            r.buildContentSnippet(ArticleDB::plainTextOf(*r.article.id), keyword, fields);
-        out.append(r.shownSnippet());
-    }
+    for (int row = 0; row < shown.count(); ++row)
+        out.append(shown.snippetAt(row));
     return out;
+}
+
+// The same for rows matched whole, text and all.
+QList<HighlightedText> snippetsOf(QList<ArticleSearchResult> &results)
+{
+    QList<HighlightedText> out;
+    for (ArticleSearchResult &r : results)
+        out.append(r.shownSnippet());
+    return out;
+}
+
+FoundArticle foundOf(const ArticleSearchResult &r)
+{
+    return {*r.article.id, r.article.createdAt.value_or(0), r.article.lastReadAt, r.article.titlePinYin, r.score()};
 }
 
 const QString kCategory = QStringLiteral("cat-river");
@@ -113,7 +131,7 @@ QList<Case> cases()
     };
 }
 
-QList<ArticleSearchResult> find(const Case &c, bool useIndex)
+QList<FoundArticle> find(const Case &c, bool useIndex)
 {
     SearchEngine::ArticleRequest request;
     request.databasePath = SessionDb::handle().path();
@@ -129,8 +147,8 @@ QList<ArticleSearchResult> find(const Case &c, bool useIndex)
 void compareAll(const char *stage)
 {
     for (const Case &c : cases()) {
-        const QList<ArticleSearchResult> indexed = find(c, true);
-        const QList<ArticleSearchResult> scanned = find(c, false);
+        const QList<FoundArticle> indexed = find(c, true);
+        const QList<FoundArticle> scanned = find(c, false);
         if (shownOf(indexed) != shownOf(scanned))
             QFAIL(qPrintable(QStringLiteral("%1, %2: %3 found through the index, %4 by matching every article")
                                  .arg(QString::fromLatin1(stage), QString::fromLatin1(c.name))
@@ -159,8 +177,9 @@ QList<ArticleSearchResult> findInOnePass(const Case &c)
         found.append(std::move(result));
     }
     const ArticleSearchResultSortIndicator column = SearchEngine::articleColumn(c.query);
-    std::stable_sort(found.begin(), found.end(),
-                     [&column](const ArticleSearchResult &a, const ArticleSearchResult &b) { return column.reversedComparer(a, b) < 0; });
+    std::stable_sort(found.begin(), found.end(), [&column](const ArticleSearchResult &a, const ArticleSearchResult &b) {
+        return column.reversedComparer(foundOf(a), foundOf(b)) < 0;
+    });
     return found;
 }
 
@@ -190,15 +209,21 @@ private Q_SLOTS:
         SearchFixture fx;
         fillLibrary(fx);
         for (const Case &c : cases()) {
-            QList<ArticleSearchResult> chunked = find(c, true);
+            NotRecycledArticleSearchDelegates chunked(SearchEngine::articleColumn(c.query), c.query, c.fields, nullptr);
+            chunked.setResults(find(c, true));
             QList<ArticleSearchResult> onePass = findInOnePass(c);
-            QCOMPARE(shownOf(chunked), shownOf(onePass));
-            QCOMPARE(snippetsOf(chunked, c.query, c.fields), snippetsOf(onePass, c.query, c.fields));
+            QCOMPARE(shownOf(chunked.found()), shownOf(onePass));
+            QCOMPARE(snippetsOf(chunked), snippetsOf(onePass));
+            // A row read when shown has the matches the search scored it by.
+            for (int row = 0; row < chunked.count(); ++row)
+                QCOMPARE(chunked.resultAt(row).score(), chunked.found().at(row).score);
         }
-        const QList<ArticleSearchResult> found = find({"long text", QStringLiteral("河流")}, true);
-        const auto longest = std::max_element(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.score() < b.score(); });
-        QVERIFY(longest->score() >= 300);
-        QVERIFY(!longest->article.contextText);
+        const Case longText{"long text", QStringLiteral("河流")};
+        NotRecycledArticleSearchDelegates found(SearchEngine::articleColumn(longText.query), longText.query, longText.fields, nullptr);
+        found.setResults(find(longText, true));
+        QVERIFY(found.found().first().score >= 300);
+        QCOMPARE(found.resultAt(0).score(), found.found().first().score);
+        QVERIFY(!found.resultAt(0).article.contextText);
     }
 
     // A library deleted and made anew under the same name is searched anew, not through what a

@@ -19,28 +19,6 @@ void ArticleSearchResult::makeSearchMatches(int fields, const SearchKeyword &key
     matchTitleAndSummary(fields, keyword);
 }
 
-void ArticleSearchResult::matchStoredText(int fields, const SearchKeyword &keyword, Utf8KeywordScanner *scanner,
-                                          std::optional<QByteArrayView> plainText)
-{
-    matchTitleAndSummary(fields, keyword);
-    contentMatchesCounted = 0;
-    contentMatches.reset();
-    contentSnippet.reset();
-    if (!plainText || (fields & SearchFields::kContent) == 0)
-        return;
-    if (scanner) {
-        const Utf8KeywordScanner::Scan scan = scanner->scan(*plainText);
-        if (scan.decided) {
-            contentMatches = QList<SearchMatch>();
-            contentMatchesCounted = scan.count;
-            return;
-        }
-    }
-    article.contextText = QString::fromUtf8(*plainText);
-    contentMatches = Search::find(*article.contextText, keyword);
-    keepContentSnippetOnly();
-}
-
 void ArticleSearchResult::matchTitleAndSummary(int fields, const SearchKeyword &keyword)
 {
     titleMatches.reset();

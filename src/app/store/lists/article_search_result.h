@@ -3,7 +3,6 @@
 #include "model/article.h"
 #include "util/search_highlight.h"
 #include "util/search_text.h"
-#include "util/utf8_keyword_scanner.h"
 
 #include <QList>
 
@@ -16,6 +15,24 @@ inline constexpr int kSummary = 2;
 inline constexpr int kContent = 4;
 inline constexpr int kAll = kTitle | kSummary | kContent;
 } // namespace SearchFields
+
+// The score of an article found by a search: plain-text matches, plus title and summary
+// matches counted twice.
+inline int searchScore(int contentMatches, int titleMatches, int summaryMatches)
+{
+    return contentMatches + 2 * titleMatches + 2 * summaryMatches;
+}
+
+// One article of a search's result as its list orders it: what the orders and a row's date
+// need, and the score. A search of a library finds tens of thousands; the rest of a row
+// (ArticleSearchResult) is read when the row is shown.
+struct FoundArticle {
+    qint64 id = 0;
+    qint64 createdAt = 0;
+    qint64 lastReadAt = 0;
+    QString titlePinYin;
+    int score = 0;
+};
 
 // One article found by a search, with its keyword matches in the plain text, the effective
 // title and the summary; a list is absent when that part was not searched or is empty.
@@ -33,20 +50,14 @@ struct ArticleSearchResult {
     // Kept until the text changes; built where the result was found, in place of the text.
     std::optional<HighlightedText> contentSnippet;
 
-    // Plain-text matches, plus title and summary matches counted twice.
     int score() const
     {
         const auto count = [](const std::optional<QList<SearchMatch>> &matches) { return matches ? int(matches->size()) : 0; };
-        return count(contentMatches) + contentMatchesCounted + 2 * count(titleMatches) + 2 * count(summaryMatches);
+        return searchScore(count(contentMatches) + contentMatchesCounted, count(titleMatches), count(summaryMatches));
     }
 
     // Sets all three lists anew for the fields (SearchFields bits).
     void makeSearchMatches(int fields, const SearchKeyword &keyword);
-    // The same for an article whose plain text comes beside it as stored (UTF-8), keeping of
-    // that text no more than keepContentSnippetOnly keeps. The scanner, when the keyword has
-    // one, counts the text's matches on its bytes, and the snippet waits until it is shown.
-    void matchStoredText(int fields, const SearchKeyword &keyword, Utf8KeywordScanner *scanner,
-                         std::optional<QByteArrayView> plainText);
     // After an update of the article: the title and summary are matched anew, the plain text
     // only when the update changed it, since a found article no longer holds its text.
     void matchAgainAfterUpdate(int fields, const SearchKeyword &keyword, const std::optional<QString> &textBefore);

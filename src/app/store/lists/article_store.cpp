@@ -253,11 +253,7 @@ Article ArticleStore::fromLink(const QString &link)
 }
 
 void ArticleStore::search(Database &db, const ArticleDB::CandidateQuery &query, const QList<qint64> &ids,
-                          const std::function<bool(ArticleSearchResult &&, std::optional<QByteArrayView> plainText)> &visit)
+                          const ArticleDB::SearchCandidateVisitor &visit)
 {
-    ArticleDB::forEachSearchCandidate(db, query, ids, [&visit](Article &&article, std::optional<QByteArrayView> plainText) {
-        ArticleSearchResult result;
-        result.article = std::move(article);
-        return visit(std::move(result), plainText);
-    });
+    ArticleDB::forEachSearchCandidate(db, query, ids, visit);
 }

@@ -94,11 +94,10 @@ public:
     static std::optional<Article> getOneByUUID(const QString &uuid);
     // The saved article with that link (trimmed), else a new unsaved one holding the link.
     static Article fromLink(const QString &link);
-    // The candidates of an article search, without matches yet, one at a time on db (the
-    // search's own connection), each with its plain text as stored; see
-    // ArticleDB::forEachSearchCandidate.
+    // The candidates of an article search, one at a time on db (the search's own connection),
+    // with their texts as stored; see ArticleDB::forEachSearchCandidate.
     static void search(Database &db, const ArticleDB::CandidateQuery &query, const QList<qint64> &ids,
-                       const std::function<bool(ArticleSearchResult &&, std::optional<QByteArrayView> plainText)> &visit);
+                       const ArticleDB::SearchCandidateVisitor &visit);
 
 protected:
     struct RowsQuery {

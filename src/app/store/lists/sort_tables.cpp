@@ -7,12 +7,23 @@
 
 namespace {
 
-using TimeOf = qint64 (*)(const Article &);
+// The same columns order articles and found articles, which carry those fields alike.
+template<typename T>
+using TimeOf = qint64 (*)(const T &);
 
-ArticleSortIndicator timeColumn(const QString &label, const QString &column, TimeOf time)
+template<typename T>
+ColumnSortIndicator<T> timeColumn(const QString &label, const QString &column, TimeOf<T> time)
 {
-    return ArticleSortIndicator(
-        label, column, [time](const Article &a, const Article &b) { return threeWay(time(a), time(b)); }, time);
+    return ColumnSortIndicator<T>(
+        label, column, [time](const T &a, const T &b) { return threeWay(time(a), time(b)); }, time);
+}
+
+template<typename T>
+ColumnSortIndicator<T> titlePinyinColumn(TimeOf<T> createdAt)
+{
+    return ColumnSortIndicator<T>(
+        QStringLiteral("标题"), QStringLiteral("titlePinyin"),
+        [](const T &a, const T &b) { return compareCodeUnits(a.titlePinYin, b.titlePinYin); }, createdAt);
 }
 
 qint64 createdAtOf(const Article &a)
@@ -20,46 +31,41 @@ qint64 createdAtOf(const Article &a)
     return a.createdAt.value_or(kZeroDateTime);
 }
 
-ArticleSearchResultSortIndicator searchColumn(const ArticleSortIndicator &inner)
+qint64 foundCreatedAt(const FoundArticle &a)
 {
-    return ArticleSearchResultSortIndicator(
-        inner.label(), inner.column(),
-        [inner](const ArticleSearchResult &a, const ArticleSearchResult &b) { return inner.compare(a.article, b.article); },
-        [inner](const ArticleSearchResult &r) { return inner.date(r.article); });
+    return a.createdAt;
 }
 
 } // namespace
 
 ArticleSortIndicator ArticleSortIndicators::kindUpdatedAt()
 {
-    return timeColumn(QStringLiteral("入列时间"), QStringLiteral("kindUpdatedAt"), [](const Article &a) { return a.kindUpdatedAt; });
+    return timeColumn<Article>(QStringLiteral("入列时间"), QStringLiteral("kindUpdatedAt"), [](const Article &a) { return a.kindUpdatedAt; });
 }
 
 ArticleSortIndicator ArticleSortIndicators::lastReadAt()
 {
-    return timeColumn(QStringLiteral("阅读时间"), QStringLiteral("lastReadAt"), [](const Article &a) { return a.lastReadAt; });
+    return timeColumn<Article>(QStringLiteral("阅读时间"), QStringLiteral("lastReadAt"), [](const Article &a) { return a.lastReadAt; });
 }
 
 ArticleSortIndicator ArticleSortIndicators::createdAt()
 {
-    return timeColumn(QStringLiteral("创建时间"), QStringLiteral("createdAt"), createdAtOf);
+    return timeColumn<Article>(QStringLiteral("创建时间"), QStringLiteral("createdAt"), createdAtOf);
 }
 
 ArticleSortIndicator ArticleSortIndicators::titlePinyin()
 {
-    return ArticleSortIndicator(
-        QStringLiteral("标题"), QStringLiteral("titlePinyin"),
-        [](const Article &a, const Article &b) { return compareCodeUnits(a.titlePinYin, b.titlePinYin); }, createdAtOf);
+    return titlePinyinColumn<Article>(createdAtOf);
 }
 
 ArticleSortIndicator ArticleSortIndicators::favouriteAt()
 {
-    return timeColumn(QStringLiteral("收藏时间"), QStringLiteral("favouriteAt"), [](const Article &a) { return a.favouriteAt; });
+    return timeColumn<Article>(QStringLiteral("收藏时间"), QStringLiteral("favouriteAt"), [](const Article &a) { return a.favouriteAt; });
 }
 
 ArticleSortIndicator ArticleSortIndicators::recycleStateUpdatedAt()
 {
-    return timeColumn(QStringLiteral("删除时间"), QStringLiteral("recycleStateUpdatedAt"),
+    return timeColumn<Article>(QStringLiteral("删除时间"), QStringLiteral("recycleStateUpdatedAt"),
                       [](const Article &a) { return a.recycleStateUpdatedAt; });
 }
 
@@ -67,26 +73,27 @@ ArticleSearchResultSortIndicator ArticleSearchResultSortIndicators::relevance()
 {
     return ArticleSearchResultSortIndicator(
         QStringLiteral("默认"), QString(),
-        [](const ArticleSearchResult &a, const ArticleSearchResult &b) {
-            const int byScore = threeWay(a.score(), b.score());
-            return byScore != 0 ? byScore : threeWay(a.article.id.value_or(0), b.article.id.value_or(0));
+        [](const FoundArticle &a, const FoundArticle &b) {
+            const int byScore = threeWay(a.score, b.score);
+            return byScore != 0 ? byScore : threeWay(a.id, b.id);
         },
-        [](const ArticleSearchResult &r) { return createdAtOf(r.article); });
+        foundCreatedAt);
 }
 
 ArticleSearchResultSortIndicator ArticleSearchResultSortIndicators::createdAt()
 {
-    return searchColumn(ArticleSortIndicators::createdAt());
+    return timeColumn<FoundArticle>(QStringLiteral("创建时间"), QStringLiteral("createdAt"), foundCreatedAt);
 }
 
 ArticleSearchResultSortIndicator ArticleSearchResultSortIndicators::lastReadAt()
 {
-    return searchColumn(ArticleSortIndicators::lastReadAt());
+    return timeColumn<FoundArticle>(QStringLiteral("阅读时间"), QStringLiteral("lastReadAt"),
+                                    [](const FoundArticle &a) { return a.lastReadAt; });
 }
 
 ArticleSearchResultSortIndicator ArticleSearchResultSortIndicators::titlePinyin()
 {
-    return searchColumn(ArticleSortIndicators::titlePinyin());
+    return titlePinyinColumn<FoundArticle>(foundCreatedAt);
 }
 
 MarkNoteSearchResultSortIndicator MarkNoteSearchResultSortIndicators::relevance()
@@ -176,9 +183,9 @@ SupportedSortOptions<Article> &SortTables::recycledArticleList()
     return table;
 }
 
-SupportedSortOptions<ArticleSearchResult> &SortTables::searchArticleList()
+SupportedSortOptions<FoundArticle> &SortTables::searchArticleList()
 {
-    static SupportedSortOptions<ArticleSearchResult> table(
+    static SupportedSortOptions<FoundArticle> table(
         QStringLiteral("search_article"),
         {ArticleSearchResultSortIndicators::relevance(), ArticleSearchResultSortIndicators::createdAt(),
          ArticleSearchResultSortIndicators::lastReadAt(), ArticleSearchResultSortIndicators::titlePinyin()});

@@ -7,7 +7,8 @@
 #include "store/marknote/mark_note_search_result.h"
 
 using ArticleSortIndicator = ColumnSortIndicator<Article>;
-using ArticleSearchResultSortIndicator = ColumnSortIndicator<ArticleSearchResult>;
+// Orders the rows of an article search as its list holds them.
+using ArticleSearchResultSortIndicator = ColumnSortIndicator<FoundArticle>;
 using MarkNoteSortIndicator = ColumnSortIndicator<MarkNote>;
 using MarkNoteSearchResultSortIndicator = ColumnSortIndicator<MarkNoteSearchResult>;
 
@@ -47,7 +48,7 @@ SupportedSortOptions<Article> &historyArticleList();      // "history"
 SupportedSortOptions<Article> &favouritedArticleList();   // "favourited"
 SupportedSortOptions<Article> &withMarkNoteArticleList(); // "withMarkNote"
 SupportedSortOptions<Article> &recycledArticleList();     // "recyclebin"
-SupportedSortOptions<ArticleSearchResult> &searchArticleList(); // "search_article"
+SupportedSortOptions<FoundArticle> &searchArticleList();  // "search_article"
 SupportedSortOptions<MarkNote> &markNoteList();           // "marknote_all"
 SupportedSortOptions<MarkNoteSearchResult> &searchMarkNoteList(); // "search_marknote"
 } // namespace SortTables

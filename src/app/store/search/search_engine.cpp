@@ -9,6 +9,7 @@
 #include "store/lists/article_store.h"
 #include "util/release_memory.h"
 #include "util/unicode_space.h"
+#include "util/utf8_keyword_scanner.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -207,20 +208,40 @@ QList<qint64> idsOf(Database &db, const ArticleScan &scan, const Chunk &chunk)
     return ArticleDB::searchCandidateIDs(db, inRange);
 }
 
-QList<ArticleSearchResult> matchChunk(Database &db, const ArticleScan &scan, const QList<qint64> &ids, ThreadKeyword &matcher)
+// The keyword's matches in a stored text: counted on its bytes when the scanner can tell, else
+// on the decoded text, as a shown row is matched.
+int matchesIn(QByteArrayView text, ThreadKeyword &matcher)
+{
+    if (text.isEmpty())
+        return 0;
+    if (matcher.scanner) {
+        const Utf8KeywordScanner::Scan scan = matcher.scanner->scan(text);
+        if (scan.decided)
+            return scan.count;
+    }
+    const std::optional<QList<SearchMatch>> matches = Search::find(QString::fromUtf8(text), matcher.keyword);
+    return matches ? int(matches->size()) : 0;
+}
+
+// The score of a candidate in the fields searched; 0 when it matches in none.
+int scoreOf(const ArticleDB::SearchCandidate &candidate, int fields, ThreadKeyword &matcher)
+{
+    const int inTitle = (fields & SearchFields::kTitle) ? matchesIn(candidate.shownTitle, matcher) : 0;
+    const int inSummary = (fields & SearchFields::kSummary) ? matchesIn(candidate.summary, matcher) : 0;
+    const int inContent = (fields & SearchFields::kContent) && candidate.plainText ? matchesIn(*candidate.plainText, matcher) : 0;
+    return searchScore(inContent, inTitle, inSummary);
+}
+
+QList<FoundArticle> matchChunk(Database &db, const ArticleScan &scan, const QList<qint64> &ids, ThreadKeyword &matcher)
 {
     const bool matching = !matcher.keyword.text().isEmpty();
-    Utf8KeywordScanner *scanner = matcher.scanner ? &*matcher.scanner : nullptr;
-    QList<ArticleSearchResult> kept;
-    // Room for every candidate at once: a growing list would move the rows it holds each time.
+    QList<FoundArticle> kept;
     kept.reserve(ids.size());
-    ArticleStore::search(db, scan.candidates, ids, [&](ArticleSearchResult &&candidate, std::optional<QByteArrayView> plainText) {
-        if (matching) {
-            candidate.matchStoredText(scan.fields, matcher.keyword, scanner, plainText);
-            if (!candidate.hasMatched())
-                return true;
-        }
-        kept.append(std::move(candidate));
+    ArticleStore::search(db, scan.candidates, ids, [&](const ArticleDB::SearchCandidate &candidate) {
+        const int score = matching ? scoreOf(candidate, scan.fields, matcher) : 0;
+        if (matching && score == 0)
+            return true;
+        kept.append({candidate.id, candidate.createdAt, candidate.lastReadAt, candidate.titlePinYin, score});
         return true;
     });
     return kept;
@@ -262,13 +283,13 @@ void runPartsOnScanThreads(int parts, const std::function<void(int)> &work)
 // The chunks' rows, which come in ascending id order, in the order of the search's column:
 // relevance with a query, creation time without. Chunks are in id order too, so a merge orders
 // the rows as sorting one pass over the library would.
-QList<ArticleSearchResult> inColumnOrder(QList<QList<ArticleSearchResult>> byChunk, const QString &query, int threads)
+QList<FoundArticle> inColumnOrder(QList<QList<FoundArticle>> byChunk, const QString &query, int threads)
 {
     const ArticleSearchResultSortIndicator column = SearchEngine::articleColumn(query);
     if (!query.isEmpty()) {
         // Relevance: the score, then the later id first.
-        std::optional<QList<ArticleSearchResult>> byScore = SearchEngine::byDescendingKeyLaterFirst(
-            byChunk, [](const ArticleSearchResult &r) { return r.score(); }, threads, &runPartsOnScanThreads);
+        std::optional<QList<FoundArticle>> byScore = SearchEngine::byDescendingKeyLaterFirst(
+            byChunk, [](const FoundArticle &r) { return r.score; }, threads, &runPartsOnScanThreads);
         if (byScore)
             return std::move(*byScore);
         runPartsOnScanThreads(int(byChunk.size()), [&](int chunk) { SearchEngine::sortDescending(byChunk[chunk], column); });
@@ -308,14 +329,14 @@ MarkNoteSearchResultSortIndicator SearchEngine::markNoteColumn(const QString &qu
     return query.isEmpty() ? MarkNoteSearchResultSortIndicators::createdAt() : MarkNoteSearchResultSortIndicators::relevance();
 }
 
-QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &request)
+QList<FoundArticle> SearchEngine::findArticles(const ArticleRequest &request)
 {
     const MemoryReleaseHold searching;
     const ArticleScan scan = planScan(request);
     const ArticleSearchResultSortIndicator column = articleColumn(request.query);
     std::atomic_int nextChunk = 0;
     std::atomic<qsizetype> candidateCount = 0;
-    QList<QList<ArticleSearchResult>> byChunk(scan.chunks.size());
+    QList<QList<FoundArticle>> byChunk(scan.chunks.size());
     const auto scanChunks = [&] {
         int chunk = nextChunk++;
         // A thread that starts late may find the others done.
@@ -333,7 +354,7 @@ QList<ArticleSearchResult> SearchEngine::findArticles(const ArticleRequest &requ
         }
     };
     runOnScanThreads(scan.threads, scanChunks);
-    QList<ArticleSearchResult> found = inColumnOrder(std::move(byChunk), request.query, scan.threads);
+    QList<FoundArticle> found = inColumnOrder(std::move(byChunk), request.query, scan.threads);
     // What the threads read of many articles and let go is handed back to the system once
     // searching stops for a moment; a small search leaves too little to be worth it.
     if (candidateCount >= kCandidatesWorthReleasing)
@@ -382,7 +403,7 @@ Task<T> takeWhenDone(QFuture<T> future)
 
 } // namespace
 
-Task<QList<ArticleSearchResult>> SearchEngine::runArticles(ArticleRequest request)
+Task<QList<FoundArticle>> SearchEngine::runArticles(ArticleRequest request)
 {
     return takeWhenDone(QtConcurrent::run(&searchPool(), &SearchEngine::findArticles, std::move(request)));
 }

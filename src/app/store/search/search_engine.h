@@ -47,15 +47,15 @@ ArticleSearchResultSortIndicator articleColumn(const QString &query);
 MarkNoteSearchResultSortIndicator markNoteColumn(const QString &query);
 
 // Sorted in descending order of the column. Run on any thread.
-QList<ArticleSearchResult> findArticles(const ArticleRequest &request);
+QList<FoundArticle> findArticles(const ArticleRequest &request);
 // None when the keyword does not compile.
 std::optional<QList<MarkNoteSearchResult>> findMarkNotes(const MarkNoteRequest &request);
 
 // The same on the worker pool, awaited on the calling thread.
-Task<QList<ArticleSearchResult>> runArticles(ArticleRequest request);
+Task<QList<FoundArticle>> runArticles(ArticleRequest request);
 Task<std::optional<QList<MarkNoteSearchResult>>> runMarkNotes(MarkNoteRequest request);
 
-// A stable sort that moves each row once: rows are large, and a sort moving them at every
+// A stable sort that moves each row once: rows can be large, and a sort moving them at every
 // step takes longer than the search that found them.
 template<typename T, typename Before>
 void stableSortRows(QList<T> &list, Before before)

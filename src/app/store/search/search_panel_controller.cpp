@@ -99,7 +99,7 @@ Task<> SearchPanelController::fillArticles(std::shared_ptr<ArticleSearchDelegate
     request.recycleState = recycleState;
     request.query = std::move(query);
     request.fields = fields;
-    QList<ArticleSearchResult> found;
+    QList<FoundArticle> found;
     try {
         found = co_await SearchEngine::runArticles(std::move(request));
     } catch (...) {

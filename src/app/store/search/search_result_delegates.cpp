@@ -3,6 +3,8 @@
 #include "store/search/search_engine.h"
 
 #include "db/article_db.h"
+#include "sql/db_error.h"
+#include "util/logger.h"
 #include "util/release_memory.h"
 
 #include <QCoroSignal>
@@ -41,11 +43,11 @@ ArticleSearchDelegates::ArticleSearchDelegates(ArticleSearchResultSortIndicator 
 // the window that just shows the next result.
 ArticleSearchDelegates::~ArticleSearchDelegates()
 {
-    if (m_results.size() < 1'000)
+    if (m_found.size() < 1'000)
         return;
     // Held through a pointer: a copy of the list inside the task would keep the rows until the
     // task itself is gone, after the memory was handed back.
-    auto released = std::make_shared<QList<ArticleSearchResult>>(std::move(m_results));
+    auto released = std::make_shared<QList<FoundArticle>>(std::move(m_found));
     QThreadPool::globalInstance()->start([released] {
         *released = {};
         releaseFreedMemorySoon();
@@ -54,12 +56,63 @@ ArticleSearchDelegates::~ArticleSearchDelegates()
 
 QString ArticleSearchDelegates::titleAt(int row) const
 {
-    return m_results.at(row).article.effectiveTitle();
+    return resultAt(row).article.effectiveTitle();
+}
+
+const ArticleSearchResult &ArticleSearchDelegates::resultAt(int row) const
+{
+    return shownAt(row);
+}
+
+ArticleSearchResult &ArticleSearchDelegates::shownAt(int row) const
+{
+    const qint64 id = m_found.at(row).id;
+    auto shown = m_shown.find(id);
+    if (shown == m_shown.end()) {
+        readRowsFrom(row);
+        shown = m_shown.find(id);
+    }
+    return *shown;
+}
+
+// The list asks for the rows it paints one after another: the next ones come in the same read.
+void ArticleSearchDelegates::readRowsFrom(int row) const
+{
+    constexpr int kRowsPerRead = 32;
+    QList<qint64> ids;
+    for (qsizetype at = row; at < m_found.size() && at < row + kRowsPerRead; ++at) {
+        if (!m_shown.contains(m_found.at(at).id))
+            ids.append(m_found.at(at).id);
+    }
+    QHash<qint64, Article> stored;
+    try {
+        stored = ArticleDB::getSearchModelsByIDs(ids);
+    } catch (const DbError &e) {
+        NamedLogger(QStringLiteral("ArticleSearchDelegates")).d(QStringLiteral("rows not read: ") + e.message());
+    }
+    for (qsizetype at = row; at < m_found.size() && at < row + kRowsPerRead; ++at) {
+        const FoundArticle &found = m_found.at(at);
+        if (m_shown.contains(found.id))
+            continue;
+        ArticleSearchResult result;
+        if (const auto article = stored.find(found.id); article != stored.end()) {
+            result.article = std::move(*article);
+        } else {
+            result.article.id = found.id;
+            result.article.createdAt = found.createdAt;
+            result.article.lastReadAt = found.lastReadAt;
+            result.article.titlePinYin = found.titlePinYin;
+        }
+        if (m_keyword.hasWords())
+            result.makeSearchMatches(fields(), m_keyword);
+        result.keepContentSnippetOnly();
+        m_shown.insert(found.id, std::move(result));
+    }
 }
 
 const HighlightedText &ArticleSearchDelegates::shownTitleAt(int row)
 {
-    ArticleSearchResult &result = m_results[row];
+    ArticleSearchResult &result = shownAt(row);
     if (!result.shownTitle)
         result.shownTitle = SearchHighlight::buildHighlightTitle(result.article.effectiveTitle(), result.titleMatches);
     return *result.shownTitle;
@@ -67,8 +120,8 @@ const HighlightedText &ArticleSearchDelegates::shownTitleAt(int row)
 
 const HighlightedText &ArticleSearchDelegates::snippetAt(int row)
 {
-    ArticleSearchResult &result = m_results[row];
-    // Only the rows shown read their text again: one row by id, for the rows on screen.
+    ArticleSearchResult &result = shownAt(row);
+    // A row changed since it was read may need its text again.
     if (result.needsStoredText())
         result.buildContentSnippet(ArticleDB::plainTextOf(result.article.id.value_or(0)), m_keyword, fields());
     return result.shownSnippet();
@@ -79,13 +132,14 @@ void ArticleSearchDelegates::resort(ArticleSearchResultSortIndicator column, boo
     m_column = std::move(column);
     m_descending = descending;
     supportedSortOptions().saveSortOption({m_column, m_descending});
-    sortBy(m_results, m_column, m_descending);
+    sortBy(m_found, m_column, m_descending);
     Q_EMIT changed();
 }
 
-void ArticleSearchDelegates::setResults(QList<ArticleSearchResult> results)
+void ArticleSearchDelegates::setResults(QList<FoundArticle> found)
 {
-    m_results = std::move(results);
+    m_found = std::move(found);
+    m_shown.clear();
     m_state = State::Done;
     Q_EMIT changed();
 }
@@ -111,13 +165,19 @@ Task<std::optional<Article>> ArticleSearchDelegates::updateObjectByID(qint64 id,
 
 std::optional<Article> ArticleSearchDelegates::applyUpdate(qint64 id, const ArticleUpdater &updater)
 {
-    for (ArticleSearchResult &result : m_results) {
-        if (result.article.id != id)
+    for (qsizetype row = 0; row < m_found.size(); ++row) {
+        FoundArticle &found = m_found[row];
+        if (found.id != id)
             continue;
+        ArticleSearchResult &result = shownAt(int(row));
         const std::optional<QString> textBefore = result.article.contextText;
         updater(result.article);
         result.matchAgainAfterUpdate(fields(), m_keyword, textBefore);
         result.clearDisplayParts();
+        // The row keeps its place; its date follows the article.
+        found.createdAt = result.article.createdAt.value_or(kZeroDateTime);
+        found.lastReadAt = result.article.lastReadAt;
+        found.titlePinYin = result.article.titlePinYin;
         Q_EMIT changed();
         return result.article;
     }
@@ -131,8 +191,8 @@ Task<QList<qint64>> ArticleSearchDelegates::getAllID()
     QList<qint64> ids;
     if (!ready || !self)
         co_return ids;
-    for (const ArticleSearchResult &result : std::as_const(m_results))
-        ids.append(result.article.id.value_or(0));
+    for (const FoundArticle &found : std::as_const(m_found))
+        ids.append(found.id);
     co_return ids;
 }
 

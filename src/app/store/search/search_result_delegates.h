@@ -14,9 +14,9 @@
 #include <optional>
 
 // The result of a search of articles, as the article column shows it: pending until the
-// worker hands the sorted list back, then the rows with their highlighted titles and snippets,
-// built once each. It follows later changes of its articles without re-sorting or dropping
-// rows that stop matching.
+// worker hands the sorted list back, then the rows with their highlighted titles and snippets.
+// A row is read and matched when it is first shown, and kept. It follows later changes of its
+// articles without re-sorting or dropping rows that stop matching.
 class ArticleSearchDelegates : public SearchResultDelegates, public ArticleSearchResultView
 {
 public:
@@ -25,29 +25,33 @@ public:
     ~ArticleSearchDelegates() override;
 
     State state() const override { return m_state; }
-    int count() const override { return int(m_results.size()); }
+    int count() const override { return int(m_found.size()); }
     QString titleAt(int row) const override;
     ArticleSearchResultView *articleResults() override { return this; }
 
     virtual bool recycled() const = 0;
     const QString &query() const { return m_query; }
     const SearchKeyword &keyword() const { return m_keyword; }
-    const QList<ArticleSearchResult> &results() const { return m_results; }
-    const ArticleSearchResult &resultAt(int row) const { return m_results.at(row); }
+    const QList<FoundArticle> &found() const { return m_found; }
+    // The row as shown, with its article and matches: read with the rows after it when first
+    // asked for, and kept. An article gone meanwhile shows what the search found of it.
+    const ArticleSearchResult &resultAt(int row) const;
+    // Whether the row has been read yet: only the rows shown, and the few after them, are.
+    bool isRowRead(int row) const { return m_shown.contains(m_found.at(row).id); }
     // Built on first use and kept.
     const HighlightedText &shownTitleAt(int row);
     const HighlightedText &snippetAt(int row);
     // The date a row shows under the current column.
-    qint64 dateAt(int row) const { return m_column.date(m_results.at(row)); }
+    qint64 dateAt(int row) const { return m_column.date(m_found.at(row)); }
 
     const ArticleSearchResultSortIndicator &sortIndicator() const { return m_column; }
     bool descending() const { return m_descending; }
-    SupportedSortOptions<ArticleSearchResult> &supportedSortOptions() const { return SortTables::searchArticleList(); }
+    SupportedSortOptions<FoundArticle> &supportedSortOptions() const { return SortTables::searchArticleList(); }
     // Sorts the shown list anew and keeps the choice.
     void resort(ArticleSearchResultSortIndicator column, bool descending);
 
     // The worker's list arrives (in the search's order).
-    void setResults(QList<ArticleSearchResult> results);
+    void setResults(QList<FoundArticle> found);
 
     Task<std::optional<Article>> updateObjectByID(qint64 id, ArticleUpdater updater) override;
     Task<QList<qint64>> getAllID();
@@ -56,6 +60,8 @@ private:
     Task<bool> waitForList();
     std::optional<Article> applyUpdate(qint64 id, const ArticleUpdater &updater);
     int fields() const;
+    ArticleSearchResult &shownAt(int row) const;
+    void readRowsFrom(int row) const;
 
     ArticleSearchResultSortIndicator m_column;
     bool m_descending = true;
@@ -64,7 +70,9 @@ private:
     int m_fields;
     QPointer<SearchOptionsController> m_options;
     State m_state = State::Loading;
-    QList<ArticleSearchResult> m_results;
+    QList<FoundArticle> m_found;
+    // The rows read so far, by article id: a cache of what the store holds.
+    mutable QHash<qint64, ArticleSearchResult> m_shown;
 };
 
 // Results outside the recycle bin, with the read-later operations of their item menu.
