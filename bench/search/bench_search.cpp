@@ -6,7 +6,8 @@
 // (made there on first use). The full-text index is built first and its build time reported.
 // Searches follow each other no faster than the search field's debounce lets them (--pause, in
 // ms; 0 for back to back).
-// Run by hand: bench_search [--root folder] [--runs n] [--pause ms] [number of articles]   (default 100000)
+// Run by hand: bench_search [--root folder] [--runs n] [--pause ms] [--only "query label"] [number of articles]
+// (default 100000)
 
 #include "library_generator.h"
 
@@ -171,6 +172,7 @@ int main(int argc, char **argv)
     int articles = 100'000;
     int runs = 20;
     int pauseMs = 400;
+    QString only; // one query, by its label
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--root") && i + 1 < args.size())
@@ -179,6 +181,8 @@ int main(int argc, char **argv)
             runs = args.at(++i).toInt();
         else if (args.at(i) == QLatin1String("--pause") && i + 1 < args.size())
             pauseMs = args.at(++i).toInt();
+        else if (args.at(i) == QLatin1String("--only") && i + 1 < args.size())
+            only = args.at(++i);
         else
             articles = args.at(i).toInt();
     }
@@ -215,9 +219,11 @@ int main(int argc, char **argv)
                 privateResidentMiB());
     std::printf("own: resident memory without mapped files, peak during the runs and after the result is gone; "
                 "RSS: with them\n");
-    std::printf("%-26s %8s %9s %9s %9s %11s %11s %11s %9s %9s %9s\n", "query", "results", "p50 ms", "p95 ms", "max ms",
-                "gap max ms", "busy max ms", "start max ms", "own peak", "own after", "RSS peak");
+    std::printf("%-26s %8s %9s %9s %9s %11s %11s %11s %9s %9s %9s %9s\n", "query", "results", "p50 ms", "p95 ms", "max ms",
+                "gap max ms", "busy max ms", "start max ms", "own peak", "own after", "RSS peak", "RSS after");
     for (const Query &query : queries) {
+        if (!only.isEmpty() && QString::fromUtf8(query.label) != only)
+            continue;
         resetPeakRss();
         SearchPanelController panel;
         SearchResultView view;
@@ -255,9 +261,9 @@ int main(int argc, char **argv)
         QEventLoop quiet;
         QTimer::singleShot(kMemoryReleaseQuietMs + 500, &quiet, &QEventLoop::quit);
         quiet.exec();
-        std::printf("%-26s %8d %9.1f %9.1f %9.1f %11.1f %11.1f %11.1f %9lld %9lld %9lld\n", query.label, results,
+        std::printf("%-26s %8d %9.1f %9.1f %9.1f %11.1f %11.1f %11.1f %9lld %9lld %9lld %9lld\n", query.label, results,
                     percentile(shown, 0.5), percentile(shown, 0.95), percentile(shown, 1.0), stall, busy, startPart, ownPeak,
-                    privateResidentMiB(), peak);
+                    privateResidentMiB(), peak, statusMiB("VmRSS:"));
         std::fflush(stdout);
     }
     SessionDb::close();

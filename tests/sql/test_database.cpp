@@ -1,7 +1,10 @@
 #include "sql/database.h"
+#include "sql/shared_mapping_vfs.h"
 #include "support/test_env.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -226,6 +229,51 @@ private Q_SLOTS:
         QCOMPARE(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM item WHERE name = 'killed'")).toInt(), 0);
         QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM item WHERE name = 'committed'")).toInt(), 1);
+    }
+
+    // Connections reading from the shared mapping see what was written, also past the file's
+    // end when they first mapped it, and after the mapped pages were let go; all of them
+    // together map the file once.
+    void testSharedMappingReadersSeeEveryCommittedPage()
+    {
+        const QString sums = QStringLiteral("SELECT count(*) || ':' || sum(length(data)) || ':' || sum(unicode(substr(data, 700, 1))) FROM item");
+        const auto write = [&](int from, int to) {
+            auto writer = Database::open(dbPath(), itemSchema(1));
+            for (int i = from; i < to; ++i)
+                writer->execute(QStringLiteral("INSERT INTO item (name, data) VALUES ('r', ?)"), {QString(3000, QChar(u'a' + i % 26))});
+            // Into the file itself: pages still in the journal come from there, not the mapping.
+            writer->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            return writer->scalar(sums).toString();
+        };
+        const auto sharedReader = [&] {
+            auto reader = Database::openRaw(dbPath(), Database::PageSource::SharedMapping);
+            reader->scalar(QStringLiteral("PRAGMA mmap_size=1000000000"));
+            return reader;
+        };
+        const auto mappingsOfTheFile = [&] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            if (!maps.open(QIODevice::ReadOnly))
+                return -1;
+            const QByteArray ending = QByteArray(" ") + QFile::encodeName(QFileInfo(dbPath()).canonicalFilePath());
+            int count = 0;
+            for (const QByteArray &line : maps.readAll().split('\n'))
+                count += line.endsWith(ending) ? 1 : 0;
+            return count;
+        };
+
+        const QString firstRows = write(0, 300);
+        auto a = sharedReader();
+        auto b = sharedReader();
+        QCOMPARE(a->scalar(sums).toString(), firstRows);
+        QCOMPARE(b->scalar(sums).toString(), firstRows);
+        QCOMPARE(mappingsOfTheFile(), 1);
+
+        const QString moreRows = write(300, 900);
+        QVERIFY(moreRows != firstRows);
+        QCOMPARE(a->scalar(sums).toString(), moreRows);
+        SharedMappingVfs::releaseMappedPages();
+        QCOMPARE(b->scalar(sums).toString(), moreRows);
+        QCOMPARE(a->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "sql/database.h"
 
 #include "sql/bigram_tokenizer.h"
+#include "sql/shared_mapping_vfs.h"
 
 #include <QFile>
 
@@ -47,12 +48,13 @@ void configureLibraryOnce()
 }
 } // namespace
 
-sqlite3 *Database::openHandle(const QString &path)
+sqlite3 *Database::openHandle(const QString &path, PageSource pages)
 {
     configureLibraryOnce();
+    const char *vfs = pages == PageSource::SharedMapping ? SharedMappingVfs::name() : nullptr;
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -73,10 +75,10 @@ Database::~Database()
     sqlite3_close_v2(m_db);
 }
 
-std::unique_ptr<Database> Database::openRaw(const QString &path)
+std::unique_ptr<Database> Database::openRaw(const QString &path, PageSource pages)
 {
     return namingTheFile(path, [&] {
-        std::unique_ptr<Database> db(new Database(openHandle(path), path));
+        std::unique_ptr<Database> db(new Database(openHandle(path, pages), path));
         db->configure();
         db->m_foundVersion = db->userVersion();
         return db;
@@ -190,7 +192,7 @@ void Database::executeScript(const QString &sql)
 
 void Database::backupTo(const QString &path)
 {
-    sqlite3 *target = openHandle(path);
+    sqlite3 *target = openHandle(path, PageSource::OwnMapping);
     sqlite3_backup *backup = sqlite3_backup_init(target, "main", m_db, "main");
     int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(target);
     if (backup) {

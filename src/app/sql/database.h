@@ -36,8 +36,12 @@ public:
     // failing callback leaves the file as it was and throws. A file stamped with a newer
     // version is opened as it is, never downgraded (see foundVersion()).
     static std::unique_ptr<Database> open(const QString &path, const Schema &schema);
-    // No schema handling: for tools and tests.
-    static std::unique_ptr<Database> openRaw(const QString &path);
+    // How a connection reads the file's pages: each through its own page cache and mapping,
+    // or from one mapping of the file for all connections of the program that ask for it
+    // (SharedMappingVfs), for connections that read a library side by side.
+    enum class PageSource { OwnMapping, SharedMapping };
+    // No schema handling: for tools, tests and reading connections.
+    static std::unique_ptr<Database> openRaw(const QString &path, PageSource pages = PageSource::OwnMapping);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -88,7 +92,7 @@ public:
 
 private:
     Database(sqlite3 *db, QString path);
-    static sqlite3 *openHandle(const QString &path);
+    static sqlite3 *openHandle(const QString &path, PageSource pages);
     void configure();
     void applySchema(const Schema &schema);
 

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib> // defines __GLIBC__ on glibc
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -17,11 +19,26 @@ std::atomic_int g_holds = 0;
 std::atomic<qint64> g_dueAt = 0;
 std::atomic_bool g_waiting = false;
 
+struct Releasers {
+    std::mutex lock;
+    std::vector<void (*)()> list;
+};
+
+Releasers &releasers()
+{
+    static Releasers *r = new Releasers();
+    return *r;
+}
+
 void releaseFreedMemory()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+    Releasers &r = releasers();
+    const std::lock_guard guard(r.lock);
+    for (void (*release)() : r.list)
+        release();
 }
 
 qint64 steadyMs()
@@ -55,6 +72,13 @@ void releaseFreedMemorySoon()
     // Its own thread, not a pool's: a pool waits for its tasks when the program ends.
     if (g_waiting.compare_exchange_strong(idle, true))
         std::thread(&waitForQuietThenRelease).detach();
+}
+
+void alsoOnMemoryRelease(void (*release)())
+{
+    Releasers &r = releasers();
+    const std::lock_guard guard(r.lock);
+    r.list.push_back(release);
 }
 
 MemoryReleaseHold::MemoryReleaseHold()

@@ -7,6 +7,8 @@
 inline constexpr int kMemoryReleaseQuietMs = 2'000;
 // Any thread; a later call moves the release on.
 void releaseFreedMemorySoon();
+// Also run at every release, on the releasing thread: for memory the allocator does not hold.
+void alsoOnMemoryRelease(void (*release)());
 
 // Held while work that allocates much runs, such as a search: the release waits for it.
 class MemoryReleaseHold

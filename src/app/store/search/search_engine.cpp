@@ -69,13 +69,13 @@ QThreadPool &searchPool()
     return *pool;
 }
 
-// Reads the file, not a mapping of it: the scan threads keep their connections, and a mapping
-// each of a whole library would count the library once per thread in the program's size. A
-// search reads each page once, so a small page cache does.
+// Reads the pages from the one mapping of the library that all scan threads share: a mapping
+// each would count the library once per thread in the program's size, and reading by calls
+// copies every page. A search reads each page once, so a small page cache does.
 std::unique_ptr<Database> openReader(const QString &path)
 {
-    std::unique_ptr<Database> db = Database::openRaw(path);
-    db->scalar(QStringLiteral("PRAGMA mmap_size=0"));
+    std::unique_ptr<Database> db = Database::openRaw(path, Database::PageSource::SharedMapping);
+    db->scalar(QStringLiteral("PRAGMA mmap_size=2147418112"));
     db->execute(QStringLiteral("PRAGMA cache_size=-512"));
     return db;
 }
@@ -115,7 +115,6 @@ Database &threadReader(const QString &path)
 // thread held up by a chunk of long texts does not hold up the whole. One core is left to the
 // window.
 constexpr int kChunksPerThread = 2;
-constexpr int kCandidatesWorthReleasing = 5'000;
 
 QThreadPool &scanPool()
 {
@@ -335,7 +334,6 @@ QList<FoundArticle> SearchEngine::findArticles(const ArticleRequest &request)
     const ArticleScan scan = planScan(request);
     const ArticleSearchResultSortIndicator column = articleColumn(request.query);
     std::atomic_int nextChunk = 0;
-    std::atomic<qsizetype> candidateCount = 0;
     QList<QList<FoundArticle>> byChunk(scan.chunks.size());
     const auto scanChunks = [&] {
         int chunk = nextChunk++;
@@ -346,7 +344,6 @@ QList<FoundArticle> SearchEngine::findArticles(const ArticleRequest &request)
         ThreadKeyword matcher(request.query);
         for (; chunk < scan.chunks.size(); chunk = nextChunk++) {
             const QList<qint64> ids = idsOf(*db, scan, scan.chunks.at(chunk));
-            candidateCount += ids.size();
             byChunk[chunk] = matchChunk(*db, scan, ids, matcher);
             // With a query the rows are placed by score once all are found.
             if (request.query.isEmpty())
@@ -355,10 +352,9 @@ QList<FoundArticle> SearchEngine::findArticles(const ArticleRequest &request)
     };
     runOnScanThreads(scan.threads, scanChunks);
     QList<FoundArticle> found = inColumnOrder(std::move(byChunk), request.query, scan.threads);
-    // What the threads read of many articles and let go is handed back to the system once
-    // searching stops for a moment; a small search leaves too little to be worth it.
-    if (candidateCount >= kCandidatesWorthReleasing)
-        releaseFreedMemorySoon();
+    // What the threads let go, and the pages of the library they mapped (a filter alone may
+    // read every row), go back to the system once searching stops for a moment.
+    releaseFreedMemorySoon();
     return found;
 }
 
