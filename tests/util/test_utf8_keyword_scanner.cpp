@@ -56,6 +56,7 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(u"a near miss at %1"_qs.arg(at))) << u"river"_qs << before + u"rivxr riverr"_qs;
             QTest::newRow(qPrintable(u"a Chinese word ending at %1"_qs.arg(at))) << u"花园 季节"_qs << before + u"花园季花节季节"_qs;
         }
+        QTest::newRow("the neighbours of A and Z are not letters") << u"x@ x["_qs << u"X` X{ X@ X[ x@ "_qs.repeated(4);
         QTest::newRow("two bytes, ending the text") << u"ab"_qs << QString(31, u'b') + u"ab"_qs;
     }
     void testFindsWhatTheExpressionFinds()
