@@ -5,11 +5,6 @@
 #include <QStringView>
 
 #include <array>
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <cstring>
 #include <utility>
 
@@ -75,91 +70,65 @@ bool isAsciiLetter(char c)
     return foldAscii(c) >= 'a' && foldAscii(c) <= 'z';
 }
 
+// A library's texts are read whole for every broad search: they are read thirty-two bytes at a
+// time, in the widest instructions the processor has (a copy of each function per kind).
+using Block = signed char __attribute__((vector_size(32)));
+constexpr qsizetype kBlock = sizeof(Block);
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define LQ_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define LQ_WIDEST_VECTORS
+#endif
+
+bool anyLane(const Block &block)
+{
+    quint64 words[kBlock / 8];
+    std::memcpy(words, &block, kBlock);
+    quint64 any = 0;
+    for (quint64 word : words)
+        any |= word;
+    return any != 0;
+}
+
 // Bytes of a character beyond ASCII never fall in A-Z, so folding every byte keeps the text's
-// characters where they were. Many bytes at a time: the text of a library is read whole.
-void foldAsciiLetters(QByteArrayView text, char *out)
+// characters where they were.
+LQ_WIDEST_VECTORS void foldAsciiLetters(QByteArrayView text, char *out)
 {
     qsizetype i = 0;
-#if defined(__SSE2__)
-    // Signed comparisons: a byte beyond ASCII is negative, so below "A".
-    const __m128i belowA = _mm_set1_epi8('A' - 1);
-    const __m128i aboveZ = _mm_set1_epi8('Z' + 1);
-    const __m128i caseBit = _mm_set1_epi8(0x20);
-    for (; i + 16 <= text.size(); i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
-        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(x, belowA), _mm_cmplt_epi8(x, aboveZ));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_or_si128(x, _mm_and_si128(upper, caseBit)));
-    }
-#endif
-    constexpr quint64 kOnes = 0x0101010101010101ULL;
-    constexpr quint64 kHighBits = 0x80 * kOnes;
-    for (; i + 8 <= text.size(); i += 8) {
-        quint64 x;
-        std::memcpy(&x, text.data() + i, 8);
-        const quint64 low7 = x & ~kHighBits;
-        // A byte's high bit: at least "A", above "Z", and ASCII at all.
-        const quint64 atLeastA = low7 + (0x80 - 'A') * kOnes;
-        const quint64 aboveZ = low7 + (0x80 - 'Z' - 1) * kOnes;
-        const quint64 upper = (atLeastA ^ aboveZ) & ~x & kHighBits;
-        x |= upper >> 2;
-        std::memcpy(out + i, &x, 8);
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        // Signed bytes: one beyond ASCII is negative, so below "A".
+        Block x;
+        std::memcpy(&x, text.data() + i, kBlock);
+        const Block folded = x | ((x >= 'A') & (x <= 'Z') & 0x20);
+        std::memcpy(out + i, &folded, kBlock);
     }
     for (; i < text.size(); ++i)
         out[i] = foldAscii(text[i]);
 }
 
-// The first position from at on, below end - k + 1, where needle may begin: its first and last
-// bytes are checked at sixteen (or thirty-two) positions at once, and the middle only where
-// both agree. A library's texts are read whole for every broad search, and memmem checks about
-// one position at a time. at is moved on to where the blocks stop.
-#if defined(__SSE2__)
-qsizetype findInBlocks16(const char *s, qsizetype n, QByteArrayView needle, qsizetype &at)
+// Where needle (two bytes or more) first occurs from at on, or -1 with at moved on to where the
+// blocks stop. Its first and last bytes are checked at every position of a block at once, and
+// the middle only where both agree; memmem checks about one position at a time.
+LQ_WIDEST_VECTORS qsizetype findInBlocks(const char *s, qsizetype n, QByteArrayView needle, qsizetype &at)
 {
     const qsizetype k = needle.size();
-    const __m128i first = _mm_set1_epi8(needle[0]);
-    const __m128i last = _mm_set1_epi8(needle[k - 1]);
-    for (; at + k - 1 + 16 <= n; at += 16) {
-        const __m128i startBytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
-        const __m128i endBytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at + k - 1));
-        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(first, startBytes), _mm_cmpeq_epi8(last, endBytes))));
-        while (mask != 0) {
-            const int bit = __builtin_ctz(mask);
-            if (std::memcmp(s + at + bit + 1, needle.data() + 1, size_t(k - 2)) == 0)
-                return at + bit;
-            mask &= mask - 1;
+    const Block first = Block{} + static_cast<signed char>(needle[0]);
+    const Block last = Block{} + static_cast<signed char>(needle[k - 1]);
+    for (; at + k - 1 + kBlock <= n; at += kBlock) {
+        Block starts;
+        Block ends;
+        std::memcpy(&starts, s + at, kBlock);
+        std::memcpy(&ends, s + at + k - 1, kBlock);
+        const Block candidates = (starts == first) & (ends == last);
+        if (!anyLane(candidates))
+            continue;
+        for (qsizetype lane = 0; lane < kBlock; ++lane) {
+            if (candidates[lane] && std::memcmp(s + at + lane + 1, needle.data() + 1, size_t(k - 2)) == 0)
+                return at + lane;
         }
     }
     return -1;
 }
-#endif
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define LQ_SCANNER_AVX2 1
-__attribute__((target("avx2"))) qsizetype findInBlocks32(const char *s, qsizetype n, QByteArrayView needle, qsizetype &at)
-{
-    const qsizetype k = needle.size();
-    const __m256i first = _mm256_set1_epi8(needle[0]);
-    const __m256i last = _mm256_set1_epi8(needle[k - 1]);
-    for (; at + k - 1 + 32 <= n; at += 32) {
-        const __m256i startBytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + at));
-        const __m256i endBytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + at + k - 1));
-        unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(first, startBytes), _mm256_cmpeq_epi8(last, endBytes))));
-        while (mask != 0) {
-            const int bit = __builtin_ctz(mask);
-            if (std::memcmp(s + at + bit + 1, needle.data() + 1, size_t(k - 2)) == 0)
-                return at + bit;
-            mask &= mask - 1;
-        }
-    }
-    return -1;
-}
-
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-#endif
 
 // Where needle first occurs in text from from on, or -1.
 qsizetype find(QByteArrayView text, QByteArrayView needle, qsizetype from = 0)
@@ -171,16 +140,8 @@ qsizetype find(QByteArrayView text, QByteArrayView needle, qsizetype from = 0)
         return from <= n ? from : -1;
     qsizetype at = from;
     if (k >= 2) {
-#if defined(LQ_SCANNER_AVX2)
-        if (hasAvx2()) {
-            if (const qsizetype found = findInBlocks32(s, n, needle, at); found >= 0)
-                return found;
-        }
-#endif
-#if defined(__SSE2__)
-        if (const qsizetype found = findInBlocks16(s, n, needle, at); found >= 0)
+        if (const qsizetype found = findInBlocks(s, n, needle, at); found >= 0)
             return found;
-#endif
     }
     if (at + k > n)
         return -1;
