@@ -213,6 +213,30 @@ private Q_SLOTS:
         QVERIFY(!awaitTask(result->updateObjectByID(id + 100, [](Article &) {})));
     }
 
+    // A found row is read when it is first asked for, with the rows after it; an article deleted
+    // since the search keeps its row, with what the search found of it.
+    void testRowsAreReadWhenShownAndAGoneArticleKeepsItsRow()
+    {
+        SearchFixture fx;
+        const qint64 three = fx.insert({QStringLiteral("river river"), QStringLiteral("<p>river</p>")});
+        const qint64 two = fx.insert({QStringLiteral("river"), QStringLiteral("<p>lake</p>")});
+        const qint64 one = fx.insert({QStringLiteral("lake"), QStringLiteral("<p>river</p>")});
+        SearchPanelController panel;
+        QVERIFY(panel.startSearch(QStringLiteral("river")));
+        ArticleSearchDelegates *result = shownArticles();
+        QCOMPARE(idsOf(*result), (QList<qint64>{three, two, one}));
+        QVERIFY(!result->isRowRead(0) && !result->isRowRead(2));
+        SessionDb::handle().execute(QStringLiteral("UPDATE article SET deletedAt = 1 WHERE id = ?"), {two});
+
+        QCOMPARE(result->titleAt(0), QStringLiteral("river river"));
+        QVERIFY(result->isRowRead(2));
+        QCOMPARE(result->resultAt(0).score(), 5);
+        QCOMPARE(result->resultAt(1).article.id, two);
+        QVERIFY(result->titleAt(1).isEmpty());
+        QCOMPARE(result->found().at(1).score, 2);
+        QCOMPARE(result->count(), 3);
+    }
+
     // An update that leaves the text alone keeps the score and the snippet, which a result
     // without its text could not work out again.
     void testUpdateOfOtherFieldsKeepsTheScore()
