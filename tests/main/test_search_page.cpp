@@ -121,6 +121,32 @@ private Q_SLOTS:
         QVERIFY(!measured(kRows / 2));
     }
 
+    // Marks have rows of their own height: a long result is measured a batch at a time, so the
+    // first rows show without the window waiting for thousands of layouts.
+    void testLongMarkResultIsMeasuredInBatches()
+    {
+        constexpr int kRows = 3000;
+        MarkNoteSearchDelegates result(SearchEngine::markNoteColumn(QStringLiteral("河流")), {});
+        QList<MarkNoteSearchResult> rows;
+        for (int i = 0; i < kRows; ++i) {
+            MarkNoteSearchResult row;
+            row.markNote.id = i + 1;
+            row.markNote.text = QStringLiteral("城市的河流两岸，第 %1 段。").arg(i).repeated(1 + i % 4);
+            row.markNote.note = i % 3 == 0 ? QString() : QStringLiteral("笔记 %1").arg(i);
+            rows.append(row);
+        }
+        result.setResults(rows);
+        const auto measured = [&result](int row) { return result.resultAt(row).highlightedText.has_value(); };
+        SearchResultView view;
+        view.resize(360, 600);
+        static_cast<QWidget &>(view).show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.show(&result);
+        QTRY_VERIFY(measured(0));
+        QVERIFY(!measured(kRows - 1));
+        QTRY_VERIFY_WITH_TIMEOUT(measured(kRows - 1), 20000);
+    }
+
     void testWideTypingWithinThePauseRunsOneSearch()
     {
         MainLayoutController::setContext(this, QSize(1000, 700));

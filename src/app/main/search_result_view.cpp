@@ -276,6 +276,9 @@ void SearchResultView::show(SearchResultDelegates *result)
     if (m_result != result) {
         m_result = result;
         m_list->setUniformItemSizes(hasRowsOfOneHeight(result));
+        // Rows of their own height are measured a batch per turn of the loop: thousands of
+        // marks laid out at once held the window up for most of a second.
+        m_list->setLayoutMode(hasRowsOfOneHeight(result) ? QListView::SinglePass : QListView::Batched);
         m_model->setResult(result);
         m_list->scrollToTop();
     }
