@@ -116,6 +116,10 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(!measured(kRows / 2));
         QVERIFY(!measured(kRows - 1));
+        // Typing ahead over the list looks at the rows read, not the whole result.
+        view.listView()->setFocus();
+        QTest::keyClicks(view.listView(), QStringLiteral("z"));
+        QVERIFY(!result->isRowRead(kRows / 2));
         view.listView()->scrollToBottom();
         QTRY_VERIFY(measured(kRows - 1));
         QVERIFY(!measured(kRows / 2));

@@ -45,9 +45,13 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role == Qt::DisplayRole && m_result && index.row() < m_result->count())
-            return m_result->titleAt(index.row());
-        return {};
+        if (role != Qt::DisplayRole || !m_result || index.row() >= m_result->count())
+            return {};
+        // A found article not shown yet has no text to offer: typing ahead over the list would
+        // otherwise read the whole result on the window's thread.
+        if (auto *articles = dynamic_cast<const ArticleSearchDelegates *>(m_result.data()); articles && !articles->isRowRead(index.row()))
+            return {};
+        return m_result->titleAt(index.row());
     }
 
 private:

@@ -3,7 +3,6 @@
 #include "db/article_db.h"
 #include "model/article.h"
 #include "model/article_updater.h"
-#include "store/lists/article_search_result.h"
 #include "store/lists/bulk_mode_provider.h"
 #include "store/lists/resortable_list.h"
 #include "store/lists/sort_tables.h"
