@@ -184,8 +184,8 @@ struct SearchCandidate {
 using SearchCandidateVisitor = std::function<bool(const SearchCandidate &)>;
 void forEachSearchCandidate(Database &db, const CandidateQuery &query, const QList<qint64> &ids,
                             const SearchCandidateVisitor &visit);
-// The search rows of the articles with these ids that are still stored and not deleted, by id, for the rows
-// of a result as they are shown.
+// The search rows of the articles with these ids that are still stored and not deleted, by
+// id, for the rows of a result as they are shown.
 QHash<qint64, Article> getSearchModelsByIDs(const QList<qint64> &ids, Database *db = nullptr);
 // uuids of the matching articles, recycled or not.
 QStringList getUUIDListForSearch(const SearchFilter &filter, Database *db = nullptr);

@@ -212,8 +212,7 @@ private:
 // in-article search, or the browser for a favourited link or a site read as a web page.
 void openArticle(const ArticleSearchDelegates &result, int row)
 {
-    const std::optional<qint64> id = result.resultAt(row).article.id;
-    const std::optional<Article> article = id ? ArticleStore::getOneBy(*id) : std::nullopt;
+    const std::optional<Article> article = ArticleStore::getOneBy(result.found().at(row).id);
     if (!article) {
         showToastError(QStringLiteral("文章已被删除"));
         return;

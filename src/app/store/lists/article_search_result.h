@@ -47,7 +47,7 @@ struct ArticleSearchResult {
     // Built once for the list and kept until the article changes.
     std::optional<HighlightedText> shownTitle;
     std::optional<HighlightedText> summarySnippet;
-    // Kept until the text changes; built where the result was found, in place of the text.
+    // Kept until the text changes; built when the row is read, in place of the text.
     std::optional<HighlightedText> contentSnippet;
 
     int score() const
@@ -63,9 +63,8 @@ struct ArticleSearchResult {
     void matchAgainAfterUpdate(int fields, const SearchKeyword &keyword, const std::optional<QString> &textBefore);
     void matchTitleAndSummary(int fields, const SearchKeyword &keyword);
     bool hasMatched() const;
-    // A found article keeps of its plain text only the snippet and the number of matches: a
-    // library's results then hold a few hundred bytes each, not pages. The text is gone until
-    // an update brings one.
+    // A shown row keeps of its plain text only the snippet and the number of matches, not
+    // pages. The text is gone until an update brings one.
     void keepContentSnippetOnly();
     // The snippet a row shows: of the summary when it matched, else of the plain text.
     const HighlightedText &shownSnippet();
