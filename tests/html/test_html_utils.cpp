@@ -3,21 +3,45 @@
 #include "support/test_env.h"
 #include "html/html_utils.h"
 
-#include <QDesktopServices>
+#include "notices/toast.h"
+#include "notices/ui_ready.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include <memory>
 
-// Stands in for the system's URL handler.
-class UrlCatcher : public QObject
+namespace {
+
+// Stands in for the desktop's xdg-open: it writes down each link and exits with the given code,
+// 3 being what xdg-open answers when no program can open the link.
+class FakeXdgOpen
 {
-    Q_OBJECT
 public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
+    explicit FakeXdgOpen(int exitCode) : m_oldPath(qgetenv("PATH"))
+    {
+        const QString script = m_dir.filePath(u"xdg-open"_qs);
+        writeFileBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + log().toLocal8Bit() + "\"\nexit " + QByteArray::number(exitCode) + "\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", m_dir.path().toLocal8Bit() + ':' + m_oldPath);
+    }
+    ~FakeXdgOpen() { qputenv("PATH", m_oldPath); }
+
+    QStringList opened() const
+    {
+        return QString::fromUtf8(readFileBytes(log())).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QString log() const { return m_dir.filePath(u"opened.txt"_qs); }
+
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
 };
+
+} // namespace
 
 class TestHtmlUtils : public QObject
 {
@@ -156,35 +180,75 @@ private Q_SLOTS:
         QCOMPARE(trimUselessTagAndAttr(html), expected);
     }
 
-    void testLaunchURL()
+    // The system's opener: every valid link goes to xdg-open, and when it cannot open one (no
+    // browser, no mail program) an error toast names the link.
+    void testSystemOpenerReportsWhatNothingOpened_data()
     {
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(u"lqtest"_qs, &catcher, "open");
-        launchURL(u"lqtest://policy.example/privacy?x=1"_qs);
-        launchURL(u"lqtest://help.example/a"_qs, LaunchMode::ExternalApplication);
-        for (const QString &bad : {u""_qs, u"lqtest://a b"_qs, u"lqtest://h/%zz"_qs, u"lqtest://[zz/"_qs, u"lqtest://h:99999/"_qs})
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("toast"); // empty: none
+        QTest::addColumn<QString>("secondLine");
+        QTest::newRow("opened") << 0 << u"https://help.example/a?x=1"_qs << QString() << QString();
+        QTest::newRow("no browser") << 3 << u"https://help.example/a?x=1"_qs << u"未找到可用的浏览器，无法打开链接"_qs
+                                    << u"https://help.example/a?x=1"_qs;
+        QTest::newRow("no mail program") << 3 << u"mailto:me@example.com?subject="_qs << u"未找到可用的邮件程序，无法撰写邮件"_qs
+                                         << u"me@example.com"_qs;
+    }
+    void testSystemOpenerReportsWhatNothingOpened()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(QString, link);
+        QFETCH(QString, toast);
+        QFETCH(QString, secondLine);
+        const FakeXdgOpen xdg(exitCode);
+        QList<ToastRequest> toasts;
+        ToastCenter::instance().setPresenter([&toasts](const ToastRequest &request) { toasts.append(request); });
+        UiReady::instance().markReady();
+        for (const QString &bad : {u""_qs, u"https://a b"_qs, u"https://h/%zz"_qs, u"https://[zz/"_qs, u"https://h:99999/"_qs})
             launchURL(bad);
-        QDesktopServices::unsetUrlHandler(u"lqtest"_qs);
-        QCOMPARE(catcher.urls, (QList<QUrl>{QUrl(u"lqtest://policy.example/privacy?x=1"_qs), QUrl(u"lqtest://help.example/a"_qs)}));
+        launchURL(link, LaunchMode::ExternalApplication);
+        QTRY_COMPARE(xdg.opened(), QStringList{QUrl(link).toString(QUrl::FullyEncoded)});
+        if (toast.isEmpty()) {
+            QTest::qWait(100);
+            QVERIFY(toasts.isEmpty());
+        } else {
+            QTRY_COMPARE(toasts.size(), 1);
+            QCOMPARE(toasts.first().kind, ToastKind::Error);
+            QCOMPARE(toasts.first().message, toast);
+            QCOMPARE(toasts.first().secondLine, secondLine);
+        }
+        ToastCenter::instance().setPresenter({});
     }
 
     // A replaced opener gets every valid link with its mode, and the system's handler none;
-    // clearing it hands links to the system again.
+    // an opener that could not hand one over gets the same toast. Clearing it hands links to
+    // the system again.
     void testReplacedOpenerTakesTheLinks()
     {
-        UrlCatcher system;
-        QDesktopServices::setUrlHandler(u"lqtest"_qs, &system, "open");
+        const FakeXdgOpen xdg(0);
+        QList<ToastRequest> toasts;
+        ToastCenter::instance().setPresenter([&toasts](const ToastRequest &request) { toasts.append(request); });
+        UiReady::instance().markReady();
         QList<std::pair<QUrl, LaunchMode>> opened;
-        setUrlOpener([&opened](const QUrl &url, LaunchMode mode) { opened.append({url, mode}); });
-        launchURL(u"lqtest://help.example/#/faq"_qs, LaunchMode::ExternalApplication);
-        launchURL(u"lqtest://a b"_qs);
+        bool handedOver = true;
+        setUrlOpener([&opened, &handedOver](const QUrl &url, LaunchMode mode) {
+            opened.append({url, mode});
+            return handedOver;
+        });
+        launchURL(u"https://help.example/#/faq"_qs, LaunchMode::ExternalApplication);
+        launchURL(u"https://a b"_qs);
+        QVERIFY(toasts.isEmpty());
+        handedOver = false;
+        launchURL(u"https://help.example/policy"_qs);
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().secondLine, u"https://help.example/policy"_qs);
         setUrlOpener({});
-        launchURL(u"lqtest://policy.example/"_qs);
-        QDesktopServices::unsetUrlHandler(u"lqtest"_qs);
-        QCOMPARE(opened.size(), 1);
+        launchURL(u"https://policy.example/"_qs);
+        QCOMPARE(opened.size(), 2);
         QCOMPARE(opened.first().first.fragment(), u"/faq"_qs);
         QCOMPARE(opened.first().second, LaunchMode::ExternalApplication);
-        QCOMPARE(system.urls, QList<QUrl>{QUrl(u"lqtest://policy.example/"_qs)});
+        QTRY_COMPARE(xdg.opened(), QStringList{u"https://policy.example/"_qs});
+        ToastCenter::instance().setPresenter({});
     }
 
 private:

@@ -1,4 +1,6 @@
 #include "journey.h"
+
+#include "html/html_utils.h"
 #include "support/test_http_server.h"
 
 #include "webview/web_assets.h"
@@ -15,6 +17,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
@@ -62,16 +68,22 @@ QString shownText(const QWidget *widget)
 }
 } // namespace
 
+// Links go through the app's one opener; folders the app shows go to Qt's handler.
 OpenedUrls::OpenedUrls()
 {
-    for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")})
-        QDesktopServices::setUrlHandler(scheme, this, "open");
+    setUrlOpener([this](const QUrl &url, LaunchMode) {
+        if (m_refusing)
+            return false;
+        open(url);
+        return true;
+    });
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
 }
 
 OpenedUrls::~OpenedUrls()
 {
-    for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")})
-        QDesktopServices::unsetUrlHandler(scheme);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    setUrlOpener({});
 }
 
 Journey::Journey(const QString &name)
@@ -232,6 +244,51 @@ bool press(QWidget *widget)
     }
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, at));
     return true;
+}
+
+QFileDialog *shownFileDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+bool chooseInFileDialog(const QString &path)
+{
+    QPointer<QFileDialog> dialog;
+    if (!QTest::qWaitFor([&dialog] { return (dialog = shownFileDialog()) != nullptr; }, 5000)) {
+        qWarning() << "no file dialog opened";
+        return false;
+    }
+    const QPointer<QWidget> owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!name || !name->isVisible()) {
+        qWarning() << "the file dialog has no file name field:" << dialog;
+        return false;
+    }
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    // The path arrives whole, as an input method or a paste gives it: typed key by key, each
+    // "/" sends the dialog's completer after the folder and the field loses what came before.
+    QInputMethodEvent commit;
+    commit.setCommitString(path);
+    QCoreApplication::sendEvent(name, &commit);
+    // The first Return may only close the field's completion list.
+    for (int press = 0; press < 3 && dialog && dialog->isVisible(); ++press) {
+        QTest::keyClick(name, Qt::Key_Return);
+        if (QTest::qWaitFor([&dialog] { return !dialog || !dialog->isVisible(); }, 500))
+            break;
+    }
+    const bool closed = !dialog || !dialog->isVisible();
+    // The offscreen platform hands the focus back to no window by itself, as a desktop does.
+    if (closed && owner) {
+        owner->activateWindow();
+        if (!QTest::qWaitForWindowActive(owner))
+            qWarning() << "the window did not come back to the front";
+    }
+    return closed;
 }
 
 SavedArticles savedArticles(const QString &databaseFile, const QString &link)

@@ -28,12 +28,15 @@ public:
     OpenedUrls();
     ~OpenedUrls() override;
     const QList<QUrl> &urls() const { return m_urls; }
+    // A desktop with no browser or mail program: links are refused, not kept.
+    void setRefusing(bool refusing) { m_refusing = refusing; }
 
 public Q_SLOTS:
     void open(const QUrl &url) { m_urls.append(url); }
 
 private:
     QList<QUrl> m_urls;
+    bool m_refusing = false;
 };
 
 class Journey
@@ -69,6 +72,7 @@ public:
     std::unique_ptr<QProcess> launchProgram(const QStringList &arguments) const;
 
     const OpenedUrls &browser() const { return m_browser; }
+    OpenedUrls &browser() { return m_browser; }
 
     // Saves the window as "<step number>-<step>.png" among the artefacts.
     void snapshot(const QString &step);
@@ -92,6 +96,12 @@ QWidget *shownContaining(const QString &fragment);
 // A mouse click at the widget's centre, delivered to whatever the window has at that point:
 // fails the test when something else covers it.
 bool press(QWidget *widget);
+
+// The file dialog the program opened, once it shows (Qt's own dialog, as on every test run):
+// the path typed into its file name field and accepted with Return, as a user would.
+class QFileDialog;
+QFileDialog *shownFileDialog();
+bool chooseInFileDialog(const QString &path);
 
 // Puts the built-in font where the program looks for it, as the font screen leaves it.
 void installFont(const QString &dataDir);

@@ -60,6 +60,17 @@ private Q_SLOTS:
         QCOMPARE(titlesIn(view, ArticleListModel::Section::Main).first(), QStringLiteral("已读第 1 篇：慢一点，再慢一点"));
         journey.snapshot(QStringLiteral("wide"));
 
+        // The header's controls by their names: the read-later section's sort opens its sheet.
+        QVERIFY(shownWith(QStringLiteral("将所有待读文章标记为已读")));
+        QWidget *sort = shownWith(QStringLiteral("切换列表排序选项"));
+        QVERIFY(sort);
+        QCOMPARE(sort->toolTip(), QStringLiteral("切换列表排序选项"));
+        QVERIFY(press(sort));
+        QTRY_VERIFY(shownWith(QStringLiteral("排序")));
+        journey.snapshot(QStringLiteral("sort sheet"));
+        QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+        QTRY_VERIFY(!shownWith(QStringLiteral("排序")));
+
         const int before = int(titlesIn(view, ArticleListModel::Section::Main).size());
         QScrollBar *bar = view->verticalScrollBar();
         for (int i = 0; i < 5 && int(titlesIn(view, ArticleListModel::Section::Main).size()) == before; ++i) {

@@ -12,6 +12,7 @@
 #include "ui/theme/app_theme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QScrollArea>
 #include <QTest>
@@ -102,6 +103,17 @@ private Q_SLOTS:
         QVERIFY(press(row(QStringLiteral("更多设置"))));
         QTRY_VERIFY(shownWith(QStringLiteral("数据存储")));
         journey.snapshot(QStringLiteral("settings-menu"));
+        // Both export folders, each chosen in the real folder dialog.
+        for (const auto &[title, key] : {std::pair{QStringLiteral("文章导出目录"), QStringLiteral("exportDirectory")},
+                                         std::pair{QStringLiteral("图片保存目录"), QStringLiteral("exportImageDirectory")}}) {
+            const QString folder = QDir(journey.dataDir()).filePath(QStringLiteral("导出/") + key);
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(press(row(title)));
+            QVERIFY(chooseInFileDialog(folder));
+            QTRY_COMPARE(storedPreference(journey.dataDir(), key).toString(), QDir::toNativeSeparators(folder));
+            QTRY_VERIFY(shownContaining(QStringLiteral("导出/") + key));
+        }
+        journey.snapshot(QStringLiteral("export-folders"));
         QVERIFY(press(row(QStringLiteral("数据存储"))));
         QTRY_VERIFY(shownWith(QStringLiteral("清除文章图片数据")));
         journey.snapshot(QStringLiteral("storage"));
@@ -125,6 +137,10 @@ private Q_SLOTS:
         QVERIFY(press(row(QStringLiteral("联系开发者"))));
         QTRY_VERIFY(shownWith(QStringLiteral("复制邮件地址")));
         journey.snapshot(QStringLiteral("contact"));
+        // The new e-mail goes to the system's mail program through the same opener.
+        QVERIFY(press(shownWith(QStringLiteral("立即撰写邮件"))));
+        QTRY_COMPARE(journey.browser().urls().size(), 2);
+        QCOMPARE(journey.browser().urls().last().scheme(), QStringLiteral("mailto"));
         pressBack();
         QTRY_COMPARE(openRoutes(window), 1);
         QVERIFY(press(row(PeltoAppDrawer::versionTitle())));

@@ -2,7 +2,6 @@
 
 #include "pages/reader_appearance/edit_reader_theme_dialog.h"
 #include "pages/reader_appearance/reader_theme_list_dialog.h"
-#include "pages/reader_appearance/theme_image_files.h"
 #include "shell/root_window.h"
 #include "store/providers/customize_reader_theme_setting_provider.h"
 #include "support/test_env.h"
@@ -23,17 +22,6 @@ CustomizeReaderThemeSettingProvider *themes()
 {
     return CustomizeReaderThemeSettingProvider::instance();
 }
-
-// The file-open dialog's part: the user picks the fixture picture.
-class FixturePicker : public ThemeImagePicker
-{
-public:
-    Task<std::optional<PickedImage>> pick(QWidget *) override
-    {
-        const PickedImage picked{QStringLiteral("晨雾.jpg"), readFileBytes(fixturePath(QStringLiteral("reader_theme/background.jpg")))};
-        co_return picked;
-    }
-};
 
 template<typename T>
 T *shownOne(QWidget *within)
@@ -66,8 +54,9 @@ private Q_SLOTS:
         // The pictures go to Documents/readerBgImage of this home, not the real one.
         QTemporaryDir home;
         qputenv("HOME", home.path().toLocal8Bit());
-        FixturePicker picker;
-        ThemeImagePicker::install(&picker);
+        // The picture the user picks in the real file dialog, from a folder of their own.
+        const QString chosen = QDir(home.path()).filePath(QStringLiteral("图片/晨雾.jpg"));
+        writeFileBytes(chosen, readFileBytes(fixturePath(QStringLiteral("reader_theme/background.jpg"))));
         Journey journey(QStringLiteral("reader-themes"));
         journey.startReturning(&ReaderJourney::fillDatabase);
         RootWindow *window = journey.window();
@@ -93,7 +82,10 @@ private Q_SLOTS:
         QTRY_VERIFY(shownWith(QStringLiteral("点此设置阅读背景图片")));
         QVERIFY(themes()->previewTheme());
         QVERIFY(press(shownWith(QStringLiteral("点此设置阅读背景图片"))));
+        QVERIFY(chooseInFileDialog(chosen));
         QTRY_VERIFY(shownWith(QStringLiteral("阅读背景图片")));
+        QCOMPARE(QFileInfo(themes()->previewTheme()->bgImageLocal).suffix(), QStringLiteral("jpg"));
+        journey.snapshot(QStringLiteral("background picture"));
         const QString picture = themes()->previewTheme()->bgImageLocal;
         QCOMPARE(QFileInfo(picture).path(), QDir(home.path()).filePath(QStringLiteral("Documents/readerBgImage")));
         QCOMPARE(readFileBytes(picture), readFileBytes(fixturePath(QStringLiteral("reader_theme/background.jpg"))));
@@ -157,7 +149,6 @@ private Q_SLOTS:
         QVERIFY(!themes()->effectiveTheme(false));
         QTRY_VERIFY_WITH_TIMEOUT(!ReaderJourney::evaluate(reader, background).toString().startsWith(QStringLiteral("#204060")), 10000);
         journey.snapshot(QStringLiteral("deleted"));
-        ThemeImagePicker::install(nullptr);
     }
 };
 

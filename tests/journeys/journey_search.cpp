@@ -114,6 +114,13 @@ private Q_SLOTS:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
         QTRY_COMPARE(journey.browser().urls().size(), 1);
         QVERIFY(journey.browser().urls().first().toString().startsWith(QStringLiteral("https://example.com/unread/")));
+        // On a desktop with no browser the same tap says so, with the link.
+        journey.browser().setRefusing(true);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+        QTRY_VERIFY(shownWith(QStringLiteral("未找到可用的浏览器，无法打开链接")));
+        QVERIFY(shownContaining(QStringLiteral("https://example.com/unread/")));
+        journey.snapshot(QStringLiteral("no browser"));
+        journey.browser().setRefusing(false);
 
         // A word of titles and summaries, highlighted in both; then the marks that hold it.
         page->queryField()->clear();

@@ -138,7 +138,10 @@ private Q_SLOTS:
         m_opened.clear();
         UiReady::instance().markReady();
         ToastCenter::instance().setPresenter([this](const ToastRequest &request) { m_toasts.append(request); });
-        setUrlOpener([this](const QUrl &url, LaunchMode) { m_opened.append(url); });
+        setUrlOpener([this](const QUrl &url, LaunchMode) {
+            m_opened.append(url);
+            return true;
+        });
     }
     void cleanup()
     {

@@ -2,10 +2,12 @@
 
 #include "html/html_utils.h"
 #include "main/article_list_view.h"
+#include "main/article_row_delegate.h"
 #include "store/layout/main_layout_controller.h"
 #include "store/lists/bulk_mode_provider.h"
 #include "store/lists/read_history_stores.h"
 
+#include <QAbstractButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -47,7 +49,10 @@ private Q_SLOTS:
         f->insert({.title = QStringLiteral("普通文章"), .createdAt = 1'000});
         const auto store = f->show(DefaultArticleStore::noSplit());
         QList<QUrl> opened;
-        setUrlOpener([&opened](const QUrl &url, LaunchMode) { opened << url; });
+        setUrlOpener([&opened](const QUrl &url, LaunchMode) {
+            opened << url;
+            return true;
+        });
         ArticleListView view;
         view.setStore(store);
         const ArticleListModel &model = *view.listModel();
@@ -92,6 +97,46 @@ private Q_SLOTS:
         view.pressHeaderAction(Section::Unread, Action::MarkAllRead);
         QTRY_COMPARE(store->unreadStore()->length(), 0);
         QCOMPARE(kindsOf(model), (QList<Kind>{Kind::Hairline, Kind::Header, Kind::Article, Kind::Article, Kind::Article, Kind::Bottom}));
+    }
+
+    // The header's actions are controls with a tooltip and a name, on the sticky copy too, and
+    // a press on one does what it says.
+    void testHeaderActionsAreNamedControls()
+    {
+        f->insert({.title = QStringLiteral("待读一"), .createdAt = 3'000, .kind = ArticleKind::Unread});
+        f->insertMany(30, {.title = QStringLiteral("已读")});
+        const auto store = f->show(DefaultArticleStore::splitUnread(std::make_unique<UnreadStore>()));
+        ArticleListView view;
+        view.resize(400, 600);
+        view.setStore(store);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto named = [&view](const QString &name) {
+            QList<QAbstractButton *> found;
+            for (QAbstractButton *button : view.viewport()->findChildren<QAbstractButton *>()) {
+                if (button->isVisible() && button->accessibleName() == name)
+                    found.append(button);
+            }
+            return found;
+        };
+        const QString sortTip = QStringLiteral("切换列表排序选项");
+        const QString markTip = QStringLiteral("将所有待读文章标记为已读");
+        QCOMPARE(named(markTip).size(), 1);
+        QCOMPARE(named(markTip).first()->toolTip(), markTip);
+        QCOMPARE(named(sortTip).size(), 2); // the read-later section's and the main one's
+        QCOMPARE(named(sortTip).first()->toolTip(), sortTip);
+        QCOMPARE(named(sortTip).last()->accessibleDescription(), view.listModel()->sortLabel(Section::Main));
+
+        // Scrolled on, the main header sticks at the top with its sort control.
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        QTRY_COMPARE(named(sortTip).size(), 1);
+        QVERIFY(named(sortTip).first()->geometry().bottom() < ArticleRowDelegate::kHeaderHeight);
+        view.verticalScrollBar()->setValue(0);
+
+        QTRY_COMPARE(named(markTip).size(), 1);
+        QTest::mouseClick(named(markTip).first(), Qt::LeftButton);
+        QTRY_COMPARE(store->unreadStore()->length(), 0);
+        QTRY_VERIFY(named(markTip).isEmpty());
     }
 
     // Two read-later articles ask first; nothing changes while the question is open.

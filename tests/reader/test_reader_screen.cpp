@@ -11,6 +11,7 @@
 #include "reader/reader_content_controller.h"
 #include "reader/reader_page_controller.h"
 #include "reader/reader_page_handlers.h"
+#include "store/providers/reader_setting_provider.h"
 #include "ui/controls/icon_button.h"
 
 #include <QLabel>
@@ -114,6 +115,31 @@ private Q_SLOTS:
         QCOMPARE(s.services.writes.size(), 1);
         QCOMPARE(s.services.writes.first().progress, 0.6);
         QVERIFY(!s.controller->articleProvider());
+    }
+
+    // The two page switches: a page that becomes ready gets those that are on; while a reader
+    // shows it, every change of the store reaches it.
+    void testPageSwitchesFollowTheStore()
+    {
+        ReaderSettingProvider *typography = ReaderSettingProvider::instance();
+        typography->setTouchForPagination(true);
+        typography->setImagelessMode(false);
+        Screen s;
+        s.view->onLoadingProgress(1.0);
+        QTRY_VERIFY(s.view->isReady());
+        QCOMPARE(s.page.callsOf(QStringLiteral("pelto.setTouchForPagination(")), QStringList{QStringLiteral("pelto.setTouchForPagination(true);")});
+        QVERIFY(s.page.callsOf(QStringLiteral("pelto.setImagelessMode(")).isEmpty());
+
+        NativeReader reader(s.controller);
+        typography->setImagelessMode(true);
+        QCOMPARE(s.page.callsOf(QStringLiteral("pelto.setImagelessMode(")), QStringList{QStringLiteral("pelto.setImagelessMode(true);")});
+        typography->setTouchForPagination(false);
+        QCOMPARE(s.page.callsOf(QStringLiteral("pelto.setTouchForPagination(")).last(), QStringLiteral("pelto.setTouchForPagination(false);"));
+        // Another setting leaves the switches alone.
+        const qsizetype pushed = s.page.callsOf(QStringLiteral("pelto.setImagelessMode(")).size();
+        typography->setFontSize(typography->fontSize() + 1);
+        QCOMPARE(s.page.callsOf(QStringLiteral("pelto.setImagelessMode(")).size(), pushed);
+        typography->setImagelessMode(false);
     }
 
 private:

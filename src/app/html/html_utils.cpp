@@ -5,7 +5,6 @@
 #include "util/logger.h"
 #include "util/unicode_space.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 #include <array>
@@ -140,31 +139,4 @@ void unwrapNode(Html::Node &node)
     while (Html::Node *child = node.firstChild())
         parent->insertBefore(child->takeFromParent(), &node);
     node.remove();
-}
-
-namespace {
-UrlOpener &urlOpener()
-{
-    static UrlOpener opener;
-    return opener;
-}
-} // namespace
-
-void launchURL(const QString &url, LaunchMode mode)
-{
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (url.isEmpty() || !parsed.isValid())
-        return;
-    if (const UrlOpener &opener = urlOpener()) {
-        opener(parsed, mode);
-        return;
-    }
-    // Both modes mean the system's handler on the desktop; the caller's intent is kept for
-    // platforms that would otherwise open a view inside the app.
-    QDesktopServices::openUrl(parsed);
-}
-
-void setUrlOpener(UrlOpener opener)
-{
-    urlOpener() = std::move(opener);
 }

@@ -35,10 +35,12 @@ enum class LaunchMode {
 };
 
 // Hands the link to the URL opener (the system's handler unless replaced); text that is not a
-// URL does nothing.
+// URL does nothing. When nothing can open it (no browser, no mail program), an error toast
+// says so, with the link.
 void launchURL(const QString &url, LaunchMode mode = LaunchMode::PlatformDefault);
 
 // Every link the app opens outside itself goes through this one opener, so tests can stand in
-// for the browser and see the addresses. An empty opener restores the system's handler.
-using UrlOpener = std::function<void(const QUrl &url, LaunchMode mode)>;
+// for the browser and see the addresses. It answers whether the link was handed over. An empty
+// opener restores the system's handler.
+using UrlOpener = std::function<bool(const QUrl &url, LaunchMode mode)>;
 void setUrlOpener(UrlOpener opener);

@@ -19,6 +19,7 @@
 #include "util/detached_task.h"
 #include "util/logger.h"
 
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -40,18 +41,41 @@ protected:
         QPainter painter(this);
         ArticleRowDelegate::paintHeader(&painter, *m_view->listModel(), *section, rect());
     }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (!section || event->button() != Qt::LeftButton)
-            return;
-        for (const ArticleRowDelegate::ActionRect &action : ArticleRowDelegate::headerActionRects(*m_view->listModel(), *section, rect())) {
-            if (action.rect.contains(event->position().toPoint()))
-                m_view->pressHeaderAction(*section, action.action);
-        }
-    }
 
 private:
     ArticleListView *m_view;
+};
+
+// A header action as a control of its own over the painted header: it takes the press and
+// carries the tooltip and the name that screen readers and tests find it by.
+class HeaderActionButton : public QAbstractButton
+{
+public:
+    explicit HeaderActionButton(QWidget *parent) : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    ArticleListModel::Section section = ArticleListModel::Section::Main;
+    ArticleListModel::HeaderAction action = ArticleListModel::HeaderAction::Sort;
+
+    void place(ArticleListModel::Section at, const ArticleRowDelegate::ActionRect &placed, const QString &label)
+    {
+        section = at;
+        action = placed.action;
+        const QString tip = ArticleRowDelegate::headerActionTip(action);
+        setToolTip(tip);
+        setAccessibleName(tip);
+        setAccessibleDescription(label);
+        setGeometry(placed.rect);
+        show();
+        raise();
+    }
+
+protected:
+    // The header row under it draws the icon and the label.
+    void paintEvent(QPaintEvent *) override {}
 };
 
 namespace {
@@ -179,6 +203,12 @@ void ArticleListView::scrollContentsBy(int dx, int dy)
     placeStickyHeader();
 }
 
+void ArticleListView::updateGeometries()
+{
+    QListView::updateGeometries();
+    placeStickyHeader();
+}
+
 void ArticleListView::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
@@ -195,13 +225,48 @@ void ArticleListView::placeStickyHeader()
     if (!covered) {
         m_sticky->section.reset();
         m_sticky->hide();
-        return;
+    } else {
+        m_sticky->section = m_model->rowAt(header).section;
+        m_sticky->setGeometry(0, 0, viewport()->width(), ArticleRowDelegate::kHeaderHeight);
+        m_sticky->show();
+        m_sticky->raise();
+        m_sticky->update();
     }
-    m_sticky->section = m_model->rowAt(header).section;
-    m_sticky->setGeometry(0, 0, viewport()->width(), ArticleRowDelegate::kHeaderHeight);
-    m_sticky->show();
-    m_sticky->raise();
-    m_sticky->update();
+    placeHeaderButtons();
+}
+
+// Over the sticky header and every header row in sight; a row that has scrolled under the top
+// edge is covered by the sticky copy.
+void ArticleListView::placeHeaderButtons()
+{
+    QList<std::pair<ArticleListModel::Section, QRect>> headers;
+    if (m_sticky->section)
+        headers.append({*m_sticky->section, m_sticky->geometry()});
+    const QModelIndex first = indexAt(QPoint(1, 0));
+    const QModelIndex last = indexAt(QPoint(1, viewport()->height() - 1));
+    const int end = last.isValid() ? last.row() : m_model->rowCount() - 1;
+    for (int row = first.isValid() ? first.row() : 0; row <= end; ++row) {
+        if (m_model->rowAt(row).kind != ArticleListModel::RowKind::Header)
+            continue;
+        const QRect rect = visualRect(m_model->index(row));
+        if (rect.top() >= 0)
+            headers.append({m_model->rowAt(row).section, rect});
+    }
+    qsizetype used = 0;
+    for (const auto &[section, rect] : headers) {
+        const ListHeader shown = ArticleRowDelegate::headerOf(*m_model, section);
+        const QList<ArticleRowDelegate::ActionRect> actions = ArticleRowDelegate::headerActionRects(*m_model, section, rect);
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            if (used == m_headerButtons.size()) {
+                auto *button = new HeaderActionButton(viewport());
+                connect(button, &QAbstractButton::clicked, this, [this, button] { pressHeaderAction(button->section, button->action); });
+                m_headerButtons.append(button);
+            }
+            m_headerButtons.at(used++)->place(section, actions.at(i), shown.actionLabel(i));
+        }
+    }
+    for (qsizetype i = used; i < m_headerButtons.size(); ++i)
+        m_headerButtons.at(i)->hide();
 }
 
 void ArticleListView::mouseReleaseEvent(QMouseEvent *event)
@@ -212,14 +277,8 @@ void ArticleListView::mouseReleaseEvent(QMouseEvent *event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid())
         return;
-    const ArticleListModel::Row &row = m_model->rowAt(index.row());
-    if (row.kind == ArticleListModel::RowKind::Header) {
-        for (const ArticleRowDelegate::ActionRect &action : ArticleRowDelegate::headerActionRects(*m_model, row.section, visualRect(index))) {
-            if (action.rect.contains(event->position().toPoint()))
-                pressHeaderAction(row.section, action.action);
-        }
+    if (m_model->rowAt(index.row()).kind == ArticleListModel::RowKind::Header)
         return;
-    }
     tapRow(index.row());
 }
 

@@ -8,6 +8,7 @@
 
 class ArticleLinkRoad;
 class ArticleRowDelegate;
+class HeaderActionButton;
 class StickyHeader;
 
 // The scrolling list of the article column: the rows of the current article store under
@@ -34,15 +35,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
 
 private:
     void onScrolled();
     void publishBackToTop(bool offered);
     void placeStickyHeader();
+    void placeHeaderButtons();
     void backToTop(bool jump);
 
     ArticleListModel *m_model;
     ArticleRowDelegate *m_delegate;
     StickyHeader *m_sticky;
+    QList<HeaderActionButton *> m_headerButtons;
     QPointer<ArticleLinkRoad> m_road;
 };

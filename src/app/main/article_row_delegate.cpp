@@ -328,6 +328,19 @@ ListHeader ArticleRowDelegate::headerOf(const ArticleListModel &model, ArticleLi
     return ListHeader(model.headerIcon(section), model.headerTitle(section), actions);
 }
 
+QString ArticleRowDelegate::headerActionTip(ArticleListModel::HeaderAction action)
+{
+    switch (action) {
+    case ArticleListModel::HeaderAction::MarkAllRead:
+        return QStringLiteral("将所有待读文章标记为已读");
+    case ArticleListModel::HeaderAction::ClearBin:
+        return QStringLiteral("清空回收站");
+    case ArticleListModel::HeaderAction::Sort:
+        return QStringLiteral("切换列表排序选项");
+    }
+    return {};
+}
+
 QList<ArticleRowDelegate::ActionRect> ArticleRowDelegate::headerActionRects(const ArticleListModel &model, ArticleListModel::Section section,
                                                                            const QRect &rect)
 {

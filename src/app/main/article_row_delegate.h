@@ -34,6 +34,8 @@ public:
     // Where a header's actions lie in a header row's rectangle, right to left from its end.
     static QList<ActionRect> headerActionRects(const ArticleListModel &model, ArticleListModel::Section section, const QRect &rect);
     static ListHeader headerOf(const ArticleListModel &model, ArticleListModel::Section section);
+    // What a header action says when pointed at; also its name for screen readers.
+    static QString headerActionTip(ArticleListModel::HeaderAction action);
     // Draws a header; the sticky copy on top of the list uses it too.
     static void paintHeader(QPainter *painter, const ArticleListModel &model, ArticleListModel::Section section, const QRect &rect);
 

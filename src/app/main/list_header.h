@@ -30,6 +30,8 @@ public:
     QRect iconRect(const QRect &row) const;
     QRect titleRect(const QRect &row) const;
     QList<QRect> actionRects(const QRect &row) const;
+    // The label an action shows; empty for an icon alone.
+    QString actionLabel(qsizetype index) const { return m_actions.value(index).label; }
 
     void paint(QPainter *painter, const QRect &row) const;
 

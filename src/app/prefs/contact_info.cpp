@@ -1,10 +1,9 @@
 #include "prefs/contact_info.h"
 
+#include "html/html_utils.h"
 #include "prefs/preference.h"
 #include "prefs/service_hosts.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 namespace {
 
@@ -36,7 +35,5 @@ QString ContactInfo::qqGroup()
 
 void ContactInfo::launchEmail()
 {
-    const QUrl mail(QStringLiteral("mailto:") + mailbox() + QStringLiteral("?subject="), QUrl::StrictMode);
-    if (mail.isValid())
-        QDesktopServices::openUrl(mail);
+    launchURL(QStringLiteral("mailto:") + mailbox() + QStringLiteral("?subject="));
 }

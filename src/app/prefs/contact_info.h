@@ -10,8 +10,8 @@ QString mailbox();
 QString weChatID();
 QString qqGroup();
 
-// A new e-mail to the mailbox with an empty subject in the system's mail program; nothing
-// happens when there is none.
+// A new e-mail to the mailbox with an empty subject in the system's mail program; a toast
+// says so when there is none.
 void launchEmail();
 
 } // namespace ContactInfo

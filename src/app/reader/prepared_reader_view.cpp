@@ -81,11 +81,6 @@ Task<> PreparedReaderView::initialise()
     updateReaderSettings();
     m_readyCompletion.complete();
     log(QStringLiteral("webview ready"));
-    ReaderSettingProvider *typography = ReaderSettingProvider::instance();
-    if (typography->touchForPagination())
-        setTouchForPagination(true);
-    if (typography->imagelessMode())
-        setImagelessMode(true);
 }
 
 void PreparedReaderView::evaluate(const QString &script, const QString &what)
@@ -106,9 +101,11 @@ void PreparedReaderView::updateSettings()
     evaluate(ReaderPageScripts::useAnimation(!AppSettings::animationDisabled.get()), QStringLiteral("pelto.useAnimation"));
 }
 
+// Every notification of the typography store comes here, the page switches included.
 void PreparedReaderView::updateReaderSettings()
 {
     detachTask(pushReaderSettings(), QStringLiteral("pelto.updateReaderSetting"));
+    pushPageSwitches();
 }
 
 Task<> PreparedReaderView::pushReaderSettings()
@@ -153,12 +150,30 @@ Task<> PreparedReaderView::pushCustomizeReaderTheme()
     co_await m_page->evaluateJavascript(customize);
 }
 
+void PreparedReaderView::pushPageSwitches()
+{
+    if (!m_ready)
+        return;
+    const ReaderSettingProvider *store = ReaderSettingProvider::instance();
+    if (store->touchForPagination() != m_touchForPagination)
+        setTouchForPagination(store->touchForPagination());
+    if (store->imagelessMode() != m_imageless)
+        setImagelessMode(store->imagelessMode());
+}
+
+// Before the page is ready the store's values follow with its first settings.
 void PreparedReaderView::setImagelessMode(bool on)
 {
+    if (!m_ready)
+        return;
+    m_imageless = on;
     evaluate(ScriptValue::call(QStringLiteral("pelto.setImagelessMode"), {on}) + u';', QStringLiteral("pelto.setImagelessMode"));
 }
 
 void PreparedReaderView::setTouchForPagination(bool on)
 {
+    if (!m_ready)
+        return;
+    m_touchForPagination = on;
     evaluate(ScriptValue::call(QStringLiteral("pelto.setTouchForPagination"), {on}) + u';', QStringLiteral("pelto.setTouchForPagination"));
 }

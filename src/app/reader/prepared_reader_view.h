@@ -53,6 +53,8 @@ public:
     Task<> pushCustomizeReaderTheme();
     void setImagelessMode(bool on);
     void setTouchForPagination(bool on);
+    // The two page switches as the typography store holds them, sent when the page has another.
+    void pushPageSwitches();
 
 private:
     Task<> load();
@@ -66,6 +68,9 @@ private:
     QPointer<QObject> m_owner;
     bool m_loaded = false;
     bool m_ready = false;
+    // As the page has them; a fresh page starts with both off.
+    bool m_imageless = false;
+    bool m_touchForPagination = false;
     Completion<> m_readyCompletion;
     AsyncLock m_themeLock;
 };

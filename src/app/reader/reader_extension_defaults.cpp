@@ -2,10 +2,12 @@
 
 #include "db/mark_note_db.h"
 #include "main/main_layout.h"
+#include "pages/reader_appearance/reader_page_switches.h"
 #include "notices/toast.h"
 #include "reader/image_viewer.h"
 #include "reader/marker_menu_overlay.h"
 #include "reader/native_reader.h"
+#include "reader/prepared_reader_view.h"
 #include "reader/reader_article_provider.h"
 #include "reader/reader_content_controller.h"
 #include "reader/reader_extensions.h"
@@ -148,6 +150,29 @@ void enterWebViewMode(QWidget *reader, const QString &link)
     WebViewReader::open(link);
 }
 
+// The typography sheet's direct pushes go to the page the reader shows at the time.
+class ShownPageSwitches : public ReaderPageSwitches
+{
+public:
+    explicit ShownPageSwitches(QPointer<ReaderContentController> controller) : m_controller(std::move(controller)) {}
+
+    void setImagelessMode(bool on) override
+    {
+        if (PreparedReaderView *page = shownPage())
+            page->setImagelessMode(on);
+    }
+    void setTouchForPagination(bool on) override
+    {
+        if (PreparedReaderView *page = shownPage())
+            page->setTouchForPagination(on);
+    }
+
+private:
+    PreparedReaderView *shownPage() const { return m_controller ? m_controller->preparedPage() : nullptr; }
+
+    QPointer<ReaderContentController> m_controller;
+};
+
 IconButtonWithText *sidePanelToggle()
 {
     IconButtonWithText::Options options;
@@ -191,6 +216,7 @@ QWidget *makeToolbar(ReaderToolbarInputs given, QWidget *reader)
     inputs.onMarkNoteSelected = given.onMarkNoteSelected;
     if (MainLayout *layout = MainLayout::of(reader))
         inputs.reextractHandler = layout->linkRoad();
+    inputs.pageSwitches = std::make_shared<ShownPageSwitches>(controller);
     inputs.readProgress = [controller]() -> Task<std::optional<double>> { return controller ? controller->getReadProgress() : noProgress(); };
     auto *bar = new ReaderToolBar(std::move(inputs), reader);
 

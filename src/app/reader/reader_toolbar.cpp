@@ -354,7 +354,7 @@ QWidget *ReaderToolBar::makeTool(const QString &key)
         options.onPressed = m_inputs.onSearch;
     } else if (key == u"FontPage") {
         options.iconSize = 20;
-        ReaderPageSwitches *switches = m_inputs.pageSwitches;
+        std::shared_ptr<ReaderPageSwitches> switches = m_inputs.pageSwitches;
         options.onPressed = [self, switches] {
             if (self)
                 detachTask(ReaderSetting::show(self, switches), QStringLiteral("typography sheet"));

@@ -38,7 +38,8 @@ public:
         QPointer<ArticleLinkRoad> reextractHandler;
         // The reading progress of the page, none while it has none.
         std::function<Task<std::optional<double>>()> readProgress;
-        ReaderPageSwitches *pageSwitches = nullptr;
+        // The open page's host, for the typography sheet's direct pushes.
+        std::shared_ptr<ReaderPageSwitches> pageSwitches;
     };
 
     explicit ReaderToolBar(Inputs inputs, QWidget *parent = nullptr);

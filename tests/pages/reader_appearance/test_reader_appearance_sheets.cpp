@@ -64,7 +64,7 @@ class TestReaderAppearanceSheets : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<UiFixture> f;
-    RecordingSwitches m_switches;
+    std::shared_ptr<RecordingSwitches> m_switches = std::make_shared<RecordingSwitches>();
 
 private Q_SLOTS:
     void init()
@@ -72,13 +72,13 @@ private Q_SLOTS:
         f = std::make_unique<UiFixture>();
         FontDownloader::initSetFontDir(f->env.dataDir());
         store()->reset();
-        m_switches.calls.clear();
+        m_switches->calls.clear();
     }
     void cleanup() { f.reset(); }
 
     void testStepsRoundToTheRowsStepAndStayInRange()
     {
-        ReaderSetting sheet(f->navigator(), &m_switches);
+        ReaderSetting sheet(f->navigator(), m_switches);
         BottomDialogSliderMenu *spacing = rowTitled(sheet, QStringLiteral("段落间距"));
         for (int i = 0; i < 10; ++i)
             spacing->minus();
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(double, min);
         QFETCH(double, max);
-        ReaderSetting sheet(f->navigator(), &m_switches);
+        ReaderSetting sheet(f->navigator(), m_switches);
         BottomDialogSliderMenu *row = rowTitled(sheet, title);
         const auto value = [&] { return row->valueText().toDouble(); };
         for (int i = 0; i < 30; ++i) {
@@ -127,7 +127,7 @@ private Q_SLOTS:
 
     void testValuesAreShownAsTheStoreHoldsThem()
     {
-        ReaderSetting sheet(f->navigator(), &m_switches);
+        ReaderSetting sheet(f->navigator(), m_switches);
         QCOMPARE(rowTitled(sheet, QStringLiteral("行高"))->valueText(), QStringLiteral("1.6"));
         QCOMPARE(rowTitled(sheet, QStringLiteral("字体大小"))->valueText(), QStringLiteral("18"));
         store()->setFontSize(40);
@@ -142,14 +142,14 @@ private Q_SLOTS:
 
     void testTheTwoSwitchesPushToThePageDirectly()
     {
-        ReaderSetting sheet(f->navigator(), &m_switches);
+        ReaderSetting sheet(f->navigator(), m_switches);
         sheet.tabBar()->setCurrentIndex(1);
         sheet.show();
         QTest::mouseClick(sheet.imagelessSwitch(), Qt::LeftButton);
         QCOMPARE(store()->imagelessMode(), true);
         QCOMPARE(Preference::getBool(QStringLiteral("reader.imagelessMode")), true);
         QTest::mouseClick(sheet.touchSwitch(), Qt::LeftButton);
-        QCOMPARE(m_switches.calls, (QStringList{"imageless=1", "touch=1"}));
+        QCOMPARE(m_switches->calls, (QStringList{"imageless=1", "touch=1"}));
         QCOMPARE(Preference::getBool(QStringLiteral("reader.touchForMovePagination")), true);
     }
 

@@ -250,6 +250,42 @@ private Q_SLOTS:
         QCOMPARE(byArticle.length(), 3);
     }
 
+    // A new highlight goes where a reload would put it, by the same comparison: marks without a
+    // highlight (m-c) stand by their creation time, the highlighted ones by the document.
+    void testNewMarkTakesItsPlaceAmongHeldOnes_data()
+    {
+        QTest::addColumn<QStringList>("document"); // highlight ids in the order of the HTML
+        QTest::addColumn<QStringList>("made");     // the held marks, in the order they were made
+        QTest::addColumn<QStringList>("expected"); // the list once m-x is made
+        QTest::newRow("stray held first, new last in the document")
+            << QStringList{u"m-b"_qs, u"m-a"_qs, u"m-x"_qs} << QStringList{u"m-c"_qs, u"m-a"_qs, u"m-b"_qs}
+            << QStringList{u"m-c"_qs, u"m-b"_qs, u"m-a"_qs, u"m-x"_qs};
+        QTest::newRow("new first in the document, after the older stray")
+            << QStringList{u"m-x"_qs, u"m-b"_qs, u"m-a"_qs} << QStringList{u"m-c"_qs, u"m-a"_qs, u"m-b"_qs}
+            << QStringList{u"m-c"_qs, u"m-x"_qs, u"m-b"_qs, u"m-a"_qs};
+        QTest::newRow("new between, stray held last")
+            << QStringList{u"m-a"_qs, u"m-x"_qs, u"m-b"_qs} << QStringList{u"m-a"_qs, u"m-b"_qs, u"m-c"_qs}
+            << QStringList{u"m-a"_qs, u"m-x"_qs, u"m-b"_qs, u"m-c"_qs};
+        QTest::newRow("nothing held") << QStringList{u"m-x"_qs} << QStringList{} << QStringList{u"m-x"_qs};
+    }
+    void testNewMarkTakesItsPlaceAmongHeldOnes()
+    {
+        QFETCH(QStringList, document);
+        QFETCH(QStringList, made);
+        QFETCH(QStringList, expected);
+        QString html = u"<p>"_qs;
+        for (const QString &id : document)
+            html += plmark(id, id) + u' ';
+        const QString article = m_fx->uuidOf(m_fx->insert({.parsedContent = html + u"</p>"_qs}));
+        MarkNoteByArticleStore byArticle(article);
+        const Registration registered(&byArticle);
+        for (const QString &id : made)
+            create(article, u"red"_qs, {}, id);
+        awaitTask(byArticle.reload());
+        create(article, u"red"_qs, {}, u"m-x"_qs);
+        QCOMPARE(uuidsOf(byArticle.list()), expected);
+    }
+
     void testReloadReadsWhatIsShownAtLeastAPage_data()
     {
         QTest::addColumn<int>("total");

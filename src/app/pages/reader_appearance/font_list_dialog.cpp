@@ -9,11 +9,11 @@
 #include "ui/overlays/bottom_sheet_dialog.h"
 #include "ui/overlays/bottom_sheet_title_bar.h"
 #include "ui/overlays/dialogs.h"
+#include "ui/overlays/file_dialog.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icon_font.h"
 #include "util/detached_task.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,7 +22,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <QCoroSignal>
 
 namespace {
 const QString kPreview = QStringLiteral("学而不思则罔\nThe more I know, the less I know.");
@@ -230,17 +229,13 @@ Task<> FontListDialog::importFonts()
     const bool permitted = co_await checkOrRequestStoragePermission();
     if (!self || !permitted)
         co_return;
-    // Opened without exec(): the picker is awaited like every other dialog.
-    auto *picker = new QFileDialog(window(), QStringLiteral("导入字体文件"));
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->setFileMode(QFileDialog::ExistingFiles);
-    picker->setNameFilter(QStringLiteral("字体 (*.otf *.ttf *.woff *.woff2)"));
-    QPointer<QFileDialog> guard(picker);
-    picker->open();
-    const int result = co_await qCoro(picker, &QDialog::finished);
-    if (!self || !guard || result != QDialog::Accepted)
+    FileDialogRequest request;
+    request.title = QStringLiteral("导入字体文件");
+    request.fileMode = QFileDialog::ExistingFiles;
+    request.nameFilter = QStringLiteral("字体 (*.otf *.ttf *.woff *.woff2)");
+    const QStringList picked = co_await chooseFiles(window(), request);
+    if (!self || picked.isEmpty())
         co_return;
-    const QStringList picked = picker->selectedFiles();
     const ReaderFonts::ImportResult imported = ReaderFonts::importFonts(picked);
     if (imported.kept.isEmpty()) {
         showToastInfo(QStringLiteral("不支持的字体文件"));

@@ -55,21 +55,23 @@ QWidget *page()
 }
 } // namespace
 
-Task<> ReaderSetting::show(QWidget *context, ReaderPageSwitches *switches)
+Task<> ReaderSetting::show(QWidget *context, std::shared_ptr<ReaderPageSwitches> switches)
 {
     BottomSheetOptions options;
     options.title = QStringLiteral("排版设置");
     options.scrollView = false;
-    co_await BottomSheetDialog::show(context, [context, switches](QWidget *frame) -> QWidget * {
+    // Named before the await: a closure made inside the awaiting statement is destroyed twice.
+    const SheetContentBuilder build = [context, switches](QWidget *frame) -> QWidget * {
         auto *sheet = new ReaderSetting(frame, switches);
         const QWidget *window = context->window();
         sheet->setFixedHeight(window->height() * 46 / 100);
         return sheet;
-    }, options);
+    };
+    co_await BottomSheetDialog::show(context, build, options);
 }
 
-ReaderSetting::ReaderSetting(QWidget *context, ReaderPageSwitches *switches, QWidget *parent)
-    : QWidget(parent), m_context(context), m_switches(switches)
+ReaderSetting::ReaderSetting(QWidget *context, std::shared_ptr<ReaderPageSwitches> switches, QWidget *parent)
+    : QWidget(parent), m_context(context), m_switches(std::move(switches))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

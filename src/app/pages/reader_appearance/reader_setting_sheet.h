@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class BottomDialogSliderMenu;
 class ListTile;
 class QRadioButton;
@@ -20,10 +22,10 @@ class ReaderSetting : public QWidget
     Q_OBJECT
 public:
     // switches may be null while no reader page is open.
-    static Task<> show(QWidget *context, ReaderPageSwitches *switches);
+    static Task<> show(QWidget *context, std::shared_ptr<ReaderPageSwitches> switches);
     using QWidget::show;
 
-    ReaderSetting(QWidget *context, ReaderPageSwitches *switches, QWidget *parent = nullptr);
+    ReaderSetting(QWidget *context, std::shared_ptr<ReaderPageSwitches> switches, QWidget *parent = nullptr);
 
     QTabBar *tabBar() const { return m_tabs; }
     const QList<BottomDialogSliderMenu *> &sliderRows() const { return m_sliders; }
@@ -37,7 +39,7 @@ private:
     void refresh();
 
     QWidget *m_context;
-    ReaderPageSwitches *m_switches;
+    std::shared_ptr<ReaderPageSwitches> m_switches;
     QTabBar *m_tabs;
     QStackedWidget *m_pages;
     QList<BottomDialogSliderMenu *> m_sliders;

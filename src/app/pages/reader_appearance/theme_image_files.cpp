@@ -2,6 +2,7 @@
 
 #include "notices/toast.h"
 #include "store/providers/customize_reader_theme_setting_provider.h"
+#include "ui/overlays/file_dialog.h"
 #include "util/clock.h"
 #include "util/logger.h"
 #include "util/save_to_file.h"
@@ -9,13 +10,9 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QPointer>
-
-#include <QCoroSignal>
 
 namespace {
 
@@ -29,17 +26,13 @@ class FileDialogPicker : public ThemeImagePicker
 public:
     Task<std::optional<PickedImage>> pick(QWidget *window) override
     {
-        // Opened without exec(), modal to the window: the dialog is awaited like every other one.
-        auto *dialog = new QFileDialog(window, QStringLiteral("选择背景图"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-        dialog->setNameFilter(QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.webp)"));
-        QPointer<QFileDialog> guard(dialog);
-        dialog->open();
-        const int result = co_await qCoro(dialog, &QDialog::finished);
-        if (!guard || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        FileDialogRequest request;
+        request.title = QStringLiteral("选择背景图");
+        request.nameFilter = QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.webp)");
+        const QStringList chosen = co_await chooseFiles(window, request);
+        if (chosen.isEmpty())
             co_return std::nullopt;
-        const QString path = dialog->selectedFiles().constFirst();
+        const QString path = chosen.constFirst();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             showToastError(QStringLiteral("读取图片失败：") + fileErrorText(file));

@@ -24,27 +24,47 @@ void MarkNoteByArticleStore::readOrderedIDs()
     m_orderedIDs = MarkHighlights::orderedIDs(ArticleDB::getParsedContentByUUID(m_articleUUID));
 }
 
+namespace {
+
+// The one ordering of an article's marks: two highlighted marks by their place in the
+// document, any other pair by creation time.
+bool comesBefore(const MarkNote &a, const MarkNote &b, const QStringList &order)
+{
+    const qsizetype placeA = order.indexOf(a.uuid);
+    const qsizetype placeB = order.indexOf(b.uuid);
+    if (placeA >= 0 && placeB >= 0)
+        return placeA < placeB;
+    return a.createdAt < b.createdAt;
+}
+
+// Before the first held mark the given one comes before. Mixing both rules in one comparer is
+// no ordering, so the list is never sorted by it, only entered mark by mark.
+qsizetype placeFor(const QList<MarkNotePtr> &held, const MarkNote &mark, const QStringList &order)
+{
+    qsizetype at = 0;
+    while (at < held.size() && !comesBefore(mark, *held.at(at), order))
+        ++at;
+    return at;
+}
+
+} // namespace
+
 Task<> MarkNoteByArticleStore::reload(Database *txn)
 {
     readOrderedIDs();
     const QList<MarkNote> rows = MarkNoteDB::list(QStringLiteral("m.articleUUID = ? AND m.deletedAt IS NULL"), {m_articleUUID},
                                                   {.includeArticleTitle = true}, txn);
-    // Highlighted marks in document order; each mark without a highlight goes before the
-    // first highlighted one made after it. (Mixing both rules in one comparer is no ordering.)
+    // Highlighted marks in document order; then each mark without a highlight, oldest first,
+    // goes in before the first highlighted one made after it.
     QList<MarkNotePtr> marks;
     QList<MarkNotePtr> loose;
     for (const MarkNote &row : rows)
         (m_orderedIDs.contains(row.uuid) ? marks : loose).append(std::make_shared<MarkNote>(row));
     const QStringList &order = m_orderedIDs;
-    std::sort(marks.begin(), marks.end(),
-              [&order](const MarkNotePtr &a, const MarkNotePtr &b) { return order.indexOf(a->uuid) < order.indexOf(b->uuid); });
+    std::sort(marks.begin(), marks.end(), [&order](const MarkNotePtr &a, const MarkNotePtr &b) { return comesBefore(*a, *b, order); });
     std::stable_sort(loose.begin(), loose.end(), [](const MarkNotePtr &a, const MarkNotePtr &b) { return a->createdAt < b->createdAt; });
-    qsizetype at = 0;
-    for (MarkNotePtr &mark : loose) {
-        while (at < marks.size() && (!order.contains(marks.at(at)->uuid) || marks.at(at)->createdAt <= mark->createdAt))
-            ++at;
-        marks.insert(at++, std::move(mark));
-    }
+    for (MarkNotePtr &mark : loose)
+        marks.insert(placeFor(marks, *mark, order), std::move(mark));
     m_list = marks;
     notifyListeners();
     co_return;
@@ -58,17 +78,9 @@ Task<> MarkNoteByArticleStore::loadMore(bool)
 void MarkNoteByArticleStore::insert(MarkNotePtr note)
 {
     readOrderedIDs();
-    const qsizetype place = m_orderedIDs.indexOf(note->uuid);
-    if (place < 0)
+    if (!m_orderedIDs.contains(note->uuid))
         return;
-    qsizetype at = 0;
-    while (at < m_list.size()) {
-        const qsizetype held = m_orderedIDs.indexOf(m_list.at(at)->uuid);
-        if (held < 0 || held > place)
-            break;
-        ++at;
-    }
-    m_list.insert(at, std::move(note));
+    m_list.insert(placeFor(m_list, *note, m_orderedIDs), std::move(note));
     notifyListeners();
 }
 
