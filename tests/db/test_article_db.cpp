@@ -2,7 +2,7 @@
 #include "db/session_database.h"
 #include "db/sync_state.h"
 #include "model/uuid_generator.h"
-#include "support/test_env.h"
+#include "support/session_db_fixture.h"
 
 #include <QTest>
 
@@ -45,21 +45,15 @@ class TestArticleDb : public QObject
 {
     Q_OBJECT
 private:
-    std::unique_ptr<TestEnv> m_env;
-    int m_syncRequests = 0;
+    std::unique_ptr<SessionDbFixture> m_env;
 
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<TestEnv>();
-        SessionDb::initDatabase(m_env->filePath(QStringLiteral("articles.db")));
-        m_syncRequests = 0;
-        SyncState::setSyncRequester([this] { ++m_syncRequests; });
+        m_env = std::make_unique<SessionDbFixture>(SessionDbOptions{.fileName = QStringLiteral("articles.db")});
     }
     void cleanup()
     {
-        SyncState::setSyncRequester({});
-        SessionDb::close();
         m_env.reset();
     }
 
@@ -362,7 +356,7 @@ private Q_SLOTS:
         QCOMPARE(a.titlePinYin, QStringLiteral("zhongguo"));
         QCOMPARE(a.syncState, 2);
         QCOMPARE(a.syncStateChangedAt, m_env->now());
-        QCOMPARE(m_syncRequests, 1);
+        QCOMPARE(m_env->syncRequests, 1);
         const Article stored = *ArticleDB::getOneBy({.id = id});
         QCOMPARE(stored.titlePinYin, QStringLiteral("zhongguo"));
         QCOMPARE(stored.syncState, 2);
@@ -584,9 +578,9 @@ private Q_SLOTS:
         const qint64 b = addArticle(QStringLiteral("b"));
         const qint64 other = addArticle(QStringLiteral("o"));
         setColumn(other, QStringLiteral("syncState"), 1);
-        m_syncRequests = 0;
+        m_env->syncRequests = 0;
         QCOMPARE(ArticleDB::updateRecycleStateByIDs({a, b}, 1, 640), 2);
-        QCOMPARE(m_syncRequests, 1);
+        QCOMPARE(m_env->syncRequests, 1);
         QCOMPARE(column(a, QStringLiteral("recycleState")).toInt(), 1);
         QCOMPARE(column(b, QStringLiteral("recycleStateUpdatedAt")).toLongLong(), 640);
         QCOMPARE(column(b, QStringLiteral("syncStateChangedAt")).toLongLong(), 640);
@@ -628,7 +622,7 @@ private Q_SLOTS:
             setColumn(id, QStringLiteral("syncState"), 1);
             setColumn(id, QStringLiteral("fTagUpdatedAt"), 33);
         }
-        m_syncRequests = 0;
+        m_env->syncRequests = 0;
 
         QCOMPARE(ArticleDB::deleteTag(t), 2);
         QCOMPARE(column(live, QStringLiteral("tags")).toString(), expand(after));
@@ -639,7 +633,7 @@ private Q_SLOTS:
             QCOMPARE(column(id, QStringLiteral("syncState")).toInt(), 1);
             QCOMPARE(column(id, QStringLiteral("fTagUpdatedAt")).toLongLong(), 33);
         }
-        QCOMPARE(m_syncRequests, 0);
+        QCOMPARE(m_env->syncRequests, 0);
 
         QCOMPARE(ArticleDB::deleteCategory(t), 1);
         QCOMPARE(column(untouched, QStringLiteral("categories")).toString(), QString());

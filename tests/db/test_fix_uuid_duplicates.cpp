@@ -6,7 +6,7 @@
 #include "db/sync_state.h"
 #include "model/uuid_generator.h"
 #include "prefs/preference.h"
-#include "support/test_env.h"
+#include "support/session_db_fixture.h"
 #include "util/logger.h"
 
 #include <QFile>
@@ -90,27 +90,19 @@ class TestFixUuidDuplicates : public QObject
 {
     Q_OBJECT
 private:
-    std::unique_ptr<TestEnv> m_env;
-    int m_syncRequests = 0;
+    std::unique_ptr<SessionDbFixture> m_env;
 
     FixUUIDDuplicates &fixer() { return *FixUUIDDuplicates::instance(); }
 
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<TestEnv>();
-        Preference::init();
-        Preference::changeAccount(QStringLiteral("alice"), false);
-        SessionDb::initDatabase(m_env->filePath(QStringLiteral("alice.db")));
-        m_syncRequests = 0;
-        SyncState::setSyncRequester([this] { ++m_syncRequests; });
+        m_env = std::make_unique<SessionDbFixture>(
+            SessionDbOptions{.fileName = QStringLiteral("alice.db"), .preferences = true, .account = QStringLiteral("alice")});
     }
     void cleanup()
     {
-        SyncState::setSyncRequester({});
         SessionParticipants::clear();
-        SessionDb::close();
-        Preference::changeAccount(QString(), false);
         m_env.reset();
     }
 
@@ -229,7 +221,7 @@ private Q_SLOTS:
         if (!isTag)
             QCOMPARE(col(favourited, QStringLiteral("tags")).toString(), QStringLiteral("keep"));
         QCOMPARE(col(unrelated, column).toString(), QStringLiteral("zzz"));
-        QCOMPARE(m_syncRequests, 0);
+        QCOMPARE(m_env->syncRequests, 0);
 
         const QString now = QString::number(m_env->now());
         QCOMPARE(repairLog(), (QStringList{
@@ -258,7 +250,7 @@ private Q_SLOTS:
         addMark(other, articleUUID);
         m_env->advance(500);
         fixer().markNeedFix(QStringLiteral("mark-notes"), kOld);
-        m_syncRequests = 0;
+        m_env->syncRequests = 0;
 
         fixer().mayFixDuplicates();
 
@@ -279,7 +271,7 @@ private Q_SLOTS:
             QCOMPARE(col(id, "syncStateChangedAt").toLongLong(), m_env->now());
         }
         QCOMPARE(col(deletedTwin, "syncState").toInt(), 1);
-        QCOMPARE(m_syncRequests, 0);
+        QCOMPARE(m_env->syncRequests, 0);
         const QStringList log = repairLog();
         QVERIFY(log.contains("查询到冲突的标注 UUID[" + kOld + "] 以及关联的文章[" + articleUUID + "]"));
         QVERIFY(log.contains("表[mark_note]修复结果：" + kOld + " => " + fresh + ", 修复 1 条记录（有且只有 1 条）"));

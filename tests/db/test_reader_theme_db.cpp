@@ -3,7 +3,7 @@
 #include "db/sync_state.h"
 #include "prefs/preference.h"
 #include "sql/database.h"
-#include "support/test_env.h"
+#include "support/session_db_fixture.h"
 
 #include <QFile>
 #include <QTest>
@@ -37,23 +37,15 @@ class TestReaderThemeDB : public QObject
 {
     Q_OBJECT
 private:
-    std::unique_ptr<TestEnv> m_env;
-    int m_syncRequests = 0;
+    std::unique_ptr<SessionDbFixture> m_env;
 
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<TestEnv>();
-        Preference::changeAccount(QString(), false);
-        Preference::init();
-        SessionDb::initDatabase();
-        m_syncRequests = 0;
-        SyncState::setSyncRequester([this] { ++m_syncRequests; });
+        m_env = std::make_unique<SessionDbFixture>(SessionDbOptions{.preferences = true});
     }
     void cleanup()
     {
-        SyncState::setSyncRequester({});
-        SessionDb::close();
         m_env.reset();
     }
 
@@ -82,7 +74,7 @@ private Q_SLOTS:
     {
         ReaderTheme t = newTheme(false, QStringLiteral("u1"));
         const qint64 id = ReaderThemeDB::create(t);
-        QCOMPARE(m_syncRequests, 1);
+        QCOMPARE(m_env->syncRequests, 1);
         const ReaderTheme read = stored(QStringLiteral("u1"));
         QCOMPARE(read.id, id);
         for (qint64 stamp : {read.nameUpdatedAt, read.scrollMethodUpdatedAt, read.bgImageLocalUpdatedAt, read.colorUpdatedAt,

@@ -9,7 +9,7 @@
 #include "db/tag_db.h"
 #include "model/article.h"
 #include "model/uuid_generator.h"
-#include "support/test_env.h"
+#include "support/session_db_fixture.h"
 
 #include <QTest>
 
@@ -65,21 +65,15 @@ class TestTables : public QObject
 {
     Q_OBJECT
 private:
-    std::unique_ptr<TestEnv> m_env;
-    int m_syncRequests = 0;
+    std::unique_ptr<SessionDbFixture> m_env;
 
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<TestEnv>();
-        SessionDb::initDatabase();
-        m_syncRequests = 0;
-        SyncState::setSyncRequester([this] { ++m_syncRequests; });
+        m_env = std::make_unique<SessionDbFixture>();
     }
     void cleanup()
     {
-        SyncState::setSyncRequester({});
-        SessionDb::close();
         m_env.reset();
     }
 
@@ -89,7 +83,7 @@ private Q_SLOTS:
     {
         Category c = newCategory(QStringLiteral("A"), 3);
         const qint64 id = CategoryDB::create(c);
-        QCOMPARE(m_syncRequests, 1);
+        QCOMPARE(m_env->syncRequests, 1);
         const Category read = CategoryDB::list(QStringLiteral("id = ?"), {id}).first();
         for (qint64 stamp : {read.nameUpdatedAt, read.sortIndexUpdatedAt, read.colorUpdatedAt, read.syncStateChangedAt, read.createdAt})
             QCOMPARE(stamp, m_env->now());
@@ -184,7 +178,7 @@ private Q_SLOTS:
     {
         Tag t = newTag(QStringLiteral("tag"));
         const qint64 id = TagDB::create(t);
-        QCOMPARE(m_syncRequests, 1);
+        QCOMPARE(m_env->syncRequests, 1);
         Tag read = TagDB::list(QStringLiteral("id = ?"), {id}).first();
         QCOMPARE(read.createdAt, m_env->now());
         QCOMPARE(read.syncStateChangedAt, m_env->now());
@@ -195,7 +189,7 @@ private Q_SLOTS:
         read = TagDB::list(QStringLiteral("id = ?"), {id}).first();
         QCOMPARE(read.name, QStringLiteral("renamed"));
         QCOMPARE(read.syncStateChangedAt, m_env->now());
-        QCOMPARE(m_syncRequests, 2);
+        QCOMPARE(m_env->syncRequests, 2);
 
         QCOMPARE(TagDB::remove(t.uuid), 1);
         QVERIFY(TagDB::list(QStringLiteral("deletedAt is NULL")).isEmpty());
@@ -223,7 +217,7 @@ private Q_SLOTS:
     {
         MarkNote m = newMark(QStringLiteral("a1"), QStringLiteral("  note  "));
         m.id = MarkNoteDB::create(m);
-        QCOMPARE(m_syncRequests, 1);
+        QCOMPARE(m_env->syncRequests, 1);
         const MarkNote read = *MarkNoteDB::get(m.uuid);
         QCOMPARE(read.id, m.id);
         QCOMPARE(read.note, QStringLiteral("note"));
@@ -235,7 +229,7 @@ private Q_SLOTS:
         MarkNote clash = newMark(QStringLiteral("a1"));
         clash.uuid = m.uuid;
         QVERIFY_THROWS_EXCEPTION(DbError, MarkNoteDB::create(clash));
-        QCOMPARE(m_syncRequests, 2); // asked before the insert failed
+        QCOMPARE(m_env->syncRequests, 2); // asked before the insert failed
     }
 
     void testMarkNoteUpdateWithNothingGivenWritesNothing()
@@ -243,9 +237,9 @@ private Q_SLOTS:
         MarkNote m = newMark(QStringLiteral("a1"));
         MarkNoteDB::create(m);
         SessionDb::handle().execute(QStringLiteral("UPDATE mark_note SET syncState = 1"));
-        const int requests = m_syncRequests;
+        const int requests = m_env->syncRequests;
         QCOMPARE(MarkNoteDB::update(m.uuid, std::nullopt, std::nullopt, m_env->now() + 50), 0);
-        QCOMPARE(m_syncRequests, requests);
+        QCOMPARE(m_env->syncRequests, requests);
         QCOMPARE(markRow(m.uuid).toInt(QStringLiteral("syncState")), 1);
         QCOMPARE(markRow(m.uuid).toInt(QStringLiteral("fNoteUpdatedAt")), m_env->now());
 
@@ -413,7 +407,7 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList{"same ms first", "newest", "same ms second", "same ms first"}));
         QCOMPARE(SearchHistoryDB::remove(QStringLiteral("same ms first")), 2);
         QCOMPARE(SearchHistoryDB::list().size(), 2);
-        QCOMPARE(m_syncRequests, 0); // not a synchronised table
+        QCOMPARE(m_env->syncRequests, 0); // not a synchronised table
     }
 
     // Sync state

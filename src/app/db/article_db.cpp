@@ -6,6 +6,7 @@
 #include "sql/statement.h"
 #include "db/sync_state.h"
 #include "model/record_decode.h"
+#include "model/record_tables.h"
 #include "util/clock.h"
 #include "util/pinyin.h"
 
@@ -58,36 +59,11 @@ QList<qint64> idsOf(const QList<Row> &rows)
     return ids;
 }
 
-Article favouriteStateFromRow(const Row &row)
+// A partial article: the defaults of a new one but for the given columns.
+Article articleOfColumns(const Row &row, const QStringList &columns)
 {
-    using namespace RowDecode;
     Article a;
-    a.id = requiredInt(row, QStringLiteral("id"));
-    a.uuid = requiredText(row, QStringLiteral("uuid"));
-    a.kind = ArticleKindExtension::fromNullableInt(nullableInt(row, QStringLiteral("kind")));
-    a.favouriteType = int(requiredInt(row, QStringLiteral("favouriteType")));
-    a.favouriteAt = intOrZero(row, QStringLiteral("favouriteAt"));
-    a.categories = ArticleDB::arrayStringFromString(nullableText(row, QStringLiteral("categories")));
-    a.tags = ArticleDB::arrayStringFromString(nullableText(row, QStringLiteral("tags")));
-    a.categoryUpdatedAt = requiredInt(row, QStringLiteral("categoryUpdatedAt"));
-    a.tagsUpdatedAt = requiredInt(row, QStringLiteral("fTagUpdatedAt"));
-    a.recycleState = int(requiredInt(row, QStringLiteral("recycleState")));
-    a.recycleStateUpdatedAt = requiredInt(row, QStringLiteral("recycleStateUpdatedAt"));
-    a.createdAt = requiredInt(row, QStringLiteral("createdAt"));
-    return a;
-}
-
-Article exportFromRow(const Row &row)
-{
-    using namespace RowDecode;
-    Article a;
-    a.id = requiredInt(row, QStringLiteral("id"));
-    a.uuid = requiredText(row, QStringLiteral("uuid"));
-    a.link = requiredText(row, QStringLiteral("link")).trimmed();
-    a.parsedContent = nullableTrimmed(row, QStringLiteral("parsedContent"));
-    a.createdAt = requiredInt(row, QStringLiteral("createdAt"));
-    a.summary = trimmedOrEmpty(row, QStringLiteral("summary"));
-    a.decodeArticleTitleFromJSON(row);
+    columnsOf<Article>().readRow(a, row, columns);
     return a;
 }
 
@@ -299,7 +275,7 @@ QList<Article> ArticleDB::getFavouriteStateListByIDs(const QList<qint64> &ids, i
     for (const InClauseBatch &batch : inClauseBatches(toVariantList(ids))) {
         const QString where = inIdsNotDeleted(batch.clause) + QStringLiteral(" AND recycleState = ?");
         for (const Row &row : db.select(selectFrom(columns, where), batch.values + QVariantList{recycleState}))
-            out.append(favouriteStateFromRow(row));
+            out.append(articleOfColumns(row, columns));
     }
     return out;
 }
@@ -312,14 +288,12 @@ std::optional<QString> ArticleDB::plainTextOf(qint64 id, Database *db)
 
 std::optional<Article> ArticleDB::getCategoriesTags(qint64 id)
 {
-    const std::optional<Row> row = SessionDb::handle().selectOne(
-        selectFrom({QStringLiteral("categories"), QStringLiteral("tags")}, QStringLiteral("id = ?")), {id});
+    static const QStringList columns{QStringLiteral("categories"), QStringLiteral("tags")};
+    const std::optional<Row> row = SessionDb::handle().selectOne(selectFrom(columns, QStringLiteral("id = ?")), {id});
     if (!row)
         return std::nullopt;
-    Article a;
+    Article a = articleOfColumns(*row, columns);
     a.id = id;
-    a.categories = arrayStringFromString(nullableText(*row, QStringLiteral("categories")));
-    a.tags = arrayStringFromString(nullableText(*row, QStringLiteral("tags")));
     return a;
 }
 
@@ -357,7 +331,7 @@ QList<Article> ArticleDB::getListForExport(const QString &where, const QVariantL
 {
     QList<Article> out;
     for (const Row &row : SessionDb::handle().select(selectFrom(_columnForExport(), where), whereArgs))
-        out.append(exportFromRow(row));
+        out.append(articleOfColumns(row, _columnForExport()));
     return out;
 }
 

@@ -4,13 +4,29 @@
 #include "db/session_database.h"
 #include "sql/sql_write.h"
 #include "db/sync_state.h"
+#include "model/record_tables.h"
 #include "util/clock.h"
 
 namespace {
 const QString kTable = QStringLiteral("category");
-const QString kSelectColumns = QStringLiteral(
-    "id, uuid, name, nameUpdatedAt, count, sortIndex, sortIndexUpdatedAt, color, colorUpdatedAt, syncState, "
-    "syncStateChangedAt, createdAt, deletedAt");
+
+QString selectColumns()
+{
+    return columnsOf<Category>().names().join(QStringLiteral(", "));
+}
+
+// Every column but the two the table fills: the row id and the deletion time.
+const QStringList &createColumns()
+{
+    static const QStringList columns = [] {
+        QStringList out = columnsOf<Category>().names();
+        out.removeOne(QStringLiteral("id"));
+        out.removeOne(QStringLiteral("deletedAt"));
+        return out;
+    }();
+    return columns;
+}
+
 } // namespace
 
 qint64 CategoryDB::create(Category &c)
@@ -19,19 +35,7 @@ qint64 CategoryDB::create(Category &c)
     c.nameUpdatedAt = c.sortIndexUpdatedAt = c.colorUpdatedAt = c.syncStateChangedAt = c.createdAt = now;
     c.syncState = 2;
     SyncState::markSyncNeeded();
-    return SqlWrite::insert(SessionDb::handle(), kTable, {
-        {QStringLiteral("uuid"), c.uuid},
-        {QStringLiteral("name"), c.name},
-        {QStringLiteral("nameUpdatedAt"), c.nameUpdatedAt},
-        {QStringLiteral("count"), c.count},
-        {QStringLiteral("sortIndex"), c.sortIndex},
-        {QStringLiteral("sortIndexUpdatedAt"), c.sortIndexUpdatedAt},
-        {QStringLiteral("color"), c.color},
-        {QStringLiteral("colorUpdatedAt"), c.colorUpdatedAt},
-        {QStringLiteral("syncState"), c.syncState},
-        {QStringLiteral("syncStateChangedAt"), c.syncStateChangedAt},
-        {QStringLiteral("createdAt"), c.createdAt},
-    });
+    return SqlWrite::insert(SessionDb::handle(), kTable, columnsOf<Category>().rowMap(c, createColumns()));
 }
 
 qint64 CategoryDB::update(const QString &uuid, const std::optional<QString> &name, const std::optional<qint64> &color,
@@ -65,7 +69,7 @@ qint64 CategoryDB::remove(const QString &uuid)
 
 QList<Category> CategoryDB::list(const QString &where, const QVariantList &whereArgs, const QString &orderBy, Database *txn)
 {
-    QString sql = QStringLiteral("SELECT ") + kSelectColumns + QStringLiteral(" FROM category WHERE ") + where;
+    QString sql = QStringLiteral("SELECT ") + selectColumns() + QStringLiteral(" FROM category WHERE ") + where;
     if (!orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orderBy;
     QList<Category> out;

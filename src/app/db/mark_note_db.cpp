@@ -4,6 +4,7 @@
 #include "db/session_database.h"
 #include "sql/sql_write.h"
 #include "db/sync_state.h"
+#include "model/record_tables.h"
 #include "util/clock.h"
 
 namespace {
@@ -26,17 +27,12 @@ qint64 MarkNoteDB::create(MarkNote &m)
     m.fNoteUpdatedAt = m.syncStateChangedAt = m.createdAt = now;
     m.syncState = 2;
     SyncState::markSyncNeeded();
-    return SqlWrite::insert(db, kTable, {
-        {QStringLiteral("uuid"), m.uuid},
-        {QStringLiteral("note"), m.note},
-        {QStringLiteral("text"), m.text},
-        {QStringLiteral("style"), m.style},
-        {QStringLiteral("articleUUID"), m.articleUUID},
-        {QStringLiteral("fNoteUpdatedAt"), m.fNoteUpdatedAt},
-        {QStringLiteral("createdAt"), m.createdAt},
-        {QStringLiteral("syncState"), m.syncState},
-        {QStringLiteral("syncStateChangedAt"), m.syncStateChangedAt},
-    });
+    static const QStringList columns{
+        QStringLiteral("uuid"),      QStringLiteral("note"),      QStringLiteral("text"),
+        QStringLiteral("style"),     QStringLiteral("articleUUID"), QStringLiteral("fNoteUpdatedAt"),
+        QStringLiteral("createdAt"), QStringLiteral("syncState"), QStringLiteral("syncStateChangedAt"),
+    };
+    return SqlWrite::insert(db, kTable, columnsOf<MarkNote>().rowMap(m, columns));
 }
 
 qint64 MarkNoteDB::update(const QString &uuid, const std::optional<QString> &note, const std::optional<QString> &style,

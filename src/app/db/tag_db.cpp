@@ -4,6 +4,7 @@
 #include "db/session_database.h"
 #include "sql/sql_write.h"
 #include "db/sync_state.h"
+#include "model/record_tables.h"
 #include "util/clock.h"
 
 namespace {
@@ -17,13 +18,9 @@ qint64 TagDB::create(Tag &t)
     t.syncState = 2;
     t.syncStateChangedAt = t.createdAt = now;
     SyncState::markSyncNeeded();
-    return SqlWrite::insert(SessionDb::handle(), kTable, {
-        {QStringLiteral("uuid"), t.uuid},
-        {QStringLiteral("name"), t.name},
-        {QStringLiteral("createdAt"), t.createdAt},
-        {QStringLiteral("syncState"), t.syncState},
-        {QStringLiteral("syncStateChangedAt"), t.syncStateChangedAt},
-    });
+    static const QStringList columns{QStringLiteral("uuid"), QStringLiteral("name"), QStringLiteral("createdAt"),
+                                     QStringLiteral("syncState"), QStringLiteral("syncStateChangedAt")};
+    return SqlWrite::insert(SessionDb::handle(), kTable, columnsOf<Tag>().rowMap(t, columns));
 }
 
 qint64 TagDB::update(const QString &uuid, const QString &name)

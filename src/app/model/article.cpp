@@ -1,6 +1,7 @@
 #include "model/article.h"
 
-#include "model/record_decode.h"
+#include "model/column_codecs.h"
+#include "model/record_tables.h"
 #include "util/search_text.h"
 #include "util/pinyin.h"
 
@@ -13,18 +14,47 @@ int kindValue(ArticleKind kind)
     return kind == ArticleKind::Unread ? 1 : 0;
 }
 
-// The later of extraction and edit: what a content change is stamped with.
-qint64 contentStamp(const Article &a)
-{
-    return qMax(a.lastFetchedAt, a.editedAt.value_or(0));
-}
-
 // The plain text stored beside article HTML; none for none.
 std::optional<QString> plainTextOf(const std::optional<QString> &html)
 {
     if (!html)
         return std::nullopt;
     return Search::getInnerTextFromHTMLCode(*html);
+}
+
+const ColumnCodec<ArticleKind> kStoredKind{
+    [](const Row &row, const QString &c, ArticleKind &v) {
+        v = ArticleKindExtension::fromNullableInt(RowDecode::requiredInt(row, c));
+    },
+    [](const ArticleKind &v) { return QVariant(kindValue(v)); },
+};
+
+const WireCodec<ArticleKind> kWireKind{
+    [](const QJsonObject &r, const QString &k, const ArticleKind &, ArticleKind &v) {
+        v = ArticleKindExtension::fromNullableInt(PullDecode::optionalInt(r, k));
+    },
+    [](const ArticleKind &v) { return QJsonValue(kindValue(v)); },
+};
+
+// The uuids of a categories or tags column, joined with single blanks.
+const ColumnCodec<QStringList> kUuidList{
+    [](const Row &row, const QString &c, QStringList &v) {
+        v = ArticleListText::arrayStringFromString(RowDecode::nullableTrimmed(row, c));
+    },
+    [](const QStringList &v) { return QVariant(ArticleListText::stringFromArray(v)); },
+};
+
+// The stored plain text follows the content, which is known now.
+void plainTextFollowsContent(Article &merged)
+{
+    merged.contentFacts.reset();
+    merged.contextText = plainTextOf(merged.parsedContent);
+}
+
+// The sort and search key follows the title that is shown now.
+void pinyinFollowsShownTitle(Article &merged)
+{
+    merged.titlePinYin = tryGetPinYin(merged.effectiveTitle());
 }
 
 } // namespace
@@ -52,6 +82,82 @@ ReaderMode Article::whichReaderMode(bool siteInWebMode) const
     return ReaderMode::kReader;
 }
 
+template<>
+const ColumnTable<Article> &columnsOf<Article>()
+{
+    using A = Article;
+    const auto integer = Stored::integer<qint64>;
+    const auto stamp = Wire::optionalInteger<qint64>;
+    static const ColumnTable<A> table{
+        column<A>(QStringLiteral("id"), &A::id, Stored::integerOrUnset),
+        column<A>(QStringLiteral("uuid"), &A::uuid, Stored::text),
+        column<A>(QStringLiteral("kind"), &A::kind, kStoredKind, {QStringLiteral("k"), kWireKind}),
+        column<A>(QStringLiteral("kindUpdatedAt"), &A::kindUpdatedAt, integer, {QStringLiteral("kua"), stamp}),
+        column<A>(QStringLiteral("title"), &A::title, Stored::trimmedOrEmpty, {QStringLiteral("t"), Wire::trimmedText}),
+        column<A>(QStringLiteral("titlePinyin"), &A::titlePinYin, Stored::trimmedOrEmpty),
+        column<A>(QStringLiteral("customTitle"), &A::customTitle, Stored::trimmedOrEmpty, {QStringLiteral("ct"), Wire::optionalTrimmedText}),
+        column<A>(QStringLiteral("useCustomTitle"), &A::useCustomTitle, Stored::flag, {QStringLiteral("uct"), Wire::looseFlag}),
+        column<A>(QStringLiteral("lastCustomTitleAt"), &A::lastCustomTitleAt, integer, {QStringLiteral("lcta"), stamp}),
+        // Columns of an older layout of the article, written with their fixed values.
+        constantColumn<A>(QStringLiteral("image"), QString()),
+        constantColumn<A>(QStringLiteral("hideHeadImage"), 1),
+        constantColumn<A>(QStringLiteral("topic"), QString()),
+        column<A>(QStringLiteral("link"), &A::link, Stored::trimmedText, {QStringLiteral("l"), Wire::trimmedText}),
+        column<A>(QStringLiteral("parsedContent"), &A::parsedContent, Stored::nullableTrimmed, {QStringLiteral("c"), Wire::nullableTrimmedText}),
+        column<A>(QStringLiteral("contextText"), &A::contextText, Stored::nullableTrimmed),
+        column<A>(QStringLiteral("read"), &A::read, Stored::real, {QStringLiteral("r"), Wire::optionalNumber}),
+        column<A>(QStringLiteral("categories"), &A::categories, kUuidList, {QStringLiteral("cs"), Wire::textList}),
+        column<A>(QStringLiteral("categoryUpdatedAt"), &A::categoryUpdatedAt, integer, {QStringLiteral("cua"), stamp}),
+        column<A>(QStringLiteral("tags"), &A::tags, kUuidList, {QStringLiteral("ts"), Wire::textList}),
+        column<A>(QStringLiteral("fTagUpdatedAt"), &A::tagsUpdatedAt, integer, {QStringLiteral("tua"), stamp}),
+        column<A>(QStringLiteral("favouriteType"), &A::favouriteType, Stored::integer<int>,
+                  {QStringLiteral("ft"), Wire::optionalInteger<int>, -1}),
+        column<A>(QStringLiteral("favouriteAt"), &A::favouriteAt, Stored::integerOrZero, {QStringLiteral("fa"), stamp}),
+        column<A>(QStringLiteral("lastFetchedAt"), &A::lastFetchedAt, Stored::integerOrZero, {QStringLiteral("lfa"), stamp}),
+        column<A>(QStringLiteral("editedAt"), &A::editedAt, Stored::nullableInteger, {QStringLiteral("ea"), Wire::nullableInteger}),
+        column<A>(QStringLiteral("summary"), &A::summary, Stored::trimmedOrEmpty, {QStringLiteral("s"), Wire::optionalTrimmedText}),
+        column<A>(QStringLiteral("summaryUpdatedAt"), &A::summaryUpdatedAt, Stored::integerOrZero, {QStringLiteral("sua"), stamp}),
+        column<A>(QStringLiteral("lastReadAt"), &A::lastReadAt, Stored::integerOrZero, {QStringLiteral("lra"), stamp}),
+        column<A>(QStringLiteral("recycleState"), &A::recycleState, Stored::integer<int>, {QStringLiteral("rs"), Wire::optionalInteger<int>}),
+        column<A>(QStringLiteral("recycleStateUpdatedAt"), &A::recycleStateUpdatedAt, integer, {QStringLiteral("rsua"), stamp}),
+        column<A>(QStringLiteral("createdAt"), &A::createdAt, Stored::integerOrUnset),
+        column<A>(QStringLiteral("syncState"), &A::syncState, Stored::integer<int>),
+        column<A>(QStringLiteral("syncStateChangedAt"), &A::syncStateChangedAt, integer),
+        column<A>(QStringLiteral("deletedAt"), &A::deletedAt, Stored::nullableInteger),
+    };
+    return table;
+}
+
+template<>
+const QList<MergeGroup<Article>> &mergeGroupsOf<Article>()
+{
+    static const QList<MergeGroup<Article>> groups{
+        {.name = QStringLiteral("recycle state"), .stamp = {QStringLiteral("recycleStateUpdatedAt")},
+         .taken = {QStringLiteral("recycleStateUpdatedAt"), QStringLiteral("recycleState")}},
+        {.name = QStringLiteral("kind"), .stamp = {QStringLiteral("kindUpdatedAt")},
+         .taken = {QStringLiteral("kindUpdatedAt"), QStringLiteral("kind")}},
+        {.name = QStringLiteral("custom title"), .stamp = {QStringLiteral("lastCustomTitleAt")},
+         .taken = {QStringLiteral("lastCustomTitleAt"), QStringLiteral("customTitle"), QStringLiteral("useCustomTitle")}},
+        // Stamped by the later of extraction and edit.
+        {.name = QStringLiteral("content"), .stamp = {QStringLiteral("lastFetchedAt"), QStringLiteral("editedAt")},
+         .taken = {QStringLiteral("lastFetchedAt"), QStringLiteral("editedAt"), QStringLiteral("title"), QStringLiteral("parsedContent")},
+         .derived = {{QStringLiteral("contextText"), &plainTextFollowsContent}}},
+        {.name = QStringLiteral("summary"), .stamp = {QStringLiteral("summaryUpdatedAt")},
+         .taken = {QStringLiteral("summaryUpdatedAt"), QStringLiteral("summary")}},
+        {.name = QStringLiteral("reading"), .stamp = {QStringLiteral("lastReadAt")},
+         .taken = {QStringLiteral("lastReadAt"), QStringLiteral("read")}},
+        {.name = QStringLiteral("favourite"), .stamp = {QStringLiteral("favouriteAt")},
+         .taken = {QStringLiteral("favouriteAt"), QStringLiteral("favouriteType")}},
+        {.name = QStringLiteral("categories"), .stamp = {QStringLiteral("categoryUpdatedAt")},
+         .taken = {QStringLiteral("categoryUpdatedAt"), QStringLiteral("categories")}},
+        {.name = QStringLiteral("tags"), .stamp = {QStringLiteral("fTagUpdatedAt")},
+         .taken = {QStringLiteral("fTagUpdatedAt"), QStringLiteral("tags")}},
+        {.name = QStringLiteral("title pinyin"), .afterAnyOf = {QStringLiteral("custom title"), QStringLiteral("content")},
+         .derived = {{QStringLiteral("titlePinyin"), &pinyinFollowsShownTitle}}},
+    };
+    return groups;
+}
+
 RowMap Article::toMap() const
 {
     if (!createdAt)
@@ -59,191 +165,29 @@ RowMap Article::toMap() const
     // Writing it would store no content in place of the one never read.
     if (contentFacts)
         throw std::logic_error("Article.toMap of a list row");
-    return {
-        {QStringLiteral("id"), nullableValue(id)},
-        {QStringLiteral("uuid"), uuid},
-        {QStringLiteral("kind"), kindValue(kind)},
-        {QStringLiteral("kindUpdatedAt"), kindUpdatedAt},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("titlePinyin"), titlePinYin},
-        {QStringLiteral("customTitle"), customTitle},
-        {QStringLiteral("useCustomTitle"), useCustomTitle ? 1 : 0},
-        {QStringLiteral("lastCustomTitleAt"), lastCustomTitleAt},
-        {QStringLiteral("image"), QString()},
-        {QStringLiteral("hideHeadImage"), 1},
-        {QStringLiteral("topic"), QString()},
-        {QStringLiteral("link"), link},
-        {QStringLiteral("parsedContent"), nullableValue(parsedContent)},
-        {QStringLiteral("contextText"), nullableValue(contextText)},
-        {QStringLiteral("read"), read},
-        {QStringLiteral("categories"), ArticleListText::stringFromArray(categories)},
-        {QStringLiteral("categoryUpdatedAt"), categoryUpdatedAt},
-        {QStringLiteral("tags"), ArticleListText::stringFromArray(tags)},
-        {QStringLiteral("fTagUpdatedAt"), tagsUpdatedAt},
-        {QStringLiteral("favouriteType"), favouriteType},
-        {QStringLiteral("favouriteAt"), favouriteAt},
-        {QStringLiteral("lastFetchedAt"), lastFetchedAt},
-        {QStringLiteral("editedAt"), nullableValue(editedAt)},
-        {QStringLiteral("summary"), summary},
-        {QStringLiteral("summaryUpdatedAt"), summaryUpdatedAt},
-        {QStringLiteral("lastReadAt"), lastReadAt},
-        {QStringLiteral("recycleState"), recycleState},
-        {QStringLiteral("recycleStateUpdatedAt"), recycleStateUpdatedAt},
-        {QStringLiteral("createdAt"), *createdAt},
-        {QStringLiteral("syncState"), syncState},
-        {QStringLiteral("syncStateChangedAt"), syncStateChangedAt},
-        {QStringLiteral("deletedAt"), nullableValue(deletedAt)},
-    };
+    return columnsOf<Article>().rowMap(*this);
 }
 
 Article Article::articleModelFromJson(const Row &row)
 {
-    using namespace RowDecode;
     Article a;
-    a.id = requiredInt(row, QStringLiteral("id"));
-    a.favouriteType = int(requiredInt(row, QStringLiteral("favouriteType")));
-    a.recycleState = int(requiredInt(row, QStringLiteral("recycleState")));
-    a.syncState = int(requiredInt(row, QStringLiteral("syncState")));
-    a.uuid = requiredText(row, QStringLiteral("uuid"));
-    a.link = requiredText(row, QStringLiteral("link")).trimmed();
-    a.kind = ArticleKindExtension::fromNullableInt(requiredInt(row, QStringLiteral("kind")));
-    a.kindUpdatedAt = requiredInt(row, QStringLiteral("kindUpdatedAt"));
-    a.lastCustomTitleAt = requiredInt(row, QStringLiteral("lastCustomTitleAt"));
-    a.categoryUpdatedAt = requiredInt(row, QStringLiteral("categoryUpdatedAt"));
-    a.tagsUpdatedAt = requiredInt(row, QStringLiteral("fTagUpdatedAt"));
-    a.createdAt = requiredInt(row, QStringLiteral("createdAt"));
-    a.recycleStateUpdatedAt = requiredInt(row, QStringLiteral("recycleStateUpdatedAt"));
-    a.syncStateChangedAt = requiredInt(row, QStringLiteral("syncStateChangedAt"));
-    a.favouriteAt = intOrZero(row, QStringLiteral("favouriteAt"));
-    a.lastFetchedAt = intOrZero(row, QStringLiteral("lastFetchedAt"));
-    a.summaryUpdatedAt = intOrZero(row, QStringLiteral("summaryUpdatedAt"));
-    a.lastReadAt = intOrZero(row, QStringLiteral("lastReadAt"));
-    a.editedAt = nullableInt(row, QStringLiteral("editedAt"));
-    a.deletedAt = nullableInt(row, QStringLiteral("deletedAt"));
-    a.parsedContent = nullableTrimmed(row, QStringLiteral("parsedContent"));
-    a.contextText = nullableTrimmed(row, QStringLiteral("contextText"));
-    a.summary = trimmedOrEmpty(row, QStringLiteral("summary"));
-    a.read = requiredDouble(row, QStringLiteral("read"));
-    a.categories = ArticleListText::arrayStringFromString(nullableTrimmed(row, QStringLiteral("categories")));
-    a.tags = ArticleListText::arrayStringFromString(nullableTrimmed(row, QStringLiteral("tags")));
-    a.decodeArticleTitleFromJSON(row);
+    columnsOf<Article>().readRow(a, row);
     return a;
 }
 
 void Article::decodeFromPullResult(const RemoteRecord &entry, const QJsonObject &r)
 {
-    using namespace PullDecode;
     createdAt = entry.createdAt;
     deletedAt = entry.deletedAt;
     uuid = entry.id;
     syncStateChangedAt = entry.updatedAt;
     syncState = 1;
-
-    kind = ArticleKindExtension::fromNullableInt(optionalInt(r, QStringLiteral("k")));
-    kindUpdatedAt = optionalInt(r, QStringLiteral("kua")).value_or(kZeroDateTime);
-    link = requiredText(r, QStringLiteral("l")).trimmed();
-    title = requiredText(r, QStringLiteral("t")).trimmed();
-    const std::optional<QString> content = optionalText(r, QStringLiteral("c"));
-    parsedContent = content ? std::optional<QString>(content->trimmed()) : std::nullopt;
-    lastFetchedAt = optionalInt(r, QStringLiteral("lfa")).value_or(kZeroDateTime);
-    editedAt = optionalInt(r, QStringLiteral("ea"));
-    summary = optionalText(r, QStringLiteral("s")).value_or(QString()).trimmed();
-    summaryUpdatedAt = optionalInt(r, QStringLiteral("sua")).value_or(kZeroDateTime);
-    const QJsonValue uct = r.value(QStringLiteral("uct"));
-    useCustomTitle = uct.isDouble() && uct.toDouble() == 1;
-    customTitle = optionalText(r, QStringLiteral("ct")).value_or(QString()).trimmed();
-    lastCustomTitleAt = optionalInt(r, QStringLiteral("lcta")).value_or(kZeroDateTime);
-    read = optionalNumber(r, QStringLiteral("r")).value_or(0.0);
-    lastReadAt = optionalInt(r, QStringLiteral("lra")).value_or(kZeroDateTime);
-    favouriteType = int(optionalInt(r, QStringLiteral("ft")).value_or(-1));
-    favouriteAt = optionalInt(r, QStringLiteral("fa")).value_or(kZeroDateTime);
-    categories = optionalTextList(r, QStringLiteral("cs")).value_or(QStringList());
-    tags = optionalTextList(r, QStringLiteral("ts")).value_or(QStringList());
-    categoryUpdatedAt = optionalInt(r, QStringLiteral("cua")).value_or(kZeroDateTime);
-    tagsUpdatedAt = optionalInt(r, QStringLiteral("tua")).value_or(kZeroDateTime);
-    recycleState = int(optionalInt(r, QStringLiteral("rs")).value_or(0));
-    recycleStateUpdatedAt = optionalInt(r, QStringLiteral("rsua")).value_or(kZeroDateTime);
+    columnsOf<Article>().readPulled(*this, r);
 }
 
 SyncableUpdater<Article> Article::getUpdates(const Article &local) const
 {
-    const Article &pulled = *this;
-    SyncableUpdater<Article> out{{}, local};
-    Article &m = out.merged;
-    RowMap &map = out.updates;
-
-    if (local.recycleStateUpdatedAt < pulled.recycleStateUpdatedAt) {
-        map.insert(QStringLiteral("recycleStateUpdatedAt"), pulled.recycleStateUpdatedAt);
-        map.insert(QStringLiteral("recycleState"), pulled.recycleState);
-        m.recycleStateUpdatedAt = pulled.recycleStateUpdatedAt;
-        m.recycleState = pulled.recycleState;
-    }
-    if (local.kindUpdatedAt < pulled.kindUpdatedAt) {
-        map.insert(QStringLiteral("kindUpdatedAt"), pulled.kindUpdatedAt);
-        map.insert(QStringLiteral("kind"), kindValue(pulled.kind));
-        m.kindUpdatedAt = pulled.kindUpdatedAt;
-        m.kind = pulled.kind;
-    }
-    const bool customTitleWins = local.lastCustomTitleAt < pulled.lastCustomTitleAt;
-    if (customTitleWins) {
-        map.insert(QStringLiteral("lastCustomTitleAt"), pulled.lastCustomTitleAt);
-        map.insert(QStringLiteral("customTitle"), pulled.customTitle);
-        map.insert(QStringLiteral("useCustomTitle"), pulled.useCustomTitle ? 1 : 0);
-        m.lastCustomTitleAt = pulled.lastCustomTitleAt;
-        m.customTitle = pulled.customTitle;
-        m.useCustomTitle = pulled.useCustomTitle;
-    }
-    const bool contentWins = contentStamp(local) < contentStamp(pulled);
-    if (contentWins) {
-        const std::optional<QString> text = plainTextOf(pulled.parsedContent);
-        map.insert(QStringLiteral("lastFetchedAt"), pulled.lastFetchedAt);
-        map.insert(QStringLiteral("editedAt"), nullableValue(pulled.editedAt));
-        map.insert(QStringLiteral("title"), pulled.title);
-        map.insert(QStringLiteral("parsedContent"), nullableValue(pulled.parsedContent));
-        map.insert(QStringLiteral("contextText"), nullableValue(text));
-        m.lastFetchedAt = pulled.lastFetchedAt;
-        m.editedAt = pulled.editedAt;
-        m.title = pulled.title;
-        m.parsedContent = pulled.parsedContent;
-        m.contentFacts.reset();
-        m.contextText = text;
-    }
-    if (local.summaryUpdatedAt < pulled.summaryUpdatedAt) {
-        map.insert(QStringLiteral("summaryUpdatedAt"), pulled.summaryUpdatedAt);
-        map.insert(QStringLiteral("summary"), pulled.summary);
-        m.summaryUpdatedAt = pulled.summaryUpdatedAt;
-        m.summary = pulled.summary;
-    }
-    if (local.lastReadAt < pulled.lastReadAt) {
-        map.insert(QStringLiteral("lastReadAt"), pulled.lastReadAt);
-        map.insert(QStringLiteral("read"), pulled.read);
-        m.lastReadAt = pulled.lastReadAt;
-        m.read = pulled.read;
-    }
-    if (local.favouriteAt < pulled.favouriteAt) {
-        map.insert(QStringLiteral("favouriteAt"), pulled.favouriteAt);
-        map.insert(QStringLiteral("favouriteType"), pulled.favouriteType);
-        m.favouriteAt = pulled.favouriteAt;
-        m.favouriteType = pulled.favouriteType;
-    }
-    if (local.categoryUpdatedAt < pulled.categoryUpdatedAt) {
-        map.insert(QStringLiteral("categoryUpdatedAt"), pulled.categoryUpdatedAt);
-        map.insert(QStringLiteral("categories"), ArticleListText::stringFromArray(pulled.categories));
-        m.categoryUpdatedAt = pulled.categoryUpdatedAt;
-        m.categories = pulled.categories;
-    }
-    if (local.tagsUpdatedAt < pulled.tagsUpdatedAt) {
-        map.insert(QStringLiteral("fTagUpdatedAt"), pulled.tagsUpdatedAt);
-        map.insert(QStringLiteral("tags"), ArticleListText::stringFromArray(pulled.tags));
-        m.tagsUpdatedAt = pulled.tagsUpdatedAt;
-        m.tags = pulled.tags;
-    }
-    // The sort and search key follows the title that is shown now.
-    if (customTitleWins || contentWins) {
-        m.titlePinYin = tryGetPinYin(m.effectiveTitle());
-        map.insert(QStringLiteral("titlePinyin"), m.titlePinYin);
-    }
-    return out;
+    return RecordMerge::merge(columnsOf<Article>(), mergeGroupsOf<Article>(), *this, local, local);
 }
 
 RowMap Article::getInsertValues() const

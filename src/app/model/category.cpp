@@ -1,77 +1,66 @@
 #include "model/category.h"
 
-#include "model/record_decode.h"
+#include "model/column_codecs.h"
+#include "model/record_tables.h"
+
+template<>
+const ColumnTable<Category> &columnsOf<Category>()
+{
+    using C = Category;
+    static const ColumnTable<C> table{
+        column<C>(QStringLiteral("id"), &C::id, Stored::integerOrUnset),
+        column<C>(QStringLiteral("uuid"), &C::uuid, Stored::text),
+        column<C>(QStringLiteral("name"), &C::name, Stored::trimmedText, {QStringLiteral("n"), Wire::trimmedText}),
+        column<C>(QStringLiteral("nameUpdatedAt"), &C::nameUpdatedAt, Stored::integer<qint64>,
+                  {QStringLiteral("nua"), Wire::integer<qint64>}),
+        // Local: the pull leaves it to the article counts.
+        column<C>(QStringLiteral("count"), &C::count, Stored::integer<qint64>),
+        column<C>(QStringLiteral("sortIndex"), &C::sortIndex, Stored::integer<qint64>, {QStringLiteral("si"), Wire::integer<qint64>}),
+        column<C>(QStringLiteral("sortIndexUpdatedAt"), &C::sortIndexUpdatedAt, Stored::integer<qint64>,
+                  {QStringLiteral("siua"), Wire::integer<qint64>}),
+        column<C>(QStringLiteral("color"), &C::color, Stored::integer<qint64>, {QStringLiteral("c"), Wire::integer<qint64>}),
+        column<C>(QStringLiteral("colorUpdatedAt"), &C::colorUpdatedAt, Stored::integer<qint64>,
+                  {QStringLiteral("cua"), Wire::integer<qint64>}),
+        column<C>(QStringLiteral("syncState"), &C::syncState, Stored::integer<int>),
+        column<C>(QStringLiteral("syncStateChangedAt"), &C::syncStateChangedAt, Stored::integer<qint64>),
+        column<C>(QStringLiteral("createdAt"), &C::createdAt, Stored::integer<qint64>),
+        column<C>(QStringLiteral("deletedAt"), &C::deletedAt, Stored::nullableInteger),
+    };
+    return table;
+}
+
+template<>
+const QList<MergeGroup<Category>> &mergeGroupsOf<Category>()
+{
+    static const QList<MergeGroup<Category>> groups{
+        {.name = QStringLiteral("name"), .stamp = {QStringLiteral("nameUpdatedAt")},
+         .taken = {QStringLiteral("nameUpdatedAt"), QStringLiteral("name")}},
+        {.name = QStringLiteral("sort index"), .stamp = {QStringLiteral("sortIndexUpdatedAt")},
+         .taken = {QStringLiteral("sortIndexUpdatedAt"), QStringLiteral("sortIndex")}},
+        {.name = QStringLiteral("colour"), .stamp = {QStringLiteral("colorUpdatedAt")},
+         .taken = {QStringLiteral("colorUpdatedAt"), QStringLiteral("color")}},
+    };
+    return groups;
+}
 
 RowMap Category::toMap() const
 {
-    return {
-        {QStringLiteral("id"), nullableValue(id)},
-        {QStringLiteral("uuid"), uuid},
-        {QStringLiteral("name"), name},
-        {QStringLiteral("nameUpdatedAt"), nameUpdatedAt},
-        {QStringLiteral("count"), count},
-        {QStringLiteral("sortIndex"), sortIndex},
-        {QStringLiteral("sortIndexUpdatedAt"), sortIndexUpdatedAt},
-        {QStringLiteral("color"), color},
-        {QStringLiteral("colorUpdatedAt"), colorUpdatedAt},
-        {QStringLiteral("syncState"), syncState},
-        {QStringLiteral("syncStateChangedAt"), syncStateChangedAt},
-        {QStringLiteral("createdAt"), createdAt},
-        {QStringLiteral("deletedAt"), nullableValue(deletedAt)},
-    };
+    return columnsOf<Category>().rowMap(*this);
 }
 
 Category Category::categoryModelFromJson(const Row &row)
 {
-    using namespace RowDecode;
     Category c;
-    c.id = requiredInt(row, QStringLiteral("id"));
-    c.uuid = requiredText(row, QStringLiteral("uuid"));
-    c.name = requiredText(row, QStringLiteral("name")).trimmed();
-    c.nameUpdatedAt = requiredInt(row, QStringLiteral("nameUpdatedAt"));
-    c.count = requiredInt(row, QStringLiteral("count"));
-    c.sortIndex = requiredInt(row, QStringLiteral("sortIndex"));
-    c.sortIndexUpdatedAt = requiredInt(row, QStringLiteral("sortIndexUpdatedAt"));
-    c.color = requiredInt(row, QStringLiteral("color"));
-    c.colorUpdatedAt = requiredInt(row, QStringLiteral("colorUpdatedAt"));
-    c.syncState = int(requiredInt(row, QStringLiteral("syncState")));
-    c.syncStateChangedAt = requiredInt(row, QStringLiteral("syncStateChangedAt"));
-    c.createdAt = requiredInt(row, QStringLiteral("createdAt"));
-    c.deletedAt = nullableInt(row, QStringLiteral("deletedAt"));
+    columnsOf<Category>().readRow(c, row);
     return c;
 }
 
 void Category::decodeFromPullResult(const QJsonObject &r)
 {
-    using namespace PullDecode;
-    name = requiredText(r, QStringLiteral("n")).trimmed();
-    nameUpdatedAt = requiredInt(r, QStringLiteral("nua"));
-    color = requiredInt(r, QStringLiteral("c"));
-    colorUpdatedAt = requiredInt(r, QStringLiteral("cua"));
-    sortIndex = requiredInt(r, QStringLiteral("si"));
-    sortIndexUpdatedAt = requiredInt(r, QStringLiteral("siua"));
+    columnsOf<Category>().readPulled(*this, r);
 }
 
 SyncableUpdater<Category> Category::getUpdates(const Category &local) const
 {
-    SyncableUpdater<Category> out{{}, local};
-    if (local.nameUpdatedAt < nameUpdatedAt) {
-        out.updates.insert(QStringLiteral("nameUpdatedAt"), nameUpdatedAt);
-        out.updates.insert(QStringLiteral("name"), name);
-        out.merged.nameUpdatedAt = nameUpdatedAt;
-        out.merged.name = name;
-    }
-    if (local.sortIndexUpdatedAt < sortIndexUpdatedAt) {
-        out.updates.insert(QStringLiteral("sortIndexUpdatedAt"), sortIndexUpdatedAt);
-        out.updates.insert(QStringLiteral("sortIndex"), sortIndex);
-        out.merged.sortIndexUpdatedAt = sortIndexUpdatedAt;
-        out.merged.sortIndex = sortIndex;
-    }
-    if (local.colorUpdatedAt < colorUpdatedAt) {
-        out.updates.insert(QStringLiteral("colorUpdatedAt"), colorUpdatedAt);
-        out.updates.insert(QStringLiteral("color"), color);
-        out.merged.colorUpdatedAt = colorUpdatedAt;
-        out.merged.color = color;
-    }
-    return out;
+    return RecordMerge::merge(columnsOf<Category>(), mergeGroupsOf<Category>(), *this, local, local);
 }

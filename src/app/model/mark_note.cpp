@@ -1,6 +1,7 @@
 #include "model/mark_note.h"
 
-#include "model/record_decode.h"
+#include "model/column_codecs.h"
+#include "model/record_tables.h"
 
 MarkNote MarkNote::copy() const
 {
@@ -18,40 +19,48 @@ QString MarkNote::toString() const
            + text + QStringLiteral("\"}");
 }
 
+template<>
+const ColumnTable<MarkNote> &columnsOf<MarkNote>()
+{
+    using M = MarkNote;
+    static const ColumnTable<M> table{
+        column<M>(QStringLiteral("id"), &M::id, Stored::integerOrUnset),
+        column<M>(QStringLiteral("uuid"), &M::uuid, Stored::text),
+        column<M>(QStringLiteral("articleUUID"), &M::articleUUID, Stored::text, {QStringLiteral("au"), Wire::text}),
+        column<M>(QStringLiteral("note"), &M::note, Stored::trimmedText, {QStringLiteral("n"), Wire::trimmedText}),
+        column<M>(QStringLiteral("text"), &M::text, Stored::trimmedText, {QStringLiteral("t"), Wire::text}),
+        column<M>(QStringLiteral("style"), &M::style, Stored::text, {QStringLiteral("s"), Wire::text}),
+        column<M>(QStringLiteral("fNoteUpdatedAt"), &M::fNoteUpdatedAt, Stored::integer<qint64>,
+                  {QStringLiteral("nua"), Wire::integer<qint64>}),
+        column<M>(QStringLiteral("syncState"), &M::syncState, Stored::integer<int>),
+        column<M>(QStringLiteral("syncStateChangedAt"), &M::syncStateChangedAt, Stored::integer<qint64>),
+        column<M>(QStringLiteral("createdAt"), &M::createdAt, Stored::integer<qint64>),
+        column<M>(QStringLiteral("deletedAt"), &M::deletedAt, Stored::nullableInteger),
+    };
+    return table;
+}
+
+template<>
+const QList<MergeGroup<MarkNote>> &mergeGroupsOf<MarkNote>()
+{
+    static const QList<MergeGroup<MarkNote>> groups{
+        {.name = QStringLiteral("note"), .stamp = {QStringLiteral("fNoteUpdatedAt")},
+         .taken = {QStringLiteral("fNoteUpdatedAt"), QStringLiteral("text"), QStringLiteral("note"), QStringLiteral("style")}},
+    };
+    return groups;
+}
+
 RowMap MarkNote::toMap() const
 {
-    return {
-        {QStringLiteral("id"), nullableValue(id)},
-        {QStringLiteral("uuid"), uuid},
-        {QStringLiteral("articleUUID"), articleUUID},
-        {QStringLiteral("note"), note},
-        {QStringLiteral("text"), text},
-        {QStringLiteral("style"), style},
-        {QStringLiteral("fNoteUpdatedAt"), fNoteUpdatedAt},
-        {QStringLiteral("syncState"), syncState},
-        {QStringLiteral("syncStateChangedAt"), syncStateChangedAt},
-        {QStringLiteral("createdAt"), createdAt},
-        {QStringLiteral("deletedAt"), nullableValue(deletedAt)},
-    };
+    return columnsOf<MarkNote>().rowMap(*this);
 }
 
 MarkNote MarkNote::markNoteModelFromJson(const Row &row, bool includeArticleTitle)
 {
-    using namespace RowDecode;
     MarkNote m;
-    m.id = requiredInt(row, QStringLiteral("id"));
-    m.uuid = requiredText(row, QStringLiteral("uuid"));
-    m.articleUUID = requiredText(row, QStringLiteral("articleUUID"));
-    m.note = requiredText(row, QStringLiteral("note")).trimmed();
-    m.text = requiredText(row, QStringLiteral("text")).trimmed();
-    m.style = requiredText(row, QStringLiteral("style"));
-    m.fNoteUpdatedAt = requiredInt(row, QStringLiteral("fNoteUpdatedAt"));
-    m.syncState = int(requiredInt(row, QStringLiteral("syncState")));
-    m.syncStateChangedAt = requiredInt(row, QStringLiteral("syncStateChangedAt"));
-    m.createdAt = requiredInt(row, QStringLiteral("createdAt"));
-    m.deletedAt = nullableInt(row, QStringLiteral("deletedAt"));
+    columnsOf<MarkNote>().readRow(m, row);
     if (includeArticleTitle) {
-        m.link = nullableTrimmed(row, QStringLiteral("link"));
+        m.link = RowDecode::nullableTrimmed(row, QStringLiteral("link"));
         m.decodeArticleTitleFromJSON(row);
     }
     return m;
@@ -59,26 +68,10 @@ MarkNote MarkNote::markNoteModelFromJson(const Row &row, bool includeArticleTitl
 
 void MarkNote::decodeFromPullResult(const QJsonObject &r)
 {
-    using namespace PullDecode;
-    articleUUID = requiredText(r, QStringLiteral("au"));
-    style = requiredText(r, QStringLiteral("s"));
-    text = requiredText(r, QStringLiteral("t"));
-    note = requiredText(r, QStringLiteral("n")).trimmed();
-    fNoteUpdatedAt = requiredInt(r, QStringLiteral("nua"));
+    columnsOf<MarkNote>().readPulled(*this, r);
 }
 
 SyncableUpdater<MarkNote> MarkNote::getUpdates(const MarkNote &local) const
 {
-    SyncableUpdater<MarkNote> out{{}, local.copy()};
-    if (local.fNoteUpdatedAt < fNoteUpdatedAt) {
-        out.updates.insert(QStringLiteral("fNoteUpdatedAt"), fNoteUpdatedAt);
-        out.updates.insert(QStringLiteral("text"), text);
-        out.updates.insert(QStringLiteral("note"), note);
-        out.updates.insert(QStringLiteral("style"), style);
-        out.merged.fNoteUpdatedAt = fNoteUpdatedAt;
-        out.merged.text = text;
-        out.merged.note = note;
-        out.merged.style = style;
-    }
-    return out;
+    return RecordMerge::merge(columnsOf<MarkNote>(), mergeGroupsOf<MarkNote>(), *this, local, local.copy());
 }

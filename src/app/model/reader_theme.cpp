@@ -1,6 +1,7 @@
 #include "model/reader_theme.h"
 
-#include "model/record_decode.h"
+#include "model/column_codecs.h"
+#include "model/record_tables.h"
 
 ReaderTheme ReaderTheme::light()
 {
@@ -35,113 +36,104 @@ ReaderTheme ReaderTheme::copyWith(std::optional<quint32> bg, std::optional<quint
     return t;
 }
 
+namespace {
+
+// A NULL colour keeps what the record holds: the default of its list.
+const ColumnCodec<quint32> kColour{
+    [](const Row &row, const QString &c, quint32 &v) {
+        if (const std::optional<qint64> stored = RowDecode::nullableInt(row, c))
+            v = quint32(*stored);
+    },
+    [](const quint32 &v) { return QVariant(qint64(v)); },
+};
+
+void awaitImageDownload(ReaderTheme &merged)
+{
+    merged.localImageUploadStatus = 2;
+}
+
+} // namespace
+
+template<>
+const ColumnTable<ReaderTheme> &columnsOf<ReaderTheme>()
+{
+    using T = ReaderTheme;
+    const auto integer = Stored::integer<qint64>;
+    const auto wireInteger = Wire::integer<qint64>;
+    const auto wireColour = Wire::integer<quint32>;
+    static const ColumnTable<T> table{
+        column<T>(QStringLiteral("id"), &T::id, Stored::integerOrUnset),
+        column<T>(QStringLiteral("isDarkTheme"), &T::isDarkTheme, Stored::flag, {QStringLiteral("dt"), Wire::flag}),
+        column<T>(QStringLiteral("uuid"), &T::uuid, Stored::text),
+        column<T>(QStringLiteral("scrollMethod"), &T::scrollMethod, integer, {QStringLiteral("sm"), wireInteger}),
+        column<T>(QStringLiteral("scrollMethodUpdatedAt"), &T::scrollMethodUpdatedAt, integer, {QStringLiteral("sma"), wireInteger}),
+        column<T>(QStringLiteral("name"), &T::name, Stored::trimmedText, {QStringLiteral("n"), Wire::trimmedText}),
+        column<T>(QStringLiteral("nameUpdatedAt"), &T::nameUpdatedAt, integer, {QStringLiteral("nua"), wireInteger}),
+        column<T>(QStringLiteral("fontColor"), &T::fontColor, kColour, {QStringLiteral("fc"), wireColour}),
+        column<T>(QStringLiteral("bgColor"), &T::bgColor, kColour, {QStringLiteral("bgc"), wireColour}),
+        column<T>(QStringLiteral("bgImage"), &T::bgImage, Stored::text, {QStringLiteral("bg"), Wire::text}),
+        // The picture on this computer and its transfer state never leave it.
+        column<T>(QStringLiteral("bgImageLocal"), &T::bgImageLocal, Stored::text),
+        column<T>(QStringLiteral("bgImageLocalUpdatedAt"), &T::bgImageLocalUpdatedAt, integer),
+        column<T>(QStringLiteral("localImageUploadStatus"), &T::localImageUploadStatus, integer),
+        column<T>(QStringLiteral("linkColor"), &T::linkColor, kColour, {QStringLiteral("lc"), wireColour}),
+        column<T>(QStringLiteral("blockColor"), &T::blockColor, kColour, {QStringLiteral("bc"), wireColour}),
+        column<T>(QStringLiteral("colorUpdatedAt"), &T::colorUpdatedAt, integer, {QStringLiteral("cua"), wireInteger}),
+        column<T>(QStringLiteral("paddingLeft"), &T::paddingLeft, integer, {QStringLiteral("pl"), wireInteger}),
+        column<T>(QStringLiteral("paddingRight"), &T::paddingRight, integer, {QStringLiteral("pr"), wireInteger}),
+        column<T>(QStringLiteral("paddingTop"), &T::paddingTop, integer, {QStringLiteral("pt"), wireInteger}),
+        column<T>(QStringLiteral("paddingBottom"), &T::paddingBottom, integer, {QStringLiteral("pb"), wireInteger}),
+        column<T>(QStringLiteral("paddingUpdatedAt"), &T::paddingUpdatedAt, integer, {QStringLiteral("pua"), wireInteger}),
+        column<T>(QStringLiteral("syncState"), &T::syncState, Stored::integer<int>),
+        column<T>(QStringLiteral("syncStateChangedAt"), &T::syncStateChangedAt, integer),
+        column<T>(QStringLiteral("createdAt"), &T::createdAt, integer),
+        column<T>(QStringLiteral("deletedAt"), &T::deletedAt, Stored::nullableInteger),
+    };
+    return table;
+}
+
+template<>
+const QList<MergeGroup<ReaderTheme>> &mergeGroupsOf<ReaderTheme>()
+{
+    static const QList<MergeGroup<ReaderTheme>> groups{
+        {.name = QStringLiteral("name"), .stamp = {QStringLiteral("nameUpdatedAt")},
+         .taken = {QStringLiteral("name"), QStringLiteral("nameUpdatedAt")}},
+        {.name = QStringLiteral("page mode"), .stamp = {QStringLiteral("scrollMethodUpdatedAt")},
+         .taken = {QStringLiteral("scrollMethod"), QStringLiteral("scrollMethodUpdatedAt")}},
+        {.name = QStringLiteral("colour"), .stamp = {QStringLiteral("colorUpdatedAt")},
+         .taken = {QStringLiteral("colorUpdatedAt"), QStringLiteral("bgColor"), QStringLiteral("blockColor"), QStringLiteral("fontColor"),
+                   QStringLiteral("linkColor"), QStringLiteral("bgImage")}},
+        // Another picture, newer than the one on this computer, waits for its download.
+        {.name = QStringLiteral("image download"), .stamp = {QStringLiteral("colorUpdatedAt")},
+         .localStamp = {QStringLiteral("bgImageLocalUpdatedAt")}, .onlyWhenChanged = QStringLiteral("bgImage"),
+         .derived = {{QStringLiteral("localImageUploadStatus"), &awaitImageDownload}}},
+        {.name = QStringLiteral("padding"), .stamp = {QStringLiteral("paddingUpdatedAt")},
+         .taken = {QStringLiteral("paddingLeft"), QStringLiteral("paddingRight"), QStringLiteral("paddingTop"),
+                   QStringLiteral("paddingBottom"), QStringLiteral("paddingUpdatedAt")}},
+    };
+    return groups;
+}
+
 RowMap ReaderTheme::toMap() const
 {
-    return {
-        {QStringLiteral("id"), nullableValue(id)},
-        {QStringLiteral("isDarkTheme"), isDarkTheme ? 1 : 0},
-        {QStringLiteral("uuid"), uuid},
-        {QStringLiteral("scrollMethod"), scrollMethod},
-        {QStringLiteral("scrollMethodUpdatedAt"), scrollMethodUpdatedAt},
-        {QStringLiteral("name"), name},
-        {QStringLiteral("nameUpdatedAt"), nameUpdatedAt},
-        {QStringLiteral("fontColor"), qint64(fontColor)},
-        {QStringLiteral("bgColor"), qint64(bgColor)},
-        {QStringLiteral("bgImage"), bgImage},
-        {QStringLiteral("bgImageLocal"), bgImageLocal},
-        {QStringLiteral("bgImageLocalUpdatedAt"), bgImageLocalUpdatedAt},
-        {QStringLiteral("localImageUploadStatus"), localImageUploadStatus},
-        {QStringLiteral("linkColor"), qint64(linkColor)},
-        {QStringLiteral("blockColor"), qint64(blockColor)},
-        {QStringLiteral("colorUpdatedAt"), colorUpdatedAt},
-        {QStringLiteral("paddingLeft"), paddingLeft},
-        {QStringLiteral("paddingRight"), paddingRight},
-        {QStringLiteral("paddingTop"), paddingTop},
-        {QStringLiteral("paddingBottom"), paddingBottom},
-        {QStringLiteral("paddingUpdatedAt"), paddingUpdatedAt},
-        {QStringLiteral("syncState"), syncState},
-        {QStringLiteral("syncStateChangedAt"), syncStateChangedAt},
-        {QStringLiteral("createdAt"), createdAt},
-        {QStringLiteral("deletedAt"), nullableValue(deletedAt)},
-    };
+    return columnsOf<ReaderTheme>().rowMap(*this);
 }
 
 ReaderTheme ReaderTheme::readerThemeModelFromJson(const Row &row)
 {
-    using namespace RowDecode;
-    ReaderTheme t = defaultsFor(isOne(row, QStringLiteral("isDarkTheme")));
-    const auto colour = [&](const QString &column, quint32 fallback) {
-        const std::optional<qint64> v = nullableInt(row, column);
-        return v ? quint32(*v) : fallback;
-    };
-    t.id = requiredInt(row, QStringLiteral("id"));
-    t.uuid = requiredText(row, QStringLiteral("uuid"));
-    t.scrollMethod = requiredInt(row, QStringLiteral("scrollMethod"));
-    t.scrollMethodUpdatedAt = requiredInt(row, QStringLiteral("scrollMethodUpdatedAt"));
-    t.name = requiredText(row, QStringLiteral("name")).trimmed();
-    t.nameUpdatedAt = requiredInt(row, QStringLiteral("nameUpdatedAt"));
-    t.fontColor = colour(QStringLiteral("fontColor"), t.fontColor);
-    t.bgColor = colour(QStringLiteral("bgColor"), t.bgColor);
-    t.bgImage = requiredText(row, QStringLiteral("bgImage"));
-    t.bgImageLocal = requiredText(row, QStringLiteral("bgImageLocal"));
-    t.bgImageLocalUpdatedAt = requiredInt(row, QStringLiteral("bgImageLocalUpdatedAt"));
-    t.localImageUploadStatus = requiredInt(row, QStringLiteral("localImageUploadStatus"));
-    t.linkColor = colour(QStringLiteral("linkColor"), t.linkColor);
-    t.blockColor = colour(QStringLiteral("blockColor"), t.blockColor);
-    t.colorUpdatedAt = requiredInt(row, QStringLiteral("colorUpdatedAt"));
-    t.paddingLeft = requiredInt(row, QStringLiteral("paddingLeft"));
-    t.paddingRight = requiredInt(row, QStringLiteral("paddingRight"));
-    t.paddingTop = requiredInt(row, QStringLiteral("paddingTop"));
-    t.paddingBottom = requiredInt(row, QStringLiteral("paddingBottom"));
-    t.paddingUpdatedAt = requiredInt(row, QStringLiteral("paddingUpdatedAt"));
-    t.syncState = int(requiredInt(row, QStringLiteral("syncState")));
-    t.syncStateChangedAt = requiredInt(row, QStringLiteral("syncStateChangedAt"));
-    t.createdAt = requiredInt(row, QStringLiteral("createdAt"));
-    t.deletedAt = nullableInt(row, QStringLiteral("deletedAt"));
+    ReaderTheme t = defaultsFor(RowDecode::isOne(row, QStringLiteral("isDarkTheme")));
+    columnsOf<ReaderTheme>().readRow(t, row);
     return t;
 }
 
 void ReaderTheme::decodeFromPullResult(const QJsonObject &r)
 {
-    using namespace PullDecode;
-    isDarkTheme = requiredInt(r, QStringLiteral("dt")) == 1;
-    name = requiredText(r, QStringLiteral("n")).trimmed();
-    nameUpdatedAt = requiredInt(r, QStringLiteral("nua"));
-    scrollMethod = requiredInt(r, QStringLiteral("sm"));
-    scrollMethodUpdatedAt = requiredInt(r, QStringLiteral("sma"));
-    bgImage = requiredText(r, QStringLiteral("bg"));
-    bgColor = quint32(requiredInt(r, QStringLiteral("bgc")));
-    fontColor = quint32(requiredInt(r, QStringLiteral("fc")));
-    blockColor = quint32(requiredInt(r, QStringLiteral("bc")));
-    linkColor = quint32(requiredInt(r, QStringLiteral("lc")));
-    colorUpdatedAt = requiredInt(r, QStringLiteral("cua"));
-    paddingLeft = requiredInt(r, QStringLiteral("pl"));
-    paddingRight = requiredInt(r, QStringLiteral("pr"));
-    paddingTop = requiredInt(r, QStringLiteral("pt"));
-    paddingBottom = requiredInt(r, QStringLiteral("pb"));
-    paddingUpdatedAt = requiredInt(r, QStringLiteral("pua"));
+    columnsOf<ReaderTheme>().readPulled(*this, r);
 }
 
 QJsonObject ReaderTheme::toShortKeyMap() const
 {
-    return {
-        {QStringLiteral("dt"), isDarkTheme ? 1 : 0},
-        {QStringLiteral("n"), name},
-        {QStringLiteral("nua"), nameUpdatedAt},
-        {QStringLiteral("sm"), scrollMethod},
-        {QStringLiteral("sma"), scrollMethodUpdatedAt},
-        {QStringLiteral("bg"), bgImage},
-        {QStringLiteral("bgc"), qint64(bgColor)},
-        {QStringLiteral("fc"), qint64(fontColor)},
-        {QStringLiteral("bc"), qint64(blockColor)},
-        {QStringLiteral("lc"), qint64(linkColor)},
-        {QStringLiteral("cua"), colorUpdatedAt},
-        {QStringLiteral("pl"), paddingLeft},
-        {QStringLiteral("pr"), paddingRight},
-        {QStringLiteral("pt"), paddingTop},
-        {QStringLiteral("pb"), paddingBottom},
-        {QStringLiteral("pua"), paddingUpdatedAt},
-    };
+    return columnsOf<ReaderTheme>().shortKeyMap(*this);
 }
 
 RowMap ReaderTheme::getInsertValues() const
@@ -155,51 +147,5 @@ RowMap ReaderTheme::getInsertValues() const
 
 SyncableUpdater<ReaderTheme> ReaderTheme::getUpdates(const ReaderTheme &local) const
 {
-    SyncableUpdater<ReaderTheme> out{{}, local};
-    ReaderTheme &m = out.merged;
-    RowMap &u = out.updates;
-    if (local.nameUpdatedAt < nameUpdatedAt) {
-        m.name = name;
-        m.nameUpdatedAt = nameUpdatedAt;
-        u.insert(QStringLiteral("name"), name);
-        u.insert(QStringLiteral("nameUpdatedAt"), nameUpdatedAt);
-    }
-    if (local.scrollMethodUpdatedAt < scrollMethodUpdatedAt) {
-        m.scrollMethod = scrollMethod;
-        m.scrollMethodUpdatedAt = scrollMethodUpdatedAt;
-        u.insert(QStringLiteral("scrollMethod"), scrollMethod);
-        u.insert(QStringLiteral("scrollMethodUpdatedAt"), scrollMethodUpdatedAt);
-    }
-    if (local.colorUpdatedAt < colorUpdatedAt) {
-        m.colorUpdatedAt = colorUpdatedAt;
-        m.bgColor = bgColor;
-        m.blockColor = blockColor;
-        m.fontColor = fontColor;
-        m.linkColor = linkColor;
-        m.bgImage = bgImage;
-        u.insert(QStringLiteral("colorUpdatedAt"), colorUpdatedAt);
-        u.insert(QStringLiteral("bgColor"), qint64(bgColor));
-        u.insert(QStringLiteral("blockColor"), qint64(blockColor));
-        u.insert(QStringLiteral("fontColor"), qint64(fontColor));
-        u.insert(QStringLiteral("linkColor"), qint64(linkColor));
-        u.insert(QStringLiteral("bgImage"), bgImage);
-    }
-    // Compared with the local image as it was before the colour group was taken.
-    if (local.bgImageLocalUpdatedAt < colorUpdatedAt && bgImage != local.bgImage) {
-        m.localImageUploadStatus = 2;
-        u.insert(QStringLiteral("localImageUploadStatus"), 2);
-    }
-    if (local.paddingUpdatedAt < paddingUpdatedAt) {
-        m.paddingLeft = paddingLeft;
-        m.paddingRight = paddingRight;
-        m.paddingTop = paddingTop;
-        m.paddingBottom = paddingBottom;
-        m.paddingUpdatedAt = paddingUpdatedAt;
-        u.insert(QStringLiteral("paddingLeft"), paddingLeft);
-        u.insert(QStringLiteral("paddingRight"), paddingRight);
-        u.insert(QStringLiteral("paddingTop"), paddingTop);
-        u.insert(QStringLiteral("paddingBottom"), paddingBottom);
-        u.insert(QStringLiteral("paddingUpdatedAt"), paddingUpdatedAt);
-    }
-    return out;
+    return RecordMerge::merge(columnsOf<ReaderTheme>(), mergeGroupsOf<ReaderTheme>(), *this, local, local);
 }

@@ -1,6 +1,7 @@
 #include "model/tag.h"
 
-#include "model/record_decode.h"
+#include "model/column_codecs.h"
+#include "model/record_tables.h"
 
 Tag Tag::copy() const
 {
@@ -9,41 +10,49 @@ Tag Tag::copy() const
     return t;
 }
 
+template<>
+const ColumnTable<Tag> &columnsOf<Tag>()
+{
+    static const ColumnTable<Tag> table{
+        column<Tag>(QStringLiteral("id"), &Tag::id, Stored::integerOrUnset),
+        column<Tag>(QStringLiteral("uuid"), &Tag::uuid, Stored::text),
+        column<Tag>(QStringLiteral("name"), &Tag::name, Stored::trimmedText, {QStringLiteral("n"), Wire::trimmedText}),
+        column<Tag>(QStringLiteral("syncState"), &Tag::syncState, Stored::integer<int>),
+        column<Tag>(QStringLiteral("syncStateChangedAt"), &Tag::syncStateChangedAt, Stored::integer<qint64>),
+        column<Tag>(QStringLiteral("createdAt"), &Tag::createdAt, Stored::integer<qint64>),
+        column<Tag>(QStringLiteral("deletedAt"), &Tag::deletedAt, Stored::nullableInteger),
+    };
+    return table;
+}
+
+template<>
+const QList<MergeGroup<Tag>> &mergeGroupsOf<Tag>()
+{
+    // Without a stamp of its own the pulled name wins every time.
+    static const QList<MergeGroup<Tag>> groups{
+        {.name = QStringLiteral("name"), .taken = {QStringLiteral("name")}},
+    };
+    return groups;
+}
+
 Tag Tag::tagModelFromJson(const Row &row)
 {
-    using namespace RowDecode;
     Tag t;
-    t.id = requiredInt(row, QStringLiteral("id"));
-    t.uuid = requiredText(row, QStringLiteral("uuid"));
-    t.name = requiredText(row, QStringLiteral("name")).trimmed();
-    t.syncState = int(requiredInt(row, QStringLiteral("syncState")));
-    t.syncStateChangedAt = requiredInt(row, QStringLiteral("syncStateChangedAt"));
-    t.createdAt = requiredInt(row, QStringLiteral("createdAt"));
-    t.deletedAt = nullableInt(row, QStringLiteral("deletedAt"));
+    columnsOf<Tag>().readRow(t, row);
     return t;
 }
 
 void Tag::decodeFromPullResult(const QJsonObject &r)
 {
-    name = PullDecode::requiredText(r, QStringLiteral("n")).trimmed();
+    columnsOf<Tag>().readPulled(*this, r);
 }
 
 SyncableUpdater<Tag> Tag::getUpdates(const Tag &local) const
 {
-    SyncableUpdater<Tag> out{{{QStringLiteral("name"), name}}, local.copy()};
-    out.merged.name = name;
-    return out;
+    return RecordMerge::merge(columnsOf<Tag>(), mergeGroupsOf<Tag>(), *this, local, local.copy());
 }
 
 RowMap Tag::getInsertValues() const
 {
-    return {
-        {QStringLiteral("id"), nullableValue(id)},
-        {QStringLiteral("uuid"), uuid},
-        {QStringLiteral("name"), name},
-        {QStringLiteral("syncState"), syncState},
-        {QStringLiteral("syncStateChangedAt"), syncStateChangedAt},
-        {QStringLiteral("createdAt"), createdAt},
-        {QStringLiteral("deletedAt"), nullableValue(deletedAt)},
-    };
+    return columnsOf<Tag>().rowMap(*this);
 }

@@ -4,7 +4,7 @@
 #include "prefs/preference.h"
 #include "sql/database.h"
 #include "sql/sql_write.h"
-#include "support/test_env.h"
+#include "support/session_db_fixture.h"
 
 #include <QFile>
 #include <QTest>
@@ -45,18 +45,15 @@ class TestReaderThemeTable : public QObject
 {
     Q_OBJECT
 private:
-    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<SessionDbFixture> m_env;
 
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<TestEnv>();
-        Preference::init();
-        SessionDb::initDatabase();
+        m_env = std::make_unique<SessionDbFixture>(SessionDbOptions{.preferences = true});
     }
     void cleanup()
     {
-        SessionDb::close();
         m_env.reset();
     }
 
