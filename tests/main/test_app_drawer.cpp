@@ -6,7 +6,7 @@
 #include "html/html_utils.h"
 #include "notices/toast.h"
 #include "notices/ui_ready.h"
-#include "pages/placeholder_page.h"
+#include "ui/navigation/placeholder_page.h"
 #include "pages/settings/app_setting_menu_page.h"
 #include "pages/settings/contact_page.h"
 #include "pages/settings/import_page.h"
