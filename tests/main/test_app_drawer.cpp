@@ -1,4 +1,5 @@
 #include "main/main_layout.h"
+#include "reader/reader_column.h"
 #include "main/pelto_app_drawer.h"
 #include "pages/categories/category_manager_page.h"
 #include "pages/sites/origin_manager_page.h"
@@ -165,7 +166,7 @@ private Q_SLOTS:
     // A second open while the drawer shows adds no second drawer.
     void testMainLayoutOpensOneDrawer()
     {
-        auto *layout = new MainLayout(false);
+        auto *layout = new MainLayout(false, new ReaderColumn());
         nav()->setBasePage(layout);
         layout->openDrawer();
         layout->openDrawer();

@@ -1,12 +1,12 @@
 #include "reader/reader_extension_defaults.h"
 
 #include "db/mark_note_db.h"
-#include "main/main_layout.h"
 #include "notices/toast.h"
 #include "reader/image_viewer.h"
 #include "reader/marker_menu_overlay.h"
 #include "reader/native_reader.h"
 #include "reader/reader_article_provider.h"
+#include "reader/reader_column.h"
 #include "reader/reader_content_controller.h"
 #include "reader/reader_extensions.h"
 #include "reader/reader_toolbar.h"
@@ -189,8 +189,8 @@ QWidget *makeToolbar(ReaderToolbarInputs given, QWidget *reader)
     inputs.onSearch = given.onSearch;
     inputs.onHideToolbar = given.onHideToolbar;
     inputs.onMarkNoteSelected = given.onMarkNoteSelected;
-    if (MainLayout *layout = MainLayout::of(reader))
-        inputs.reextractHandler = layout->linkRoad();
+    if (ReaderColumn *column = ReaderColumn::of(reader))
+        inputs.reextractHandler = column->linkRoad();
     inputs.readProgress = [controller]() -> Task<std::optional<double>> { return controller ? controller->getReadProgress() : noProgress(); };
     auto *bar = new ReaderToolBar(std::move(inputs), reader);
 
