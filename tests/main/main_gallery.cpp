@@ -9,6 +9,7 @@
 #include "main/category_list_column.h"
 #include "main/category_list_menu.h"
 #include "main/main_layout.h"
+#include "reader/reader_column.h"
 #include "prefs/list_settings.h"
 #include "store/lists/read_history_stores.h"
 #include "prefs/preference.h"
@@ -43,7 +44,7 @@ void renderAll(bool dark, QSize size)
 
     auto *nav = new Navigator;
     nav->resize(size);
-    auto *main = new MainLayout(false);
+    auto *main = new MainLayout(false, new ReaderColumn());
     nav->setBasePage(main);
     nav->show();
     ScreenCapture::save(nav, QStringLiteral("main") + suffix);

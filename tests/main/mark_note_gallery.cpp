@@ -4,6 +4,7 @@
 
 #include "db/session_database.h"
 #include "main/main_layout.h"
+#include "reader/reader_column.h"
 #include "main/mark_note_list_view.h"
 #include "pages/cards/mark_note_card.h"
 #include "prefs/preference.h"
@@ -83,7 +84,7 @@ void renderAll(bool dark)
     QCoro::waitFor(MarkNoteStore::instance()->reset(QString()));
     auto *nav = new Navigator;
     nav->resize(1280, 720);
-    auto *main = new MainLayout(false);
+    auto *main = new MainLayout(false, new ReaderColumn());
     nav->setBasePage(main);
     nav->show();
     AppStateController::instance()->setMarkNotehResult(QStringLiteral("标注"), allMarkNotesContent());

@@ -1,4 +1,5 @@
 #include "main/main_layout.h"
+#include "reader/reader_column.h"
 #include "main/pelto_app_drawer.h"
 #include "pages/categories/category_manager_page.h"
 #include "pages/sites/origin_manager_page.h"
@@ -6,7 +7,7 @@
 #include "html/html_utils.h"
 #include "notices/toast.h"
 #include "notices/ui_ready.h"
-#include "pages/placeholder_page.h"
+#include "ui/navigation/placeholder_page.h"
 #include "pages/settings/app_setting_menu_page.h"
 #include "pages/settings/contact_page.h"
 #include "pages/settings/import_page.h"
@@ -168,7 +169,7 @@ private Q_SLOTS:
     // A second open while the drawer shows adds no second drawer.
     void testMainLayoutOpensOneDrawer()
     {
-        auto *layout = new MainLayout(false);
+        auto *layout = new MainLayout(false, new ReaderColumn());
         nav()->setBasePage(layout);
         layout->openDrawer();
         layout->openDrawer();

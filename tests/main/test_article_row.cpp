@@ -1,5 +1,5 @@
 #include "main/article_list_rules.h"
-#include "main/article_row.h"
+#include "ui/controls/article_row.h"
 #include "ui/theme/icon_font.h"
 
 #include <QTest>

@@ -56,7 +56,7 @@ private Q_SLOTS:
     {
         AppSettings::animationDisabled.set(false);
         SettingsProvider::instance()->reload();
-        MainLayout layout(false);
+        MainLayout layout(false, new ReaderColumn());
         layout.resize(1280, 720);
         layout.show();
         QCOMPARE(layout.readerColumn()->geometry(), QRect(570, 0, 710, 720));
@@ -77,7 +77,7 @@ private Q_SLOTS:
     {
         AppSettings::animationDisabled.set(true);
         SettingsProvider::instance()->reload();
-        MainLayout layout(false);
+        MainLayout layout(false, new ReaderColumn());
         layout.resize(600, 720);
         layout.show();
         MainLayoutController::instance()->focusArticleList();

@@ -8,6 +8,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icon_font.h"
 #include "main/main_layout.h"
+#include "reader/reader_column.h"
 #include "main/category_list_column.h"
 #include "main/pelto_app_drawer.h"
 #include "ui/navigation/navigator.h"
@@ -123,7 +124,7 @@ private Q_SLOTS:
     // The left header bar sits above the left column, with the extraction count in it.
     void testLeftBarCountsTheLinksBeingExtracted()
     {
-        MainLayout layout(false);
+        MainLayout layout(false, new ReaderColumn());
         layout.resize(1280, 720);
         layout.show();
         CategoryList::ToolBar *bar = layout.categoryToolBar();
@@ -146,7 +147,7 @@ private Q_SLOTS:
     {
         Navigator window;
         window.resize(1280, 720);
-        auto *main = new MainLayout(false);
+        auto *main = new MainLayout(false, new ReaderColumn());
         window.setBasePage(main);
         window.show();
         MainLayout &layout = *main;
@@ -196,7 +197,7 @@ private Q_SLOTS:
             fakes.saved.append(saved);
         }
         ArticleLinkRoad road{ArticleLinkRoadServices(fakes.members())};
-        MainLayout layout(false);
+        MainLayout layout(false, new ReaderColumn());
         layout.setLinkRoad(&road);
         showLayout(layout);
         QGuiApplication::clipboard()->setText(clipboard);

@@ -7,6 +7,7 @@
 #include "main/article_list_sorting.h"
 #include "main/article_list_tag_filter.h"
 #include "main/main_layout.h"
+#include "reader/reader_column.h"
 #include "main/tag_filter_slot.h"
 #include "prefs/preference.h"
 #include "prefs/settings_provider.h"
@@ -58,7 +59,7 @@ void renderAll(bool dark, QSize size)
 
     auto *nav = new Navigator;
     nav->resize(size);
-    auto *main = new MainLayout(false);
+    auto *main = new MainLayout(false, new ReaderColumn());
     nav->setBasePage(main);
     nav->show();
     ArticleLinkRoad::silentExtractingLinks().add(QStringLiteral("https://example.com/a"));

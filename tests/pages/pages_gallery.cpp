@@ -22,7 +22,7 @@
 #include "pages/settings/app_setting_menu_page.h"
 #include "pages/settings/contact_page.h"
 #include "pages/settings/import_page.h"
-#include "pages/placeholder_page.h"
+#include "ui/navigation/placeholder_page.h"
 #include "pages/settings/storage_page.h"
 #include "pages/reader_appearance/font_list_dialog.h"
 #include "pages/reader_appearance/reader_setting_sheet.h"

@@ -1,6 +1,6 @@
 #include "main/article_row_delegate.h"
 
-#include "main/article_row.h"
+#include "ui/controls/article_row.h"
 #include "main/list_header.h"
 #include "prefs/list_settings.h"
 #include "store/lists/bulk_mode_provider.h"

@@ -4,7 +4,6 @@
 #include "main/category_list_column.h"
 #include "main/category_list_tool_bar.h"
 #include "main/pelto_app_drawer.h"
-#include "reader/reader_column.h"
 #include "main/search_page.h"
 #include "store/layout/main_layout_controller.h"
 #include "ui/controls/first_frame.h"
@@ -30,12 +29,13 @@ QEasingCurve columnEasing()
 
 } // namespace
 
-MainLayout::MainLayout(bool requireLogin, QWidget *parent)
+MainLayout::MainLayout(bool requireLogin, QWidget *readerColumn, QWidget *parent)
     : QWidget(parent), m_requireLogin(requireLogin), m_menuBar(new CategoryList::ToolBar()), m_menu(new CategoryListColumn(this)),
-      m_list(new ArticleListColumn(this)), m_reader(new ReaderColumn(this)),
+      m_list(new ArticleListColumn(this)), m_reader(readerColumn),
       m_menuMove(new QPropertyAnimation(m_menu, "geometry", this)), m_listMove(new QPropertyAnimation(m_list, "geometry", this)),
       m_readerMove(new QPropertyAnimation(m_reader, "geometry", this))
 {
+    m_reader->setParent(this);
     setObjectName(QStringLiteral("mainScreen"));
     m_menu->setHeaderBar(m_menuBar);
     // Later columns lie over earlier ones.

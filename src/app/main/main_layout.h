@@ -13,7 +13,6 @@ namespace CategoryList {
 class ToolBar;
 }
 class QPropertyAnimation;
-class ReaderColumn;
 class Route;
 class SearchPage;
 
@@ -25,7 +24,8 @@ class MainLayout : public QWidget
 public:
     static constexpr int kColumnMoveMs = 180;
 
-    explicit MainLayout(bool requireLogin, QWidget *parent = nullptr);
+    // The window builds the reader column, which the layout only places.
+    explicit MainLayout(bool requireLogin, QWidget *readerColumn, QWidget *parent = nullptr);
 
     // The main layout a widget lies in; null outside one.
     static MainLayout *of(QWidget *widget);
@@ -39,7 +39,7 @@ public:
     CategoryList::ToolBar *categoryToolBar() const { return m_menuBar; }
     CategoryListColumn *categoryMenuColumn() const { return m_menu; }
     ArticleListColumn *articleListColumn() const { return m_list; }
-    ReaderColumn *readerColumn() const { return m_reader; }
+    QWidget *readerColumn() const { return m_reader; }
     // Shown over the left column while the search-panel flag is set; none otherwise.
     SearchPage *searchPage() const { return m_searchPage; }
     // The columns cover the layout, which itself never paints: its first frame is the left
@@ -63,7 +63,7 @@ private:
     CategoryList::ToolBar *m_menuBar;
     CategoryListColumn *m_menu;
     ArticleListColumn *m_list;
-    ReaderColumn *m_reader;
+    QWidget *m_reader;
     QPropertyAnimation *m_menuMove;
     QPropertyAnimation *m_listMove;
     QPropertyAnimation *m_readerMove;

@@ -1,7 +1,7 @@
 #include "main/search_result_view.h"
 
 #include "html/html_utils.h"
-#include "main/article_row.h"
+#include "ui/controls/article_row.h"
 #include "prefs/no_reader_origin.h"
 #include "store/lists/app_state_controller.h"
 #include "store/lists/article_store.h"

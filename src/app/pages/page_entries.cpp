@@ -1,7 +1,7 @@
 #include "pages/page_entries.h"
 
 #include "pages/categories/category_manager_page.h"
-#include "pages/placeholder_page.h"
+#include "ui/navigation/placeholder_page.h"
 #include "pages/sites/origin_manager_page.h"
 
 Task<> PageEntries::openOriginManagerPage(QWidget *context)

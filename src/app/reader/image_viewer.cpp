@@ -2,7 +2,7 @@
 
 #include "export/windows_document_manager.h"
 #include "notices/toast.h"
-#include "pages/settings/page_frame.h"
+#include "ui/navigation/page_frame.h"
 #include "prefs/settings_provider.h"
 #include "store/file_cache/cached_image_provider.h"
 #include "store/file_cache/file_cache_store.h"

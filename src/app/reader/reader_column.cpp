@@ -16,6 +16,15 @@ ReaderColumn::ReaderColumn(QWidget *parent) : QWidget(parent)
     follow();
 }
 
+ReaderColumn *ReaderColumn::of(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *column = qobject_cast<ReaderColumn *>(w))
+            return column;
+    }
+    return nullptr;
+}
+
 void ReaderColumn::follow()
 {
     auto *controller = dynamic_cast<ReaderContentController *>(AppStateController::instance()->openedReader());

@@ -1,7 +1,6 @@
 #include "reader/reader_extension_defaults.h"
 
 #include "db/mark_note_db.h"
-#include "main/main_layout.h"
 #include "pages/reader_appearance/reader_page_switches.h"
 #include "notices/toast.h"
 #include "reader/image_viewer.h"
@@ -9,6 +8,7 @@
 #include "reader/native_reader.h"
 #include "reader/prepared_reader_view.h"
 #include "reader/reader_article_provider.h"
+#include "reader/reader_column.h"
 #include "reader/reader_content_controller.h"
 #include "reader/reader_extensions.h"
 #include "reader/reader_toolbar.h"
@@ -214,8 +214,8 @@ QWidget *makeToolbar(ReaderToolbarInputs given, QWidget *reader)
     inputs.onSearch = given.onSearch;
     inputs.onHideToolbar = given.onHideToolbar;
     inputs.onMarkNoteSelected = given.onMarkNoteSelected;
-    if (MainLayout *layout = MainLayout::of(reader))
-        inputs.reextractHandler = layout->linkRoad();
+    if (ReaderColumn *column = ReaderColumn::of(reader))
+        inputs.reextractHandler = column->linkRoad();
     inputs.pageSwitches = std::make_shared<ShownPageSwitches>(controller);
     inputs.readProgress = [controller]() -> Task<std::optional<double>> { return controller ? controller->getReadProgress() : noProgress(); };
     auto *bar = new ReaderToolBar(std::move(inputs), reader);

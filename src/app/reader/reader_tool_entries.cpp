@@ -3,7 +3,7 @@
 #include "pages/categories/category_selection_dialog.h"
 #include "pages/page_entries.h"
 #include "pages/reader_appearance/reader_theme_list_dialog.h"
-#include "pages/placeholder_page.h"
+#include "ui/navigation/placeholder_page.h"
 #include "util/detached_task.h"
 
 namespace ReaderToolEntries {

@@ -1,6 +1,6 @@
 #include "reader/toolbar_menu_reorder_page.h"
 
-#include "pages/settings/page_frame.h"
+#include "ui/navigation/page_frame.h"
 #include "prefs/settings_provider.h"
 #include "prefs/toolbar_menu_keys.h"
 #include "reader/toolbar_menu_item.h"

@@ -4,6 +4,7 @@
 #include "main/main_layout.h"
 #include "notices/session_notices.h"
 #include "notices/toast.h"
+#include "reader/reader_column.h"
 #include "shell/app_theme_follower.h"
 #include "shell/article_link_services.h"
 #include "shell/privacy_dialog.h"
@@ -45,7 +46,7 @@ QWidget *buildForcedLoginPage(QWidget *)
 
 LanternQuillAPP2::LanternQuillAPP2(bool loginRequired, Network *network, QWidget *parent)
     : QWidget(parent), m_loginRequired(loginRequired), m_themes(new AppThemeSwitch(this, this)), m_navigator(new Navigator(this)),
-      m_mainScreen(new MainLayout(loginRequired))
+      m_readerColumn(new ReaderColumn()), m_mainScreen(new MainLayout(loginRequired, m_readerColumn))
 {
     setWindowTitle(QStringLiteral("岚栖"));
     auto *layout = new QVBoxLayout(this);
@@ -57,6 +58,7 @@ LanternQuillAPP2::LanternQuillAPP2(bool loginRequired, Network *network, QWidget
     ArticleLinkRoadServices services = makeArticleLinkRoadServices(m_mainScreen, network);
     m_road = std::make_unique<ArticleLinkRoad>(services);
     m_mainScreen->setLinkRoad(m_road.get());
+    m_readerColumn->setLinkRoad(m_road.get());
     AppStartupBusiness::Ui ui{
         .afterFirstFrame = [this](std::function<void()> fn) { m_mainScreen->runAfterFirstFrame(std::move(fn)); },
         .pushForcedLoginPage = [this] { pushForcedLoginPage(); },

@@ -11,6 +11,7 @@ class AppThemeSwitch;
 class MainLayout;
 class Navigator;
 class Network;
+class ReaderColumn;
 
 // The root view once the database session is open: the window's page stack in the chosen
 // light or dark theme, with the main layout at its base, which runs the start-up business
@@ -41,6 +42,7 @@ private:
     bool m_loginRequired;
     AppThemeSwitch *m_themes;
     Navigator *m_navigator;
+    ReaderColumn *m_readerColumn;
     MainLayout *m_mainScreen;
     std::unique_ptr<ArticleLinkRoad> m_road;
     AppStartupBusiness *m_business;

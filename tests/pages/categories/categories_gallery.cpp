@@ -11,7 +11,7 @@
 #include "pages/categories/category_color_page.h"
 #include "pages/categories/category_manager_page.h"
 #include "pages/categories/category_selection_dialog.h"
-#include "pages/settings/page_frame.h"
+#include "ui/navigation/page_frame.h"
 #include "pages/sites/origin_manager_page.h"
 #include "prefs/no_reader_origin.h"
 #include "prefs/preference.h"

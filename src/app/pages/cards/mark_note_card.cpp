@@ -1,6 +1,6 @@
 #include "pages/cards/mark_note_card.h"
 
-#include "main/article_row.h"
+#include "ui/controls/article_row.h"
 #include "model/marker_style.h"
 #include "notices/toast.h"
 #include "prefs/app_settings.h"

@@ -1,6 +1,6 @@
 #include "pages/categories/category_color_page.h"
 
-#include "pages/settings/page_frame.h"
+#include "ui/navigation/page_frame.h"
 #include "ui/controls/color_tile.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/pelto_page_route.h"

@@ -3,7 +3,7 @@
 
 #include "notices/toast.h"
 #include "pages/categories/reorderable_rows.h"
-#include "pages/settings/page_frame.h"
+#include "ui/navigation/page_frame.h"
 #include "store/providers/category_provider.h"
 #include "store/providers/tag_provider.h"
 #include "ui/controls/color_tile.h"

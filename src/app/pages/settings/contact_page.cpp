@@ -3,7 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/navigation/pelto_page_route.h"
 #include "ui/controls/primary_button.h"
-#include "pages/settings/page_frame.h"
+#include "ui/navigation/page_frame.h"
 #include "prefs/contact_info.h"
 #include "notices/toast.h"
 

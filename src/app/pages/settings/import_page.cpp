@@ -7,7 +7,7 @@
 #include "ui/navigation/pelto_app_bar.h"
 #include "ui/navigation/pelto_page_route.h"
 #include "ui/controls/primary_button.h"
-#include "pages/settings/page_frame.h"
+#include "ui/navigation/page_frame.h"
 #include "ui/controls/textarea.h"
 #include "store/link_road/link_import.h"
 #include "ui/controls/textarea.h"

@@ -12,7 +12,7 @@
 #include "ui/overlays/popup_menu.h"
 #include "ui/controls/provider_helpers.h"
 #include "ui/controls/text_button.h"
-#include "pages/settings/page_frame.h"
+#include "ui/navigation/page_frame.h"
 #include "pages/settings/storage_usage.h"
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_store.h"

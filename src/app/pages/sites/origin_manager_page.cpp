@@ -2,7 +2,7 @@
 #include "ui/controls/see_through_scroll_area.h"
 
 #include "notices/toast.h"
-#include "pages/settings/page_frame.h"
+#include "ui/navigation/page_frame.h"
 #include "prefs/no_reader_origin.h"
 #include "ui/controls/introduce_card.h"
 #include "ui/controls/list_tile.h"

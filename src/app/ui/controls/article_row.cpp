@@ -1,4 +1,4 @@
-#include "main/article_row.h"
+#include "ui/controls/article_row.h"
 
 #include "model/article_kind.h"
 #include "store/providers/category_provider.h"

@@ -1,4 +1,4 @@
-#include "pages/settings/page_frame.h"
+#include "ui/navigation/page_frame.h"
 #include "ui/controls/see_through_scroll_area.h"
 
 #include "ui/navigation/navigator.h"

@@ -1,6 +1,6 @@
-#include "pages/placeholder_page.h"
+#include "ui/navigation/placeholder_page.h"
 
-#include "pages/settings/page_frame.h"
+#include "ui/navigation/page_frame.h"
 #include "ui/navigation/pelto_app_bar.h"
 #include "ui/theme/app_theme.h"
 
