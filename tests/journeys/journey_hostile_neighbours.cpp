@@ -133,6 +133,8 @@ private Q_SLOTS:
         // past their header deadline the program holds no more of them than its cap.
         QTest::qWait(LocalWebServer::kHeaderDeadlineMs + 1000);
         const int later = openDescriptors();
+        qInfo("descriptors before, during and %d s into a 3,000-connection flood: %d, %d, %d",
+              LocalWebServer::kHeaderDeadlineMs / 1000 + 1, before, during, later);
         QVERIFY(flooder.state() == QProcess::Running);
         QVERIFY(server->openConnections() <= LocalWebServer::kMaxConnections);
         QLocalSocket instance;
@@ -143,8 +145,7 @@ private Q_SLOTS:
         flooder.waitForFinished();
         QTRY_COMPARE_WITH_TIMEOUT(server->openConnections(), 0, LocalWebServer::kHeaderDeadlineMs + 2000);
         const int after = openDescriptors();
-        qInfo("descriptors before, during, %d s into and after a 3,000-connection flood: %d, %d, %d, %d",
-              LocalWebServer::kHeaderDeadlineMs / 1000 + 1, before, during, later, after);
+        qInfo("descriptors once the flood has ended: %d", after);
         // Beside the server's connections the program's own files come and go (the browser's).
         constexpr int kSlack = 40;
         QVERIFY2(during - before <= LocalWebServer::kMaxConnections + kSlack, qPrintable(QString::number(during - before)));
