@@ -188,6 +188,22 @@ private Q_SLOTS:
         QVERIFY(journey.window()->isVisible());
     }
 
+    // A link opened from a browser has no terminal: a refused one is said in the window too.
+    void testARefusedLinkIsSaidInTheRunningWindow()
+    {
+        Journey journey(QStringLiteral("refused-link"));
+        journey.installFont();
+        journey.presetTermsAgreed();
+        QCOMPARE(journey.start(), AppLaunch::Outcome::Started);
+        QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("岚栖")), 20000);
+        auto second = journey.launchProgram({kOpenPrefix + QStringLiteral("https://a.example/") + QString(70 * 1024, u'x')});
+        QVERIFY(second->waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(second->state(), QProcess::NotRunning, 20000);
+        QCOMPARE(second->exitCode(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("收到一个过长或无效的链接，没有保存")), 10000);
+        journey.snapshot(QStringLiteral("refused-link-toast"));
+    }
+
     // A page offered a link into this machine: the program asks, naming the address, and
     // fetches nothing when the user declines.
     void testALoopbackLinkFromALaunchAsksFirst()
