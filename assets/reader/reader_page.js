@@ -27,6 +27,10 @@
       'link,meta,base,style,template,svg script,audio,video,source,track,portal';
   var URL_ATTRS = ['href', 'src', 'action', 'formaction', 'xlink:href', 'poster', 'background', 'data', 'srcset'];
 
+  // A style that could fetch anything: escapes hide "url(" from any test, so they go too.
+  function isFetchingStyle(value) {
+    return /\\|url|image-set|expression/i.test(String(value));
+  }
   function isScriptURL(value) {
     return /^\s*(javascript|vbscript|data:text\/html)/i.test(String(value).replace(/[\u0000-\u001f\s]+/g, ''));
   }
@@ -44,7 +48,8 @@
     root.querySelectorAll('*').forEach(function (node) {
       Array.prototype.slice.call(node.attributes).forEach(function (attr) {
         var name = attr.name.toLowerCase();
-        if (name.indexOf('on') === 0 || name === 'style' && /expression|url\s*\(/i.test(attr.value) ||
+        // A background attribute is a picture fetched from anywhere, past the server.
+        if (name.indexOf('on') === 0 || name === 'background' || name === 'style' && isFetchingStyle(attr.value) ||
             URL_ATTRS.indexOf(name) >= 0 && isScriptURL(attr.value))
           node.removeAttribute(attr.name);
       });

@@ -8,6 +8,7 @@
 #include "db/session_database.h"
 #include "session/session_participants.h"
 #include "shell/root_window.h"
+#include "store/link_road/article_link_road.h"
 #include "prefs/preference_file.h"
 #include "util/app_paths.h"
 #include "store/startup/font_downloader.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -174,17 +176,22 @@ RootWindow *Journey::window() const
 
 std::unique_ptr<QProcess> Journey::launchProgram(const QStringList &arguments) const
 {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(programEnvironment());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(QStringLiteral(LQ_PROGRAM_DIR "/lanternquill"), arguments);
+    return process;
+}
+
+QProcessEnvironment Journey::programEnvironment() const
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(QStringLiteral(LQ_PROGRAM_DIR "/lanternquill"), arguments);
-    return process;
+    return env;
 }
 
 void Journey::snapshot(const QString &step)
@@ -229,6 +236,28 @@ QWidget *shownContaining(const QString &fragment)
             return widget;
     }
     return nullptr;
+}
+
+bool answerLocalAddressQuestion(const QString &link, const QString &button)
+{
+    const QUrl url(link);
+    const QString named = QStringLiteral("地址 ") + url.host() + (url.port() < 0 ? QString() : u':' + QString::number(url.port()));
+    if (!QTest::qWaitFor([&] { return shownContaining(named) && shownWith(button); }, 20000)) {
+        qWarning() << "no question naming" << named;
+        return false;
+    }
+    QWidget *question = shownContaining(named);
+    if (!press(shownWith(button)))
+        return false;
+    // Gone before the next question about the same address is looked for.
+    const QPointer<QWidget> asked(question);
+    (void)QTest::qWaitFor([&] { return !asked || !asked->isVisible(); }, 3000);
+    return true;
+}
+
+bool confirmLocalAddress(const QString &link)
+{
+    return answerLocalAddressQuestion(link, ArticleLinkRoad::kLocalAddressConfirm);
 }
 
 bool press(QWidget *widget)

@@ -70,6 +70,8 @@ public:
 
     // The built program started on this home, e.g. as a second launch.
     std::unique_ptr<QProcess> launchProgram(const QStringList &arguments) const;
+    // What launchProgram starts the program with: this home's folders.
+    QProcessEnvironment programEnvironment() const;
 
     const OpenedUrls &browser() const { return m_browser; }
     OpenedUrls &browser() { return m_browser; }
@@ -96,6 +98,11 @@ QWidget *shownContaining(const QString &fragment);
 // A mouse click at the widget's centre, delivered to whatever the window has at that point:
 // fails the test when something else covers it.
 bool press(QWidget *widget);
+// The question a link from outside to this machine or the local network asks: waits until it
+// names the link's address (host and port) and presses that button.
+bool answerLocalAddressQuestion(const QString &link, const QString &button);
+// The same, going on to fetch the link.
+bool confirmLocalAddress(const QString &link);
 
 // The file dialog the program opened, once it shows (Qt's own dialog, as on every test run):
 // the path typed into its file name field and accepted with Return, as a user would.

@@ -83,10 +83,14 @@ private Q_SLOTS:
 
         const QString first = heldPage("/first", QStringLiteral("第一篇复制的文章"));
         const QString second = heldPage("/second", QStringLiteral("第二篇复制的文章"));
+        // The test's pages are on this machine: each asks before it is fetched.
         QGuiApplication::clipboard()->setText(first);
         QVERIFY(press(add));
+        QVERIFY(confirmLocalAddress(first));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.heldPaths().size(), 1, 20000);
         QGuiApplication::clipboard()->setText(QStringLiteral("顺手复制的：") + second);
         QVERIFY(press(add));
+        QVERIFY(confirmLocalAddress(second));
         QTRY_COMPARE_WITH_TIMEOUT(m_server.heldPaths().size(), 2, 20000);
         QCOMPARE(count->count(), 2);
         QTRY_VERIFY(count->isVisible() && count->width() > 0);

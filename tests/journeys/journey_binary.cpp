@@ -172,6 +172,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(second.process().state(), QProcess::NotRunning, 20000);
         QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.process().exitCode(), 1);
+        // The test's page is on this machine: the running program asks before fetching it.
+        waitForButton(program, QStringLiteral("继续访问"), QStringLiteral("local-address-question"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(click(*program.button(QStringLiteral("继续访问"))));
         const QString database = QDir(data).filePath(QStringLiteral("pelto.db.db"));
         QTRY_COMPARE_WITH_TIMEOUT(savedArticles(database, link).count, 1, 30000);
         screenshot(QStringLiteral("saved-article-toast"));

@@ -39,6 +39,8 @@ private:
         QCOMPARE(m_server.requestCount(QUrl(link).path().toUtf8()), 0); // nothing fetched before the answer
 
         QVERIFY(press(shownWith(QStringLiteral("确定"))));
+        // The test's pages are on this machine: a second question names the address.
+        QVERIFY(confirmLocalAddress(link));
         QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("文章已离线保存")), 20000);
         journey.snapshot(QStringLiteral("saved-toast"));
         QVERIFY(!shownWith(kQuestion));

@@ -36,6 +36,7 @@ private Q_SLOTS:
         journey.installFont();
         journey.presetTermsAgreed();
         QCOMPARE(journey.start({QStringLiteral("pelto://open/") + link}), AppLaunch::Outcome::Started);
+        QVERIFY(confirmLocalAddress(link)); // the test's page is on this machine
         QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("文章已离线保存")), 30000);
         journey.snapshot(QStringLiteral("saved-toast"));
         const SavedArticles saved = savedArticles(journey.databaseFile(), link);

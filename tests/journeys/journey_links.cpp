@@ -48,6 +48,8 @@ private Q_SLOTS:
         journey.presetTermsAgreed();
         const QString link = servePage("/at-launch", QStringLiteral("启动时的文章"));
         QCOMPARE(journey.start({kOpenPrefix + link}), AppLaunch::Outcome::Started);
+        // The test's pages are on this machine: the program asks before it fetches one.
+        QVERIFY(confirmLocalAddress(link));
         QTRY_VERIFY_WITH_TIMEOUT(shownWith(kSavedToast), 20000);
         journey.snapshot(QStringLiteral("saved-toast"));
         const SavedArticles saved = savedArticles(journey.databaseFile(), link);
@@ -66,6 +68,7 @@ private Q_SLOTS:
         secondLaunchHandsOver(journey, link);
         if (QTest::currentTestFailed())
             return;
+        QVERIFY(confirmLocalAddress(link));
         QTRY_VERIFY_WITH_TIMEOUT(shownWith(kSavedToast), 20000);
         journey.snapshot(QStringLiteral("saved-toast"));
         const SavedArticles saved = savedArticles(journey.databaseFile(), link);
@@ -92,6 +95,8 @@ private Q_SLOTS:
         journey.quit();
         journey.presetTermsAgreed(); // the terms have journeys of their own
         QCOMPARE(journey.start(), AppLaunch::Outcome::Started);
+        QVERIFY(confirmLocalAddress(atLaunch));
+        QVERIFY(confirmLocalAddress(handedOver));
         QTRY_VERIFY_WITH_TIMEOUT(savedArticles(journey.databaseFile(), atLaunch).count == 1
                                      && savedArticles(journey.databaseFile(), handedOver).count == 1,
                                  20000);

@@ -40,8 +40,13 @@ private Q_SLOTS:
         QCOMPARE(evaluate(reader, QStringLiteral("document.querySelectorAll('#pelto-content script, [onclick]').length")).toInt(), 0);
         journey.snapshot(QStringLiteral("opened"));
         // A link of the article opens in the browser, relative to the article's address.
+        // Only the user's own click opens it: the same click from a script does not.
         evaluate(reader, QStringLiteral("document.getElementById('more').click()"));
+        QTest::qWait(500);
+        QVERIFY(journey.browser().urls().isEmpty());
+        clickInPage(reader, QStringLiteral("#more"));
         QTRY_VERIFY(journey.browser().urls().contains(QUrl(QStringLiteral("https://example.com/unread/more.html"))));
+        evaluate(reader, QStringLiteral("window.scrollTo(0, 0)"));
 
         reader->controller()->nextPage();
         QTRY_VERIFY(evaluate(reader, QStringLiteral("pelto.getScrollPercentage()")).toDouble() > 0.05);

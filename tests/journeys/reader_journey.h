@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWebEngineView>
 
 namespace ReaderJourney {
 
@@ -73,6 +74,22 @@ inline void tapRow(ArticleListView *view, const QString &titleStart)
 inline QVariant evaluate(NativeReader *reader, const QString &script)
 {
     return awaitTask(reader->controller()->headlessWebViewController()->evaluateJavascript(script));
+}
+
+// The user's click on the page's element, brought into view first: a click the engine
+// marks as the user's, unlike a script's.
+inline void clickInPage(NativeReader *reader, const QString &selector)
+{
+    const QString rect = QStringLiteral("(function () { var e = document.querySelector('%1'); e.scrollIntoView({block: 'center'});"
+                                        " var r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                             .arg(selector);
+    evaluate(reader, rect);
+    QTest::qWait(300); // the scroll has settled
+    const QVariantList at = evaluate(reader, rect).toList();
+    auto *view = reader->findChild<QWebEngineView *>();
+    QVERIFY(view && at.size() == 2);
+    QWidget *target = view->focusProxy() ? view->focusProxy() : view;
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(int(at.at(0).toDouble()), int(at.at(1).toDouble())));
 }
 
 inline bool shows(NativeReader *reader, const QString &text)

@@ -93,5 +93,6 @@ public:
     std::optional<QString> contentOf(qint64) override { return QStringLiteral("<p>从数据库读出的正文</p>"); }
     void setLatestReadArticle(qint64 id, bool keepReading, double progress) override { latest.append({id, keepReading, progress}); }
     Task<QString> imageServeAddr() override { co_return QStringLiteral("http://127.0.0.1:22100/i?token=7&url="); }
-    Task<QString> fontServeAddr() override { co_return QStringLiteral("http://127.0.0.1:22100/font_imports?name="); }
+    Task<QString> fontServeAddr() override { co_return QStringLiteral("http://127.0.0.1:22100/font_imports?token=7&name="); }
+    Task<QString> readerPage() override { co_return QStringLiteral("assets/reader/reader.html"); }
 };

@@ -8,6 +8,8 @@
 #include <QTest>
 
 namespace {
+const QString kPageHost = QStringLiteral("pages.test");
+
 int savedArticlesWithLink(const QString &databasePath, const QString &link)
 {
     if (!QFile::exists(databasePath))
@@ -94,19 +96,28 @@ private Q_SLOTS:
         page.contentType = "text/html; charset=utf-8";
         page.body = QByteArrayLiteral("<html><head><title>转交的文章</title></head><body><article><h1>转交的文章</h1>"
                                       "<p>第二次启动把这个链接交给了正在运行的窗口，由它保存。</p></article></body></html>");
-        server.setRoute("/forwarded", page);
-
-        auto first = launch(home, {});
+        // The page under a name of its own, which the browser asks the test's server for as its
+        // proxy: a link naming this machine would stop the unattended program at its question.
+        const QString link = QStringLiteral("http://%1/forwarded").arg(kPageHost);
+        server.setRoute(link.toUtf8(), page);
+        QProcessEnvironment env = isolatedEnvironment(home);
+        const QString proxy = QStringLiteral("--proxy-server=http://127.0.0.1:%1").arg(server.port());
+        env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                   QString(env.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS")) + u' ' + proxy).trimmed());
+        auto first = std::make_unique<QProcess>();
+        first->setProcessEnvironment(env);
+        first->setProcessChannelMode(QProcess::ForwardedChannels);
+        first->start(QStringLiteral(LQ_PROGRAM), QStringList{});
         QVERIFY(first->waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath(QStringLiteral("run/PELTO_LANTERNQUILL_WIN32_WINDOW"))), 20000);
         const QString database = data + QStringLiteral("/pelto.db.db");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(database), 20000);
 
-        const QString link = server.url(QStringLiteral("/forwarded"));
         auto second = launch(home, {QStringLiteral("pelto://open/") + link});
         QVERIFY(second->waitForFinished(20000));
         QCOMPARE(second->exitCode(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(savedArticlesWithLink(database, link), 1, 30000);
+        QCOMPARE(server.requestCount(link.toUtf8()), 1);
 
         first->terminate();
         if (!first->waitForFinished(10000))

@@ -69,6 +69,8 @@ private Q_SLOTS:
         QTest::newRow("lone brace is literal") << u"a}"_qs << u"xa}"_qs << QStringList{u"1-3"_qs};
         QTest::newRow("empty matches step on") << u"x{0}"_qs << u"ab"_qs << QStringList{u"0-0"_qs, u"1-1"_qs, u"2-2"_qs};
         QTest::newRow("empty match never splits a pair") << u"x{0}"_qs << u"😀"_qs << QStringList{u"0-0"_qs, u"2-2"_qs};
+        QTest::newRow("lone high surrogate at the end") << u"山路"_qs + QChar(0xD83D) << u"去山路\uFFFD"_qs << QStringList{u"1-4"_qs};
+        QTest::newRow("lone low surrogate beside a word") << u"山路 "_qs + QChar(0xDE00) << u"去山路"_qs << QStringList{u"1-3"_qs};
         QTest::newRow("non-ASCII case") << u"élan"_qs << u"ÉLAN"_qs << QStringList{u"0-4"_qs};
         QTest::newRow("empty query, text") << QString() << u"abc"_qs << QStringList{};
         QTest::newRow("empty query, empty text") << u" "_qs << u""_qs << QStringList{};

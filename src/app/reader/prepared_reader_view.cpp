@@ -49,8 +49,11 @@ Task<> PreparedReaderView::load()
     }
     if (!self || !cef || !created)
         co_return;
+    const QString page = co_await m_services->readerPage();
+    if (!self || !cef)
+        co_return;
     cef->webViewController()->onLoadingProgress = [this](double progress) { onLoadingProgress(progress); };
-    co_await cef->loadUrl(QString::fromLatin1(kReaderPage));
+    co_await cef->loadUrl(page);
 }
 
 Task<> PreparedReaderView::waitReady()

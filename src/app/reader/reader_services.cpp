@@ -3,6 +3,7 @@
 #include "db/article_db.h"
 #include "db/mark_note_db.h"
 #include "prefs/startup_settings.h"
+#include "reader/reader_page_file.h"
 #include "store/lists/app_state_controller.h"
 #include "store/lists/article_store.h"
 #include "store/ops/article_operator_groups.h"
@@ -82,6 +83,12 @@ Task<QString> StoredReaderServices::imageServeAddr()
 {
     co_await waitForServer();
     co_return LocalWebServer::instance()->imageServeAddr();
+}
+
+Task<QString> StoredReaderServices::readerPage()
+{
+    co_await waitForServer();
+    co_return ReaderPageFile::build(LocalWebServer::instance()->port());
 }
 
 Task<QString> StoredReaderServices::fontServeAddr()

@@ -28,6 +28,8 @@ public:
     // Wait for the local server to have its port.
     virtual Task<QString> imageServeAddr() = 0;
     virtual Task<QString> fontServeAddr() = 0;
+    // What the reader's browser loads: the page whose policy names the server's port.
+    virtual Task<QString> readerPage() = 0;
 };
 
 class StoredReaderServices : public ReaderServices
@@ -44,4 +46,5 @@ public:
     void setLatestReadArticle(qint64 id, bool keepReading, double progress) override;
     Task<QString> imageServeAddr() override;
     Task<QString> fontServeAddr() override;
+    Task<QString> readerPage() override;
 };

@@ -7,12 +7,18 @@
 #include "util/app_package_info.h"
 #include "util/detached_task.h"
 #include "ui/controls/app_icon.h"
+#include "store/startup/library_lock.h"
 #include "store/startup/single_instance.h"
+#include "notices/toast.h"
+#include "util/app_paths.h"
 #include "shell/window_placement.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
+
+#include <cstdio>
 
 namespace {
 // A minimised window comes back as it was before (maximised stays maximised).
@@ -34,7 +40,8 @@ void AppLaunch::nameApplication()
 }
 
 AppLaunch::AppLaunch(QStringList entryArguments, QObject *parent)
-    : QObject(parent), m_entryArguments(std::move(entryArguments)), m_instance(std::make_unique<SingleInstance>())
+    : QObject(parent), m_entryArguments(std::move(entryArguments)), m_instance(std::make_unique<SingleInstance>()),
+      m_libraryLock(std::make_unique<LibraryLock>())
 {
 }
 
@@ -46,12 +53,18 @@ AppLaunch::Outcome AppLaunch::start()
     using Handover = SingleInstance::Handover;
     if (const Handover handover = m_instance->forwardToRunningInstance(launchLink); handover != Handover::NoInstance)
         return handover == Handover::Delivered ? Outcome::HandedOver : Outcome::Refused;
+    // Taken before anything reads the data folder, so that a second primary never opens it.
+    if (m_libraryLock->tryLock(getWindowsAppDataPath()) == LibraryLock::Result::Held)
+        return handOverToTheHolder(launchLink);
     if (!m_instance->listen())
         return m_instance->forwardToRunningInstance(launchLink) == Handover::Delivered ? Outcome::HandedOver : Outcome::NoSocket;
 
     DeepLinkClient *links = DeepLinkClient::instance();
     links->setEntryArguments(m_entryArguments);
     connect(m_instance.get(), &SingleInstance::linkForwarded, links, &DeepLinkClient::deliverLaterLink);
+    // A link opened from a browser has no terminal to say it was refused on.
+    connect(m_instance.get(), &SingleInstance::linkRefused, this,
+            [] { showToastError(QStringLiteral("收到一个过长或无效的链接，没有保存")); });
     installGeometryLogWhenAsked();
 
     m_window = std::make_unique<RootWindow>();
@@ -63,6 +76,26 @@ AppLaunch::Outcome AppLaunch::start()
     window->show();
     detachTask(showRootView(window), QStringLiteral("start-up"));
     return Outcome::Started;
+}
+
+// The holder's socket may be listening again in a moment (it checks every second).
+AppLaunch::Outcome AppLaunch::handOverToTheHolder(const QString &launchLink) const
+{
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        QThread::msleep(SingleInstance::kRelistenIntervalMs);
+        const SingleInstance::Handover handover = m_instance->forwardToRunningInstance(launchLink);
+        if (handover == SingleInstance::Handover::Delivered)
+            return Outcome::HandedOver;
+        if (handover == SingleInstance::Handover::Refused)
+            return Outcome::Refused;
+    }
+    std::fprintf(stderr, "%s\n",
+                 QStringLiteral("岚栖的资料库正被另一个运行中的岚栖使用，这次启动没有打开它%1")
+                     .arg(launchLink.isEmpty() ? QString() : QStringLiteral("，链接也没有保存"))
+                     .toLocal8Bit()
+                     .constData());
+    return Outcome::LibraryInUse;
 }
 
 Task<> AppLaunch::showRootView(RootWindow *window)
@@ -85,6 +118,7 @@ int AppLaunch::exitCode(Outcome outcome)
         return 1;
     case Outcome::Refused:
     case Outcome::NoSocket:
+    case Outcome::LibraryInUse:
         return 2;
     }
     return 2;

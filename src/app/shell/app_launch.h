@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class LibraryLock;
 class RootWindow;
 class SingleInstance;
 
@@ -21,6 +22,8 @@ public:
         HandedOver, // a running instance took this launch's link: exit code 1
         Refused,    // an instance runs but did not take the link: exit code 2
         NoSocket,   // neither a running instance nor the single-instance socket: exit code 2
+        LibraryInUse, // another running program holds this data folder's library and did not
+                      // take the link: exit code 2, the library left unopened
     };
 
     // The names the platform knows the program by; set before the QApplication is made.
@@ -37,9 +40,11 @@ public:
 
 private:
     static Task<> showRootView(RootWindow *window);
+    Outcome handOverToTheHolder(const QString &launchLink) const;
 
     QStringList m_entryArguments;
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<LibraryLock> m_libraryLock;
     std::unique_ptr<RootWindow> m_window;
 };
 

@@ -1,5 +1,6 @@
 #include "util/search_text.h"
 
+#include "util/text_utils.h"
 #include "util/unicode_space.h"
 
 #include <QStringList>
@@ -132,8 +133,10 @@ QStringView entityValue(QStringView entity)
 
 } // namespace
 
-bool SearchKeyword::build(const QString &query)
+bool SearchKeyword::build(const QString &given)
 {
+    // Text cut in the middle of an emoji must not make the expression fail to compile.
+    const QString query = replaceLoneSurrogates(given);
     m_text = query;
     m_errorString.clear();
     m_regExp = QRegularExpression();

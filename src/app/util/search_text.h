@@ -17,7 +17,7 @@ public:
     // why and the keyword then matches nothing.
     bool build(const QString &query);
 
-    // The query as given to build.
+    // The query as given to build, a lone surrogate half replaced as the link road does.
     const QString &text() const { return m_text; }
     const QRegularExpression &regExp() const { return m_regExp; }
     // The words of the query, as typed.

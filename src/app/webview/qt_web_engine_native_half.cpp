@@ -34,21 +34,19 @@ QString webChannelScript()
     return QString::fromUtf8(file.readAll());
 }
 
-// The page side of the bridge: hostbridge._callHandler hands a query to the app, and
-// hostbridge._host.resolveHandler settles the promise stored under a call id. Queries made
-// before the channel is up wait for it.
+// The bridge lives in a world of its own, apart from the page's scripts: the page's side
+// (hostbridge._callHandler, and hostbridge._host.resolveHandler that settles the promise stored
+// under a call id) only hands a call over as a DOM event. The page can thus neither reach the
+// channel nor report a document of its own; queries made before the channel is up wait for it.
 QString pageBridgeScript()
 {
-    return webChannelScript() + QStringLiteral(R"JS(
+    return QStringLiteral(R"JS(
 (function () {
-  if (window.__lqBridgeInstalled || typeof qt === 'undefined') return;
+  if (window.__lqBridgeInstalled) return;
   window.__lqBridgeInstalled = true;
-  var endpoint = null, waiting = [];
   window.hostbridge = window.hostbridge || {};
   window.hostbridge._callHandler = function (name, id, argumentsJson) {
-    var query = JSON.stringify({type: 'callHandler', handlerName: name, callHandlerID: id,
-                                arguments: JSON.parse(argumentsJson)});
-    if (endpoint) endpoint.query(query); else waiting.push(query);
+    document.dispatchEvent(new CustomEvent('lq-host-call', {detail: JSON.stringify({name: String(name), id: id, args: argumentsJson})}));
   };
   window.hostbridge._host = {
     resolveHandler: function (id, value) {
@@ -56,6 +54,29 @@ QString pageBridgeScript()
       if (typeof resolve === 'function') { delete window.hostbridge[id]; resolve(value); }
     }
   };
+})();
+)JS") + CefWebViewController::bridgeShim();
+}
+
+// The bridge's own world. openLink is taken only right after a click the user made (one the
+// engine itself marks trusted), so no script opens links in the user's browser.
+QString isolatedBridgeScript()
+{
+    return webChannelScript() + QStringLiteral(R"JS(
+(function () {
+  if (window.__lqBridgeInstalled || typeof qt === 'undefined') return;
+  window.__lqBridgeInstalled = true;
+  var endpoint = null, waiting = [], lastClick = -Infinity;
+  var CLICK_FOLLOWS_MS = %1;
+  document.addEventListener('click', function (event) { if (event.isTrusted) lastClick = performance.now(); }, true);
+  document.addEventListener('lq-host-call', function (event) {
+    var call;
+    try { call = JSON.parse(String(event.detail)); } catch (e) { return; }
+    if (call.name === 'openLink' && performance.now() - lastClick > CLICK_FOLLOWS_MS) return;
+    var query = JSON.stringify({type: 'callHandler', handlerName: call.name, callHandlerID: call.id,
+                                arguments: JSON.parse(call.args)});
+    if (endpoint) endpoint.query(query); else waiting.push(query);
+  });
   new QWebChannel(qt.webChannelTransport, function (channel) {
     endpoint = channel.objects.lqHost;
     endpoint.documentCreated(location.href);
@@ -63,7 +84,7 @@ QString pageBridgeScript()
     waiting = [];
   });
 })();
-)JS") + CefWebViewController::bridgeShim();
+)JS").arg(QtWebEngineNativeHalf::kOpenLinkAfterClickMs);
 }
 
 // Every evaluation answers {_result_: JSON text} or the script error with where it happened.
@@ -85,6 +106,19 @@ QString wrappedEvaluation(const QString &code)
             line: line, column: at ? Number(at[2]) : 0, sourceLine: code.split('\n')[line - 1] || ''};
   }
 })())JS");
+}
+
+constexpr quint32 kBridgeWorld = QWebEngineScript::ApplicationWorld;
+
+QWebEngineScript bridgeScript(const QString &name, const QString &source, quint32 world)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(false);
+    return script;
 }
 
 QString fileOrUrl(const QString &text)
@@ -167,13 +201,9 @@ void QtWebEngineNativeHalf::startRuntime(const QVariantMap &settings)
         // Our own pages are files that take their pictures and fonts from the app's server on
         // 127.0.0.1; each page's content policy keeps them to that server.
         m_profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-        QWebEngineScript bridge;
-        bridge.setName(QStringLiteral("hostbridge"));
-        bridge.setSourceCode(pageBridgeScript());
-        bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        bridge.setWorldId(QWebEngineScript::MainWorld);
-        bridge.setRunsOnSubFrames(false);
-        m_profile->scripts()->insert(bridge);
+        m_profile->scripts()->insert(bridgeScript(QStringLiteral("hostbridge"), pageBridgeScript(), QWebEngineScript::MainWorld));
+        m_profile->scripts()->insert(
+            bridgeScript(QStringLiteral("hostbridge-world"), isolatedBridgeScript(), kBridgeWorld));
     }
     QTimer::singleShot(0, this, [] {
         if (WebViewChannels *channels = WebViewChannels::instance())
@@ -197,7 +227,7 @@ QVariant QtWebEngineNativeHalf::createBrowser(const QVariantMap &settings)
     endpoint->onDocumentCreated = [this, id](QString url) { sendEvent(id, QStringLiteral("loadStart"), url); };
     browser->channel = new QWebChannel(browser->page);
     browser->channel->registerObject(QStringLiteral("lqHost"), endpoint);
-    browser->page->setWebChannel(browser->channel);
+    browser->page->setWebChannel(browser->channel, kBridgeWorld);
 
     QWebEnginePage *page = browser->page;
     connect(page, &QWebEnginePage::titleChanged, this, [this, id](const QString &title) { sendEvent(id, QStringLiteral("titleChanged"), title); });

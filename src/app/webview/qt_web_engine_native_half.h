@@ -17,6 +17,9 @@ class QtWebEngineNativeHalf : public QObject, public WebViewNativeHalf
 {
     Q_OBJECT
 public:
+    // How long after the user's click a page may still ask to open a link.
+    static constexpr int kOpenLinkAfterClickMs = 1'500;
+
     QtWebEngineNativeHalf();
     ~QtWebEngineNativeHalf() override;
 

@@ -4,6 +4,7 @@
 #include "store/file_cache/cache_file_db.h"
 #include "store/file_cache/file_cache_store.h"
 #include "store/file_cache/json_cache_info_repository.h"
+#include "util/clock.h"
 #include "util/logger.h"
 
 #include <QDir>
@@ -167,9 +168,9 @@ private Q_SLOTS:
         // Files no index entry names are not ours to delete.
         QTest::newRow("not json") << QByteArray("{not json") << 0 << QStringList{u"a.png"_qs, u"b.png"_qs};
         QTest::newRow("not an array") << QByteArray("{}") << 0 << QStringList{u"a.png"_qs, u"b.png"_qs};
-        // What was decoded is still moved; the bad entry's file is named all the same.
-        QTest::newRow("entry without url") << ("[" + valid + R"(, {"_id": 2, "relativePath": "b.png", "validTill": 1, "touched": 1}])") << 1 << QStringList{};
-        QTest::newRow("touched as text") << ("[" + valid + R"(, {"_id": 2, "url": "u", "relativePath": "b.png", "validTill": 1, "touched": "x"}])") << 1 << QStringList{};
+        // What was decoded is still moved; a picture that cannot be moved stays.
+        QTest::newRow("entry without url") << ("[" + valid + R"(, {"_id": 2, "relativePath": "b.png", "validTill": 1, "touched": 1}])") << 1 << QStringList{u"b.png"_qs};
+        QTest::newRow("touched as text") << ("[" + valid + R"(, {"_id": 2, "url": "u", "relativePath": "b.png", "validTill": 1, "touched": "x"}])") << 2 << QStringList{};
     }
     void testUnreadableIndexIsReportedAndRemoved()
     {
@@ -185,6 +186,34 @@ private Q_SLOTS:
         QCOMPARE(FileCacheFixture::rowCount(), rows);
         QVERIFY(!QFile::exists(JsonCacheInfoRepository::defaultPath()));
         QCOMPARE(QDir(oldFolder()).entryList(QDir::Files), filesLeft);
+    }
+
+    void testAnEntryWithAnUnreadableTimeStillMovesItsPicture()
+    {
+        QJsonObject unreadableTime = entry(1, QStringLiteral("f0.jpg"));
+        unreadableTime.insert(QStringLiteral("touched"), QStringLiteral("x"));
+        writeIndex(QJsonArray{unreadableTime});
+        writeOldFile(QStringLiteral("f0.jpg"), "jpeg");
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Thrown when reading the file containing cache info")));
+        const qint64 before = Clock::nowMs();
+        migrate();
+        const std::optional<CacheFile> row = CacheFileDB::getOneByLink(oldUrl(1));
+        QVERIFY(row);
+        QVERIFY(row->touchedAt >= before);
+        QCOMPARE(readFileBytes(FileCacheStore::cacheFilePath(row->localPath, true)), QByteArray("jpeg"));
+        QVERIFY(oldCacheGone());
+    }
+
+    // The system would read the name only up to the NUL: that other file is neither moved nor
+    // deleted.
+    void testANameHoldingANulLeavesTheFileItWouldCutTo()
+    {
+        QJsonObject cut = entry(1, QStringLiteral("f0.jpg") + QChar(0) + u'x');
+        writeIndex(QJsonArray{cut});
+        writeOldFile(QStringLiteral("f0.jpg"), "jpeg");
+        migrate();
+        QCOMPARE(FileCacheFixture::rowCount(), 0);
+        QCOMPARE(readFileBytes(QDir(oldFolder()).filePath(QStringLiteral("f0.jpg"))), QByteArray("jpeg"));
     }
 
     void testElementsThatAreNotObjectsAreSkipped()

@@ -3,6 +3,7 @@
 #include "support/test_env.h"
 #include "notices/toast.h"
 #include "notices/ui_ready.h"
+#include "store/web_server/local_web_server.h"
 
 #include <QCoroSignal>
 #include <QTest>
@@ -134,6 +135,74 @@ private Q_SLOTS:
         m_toasts.clear();
     }
     void cleanup() { m_env.reset(); }
+
+    void testLinksFromOutsideToLocalAddressesAskFirst_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("named"); // the address the question names; empty: no question
+        const int launch = int(ArticleCreateFrom::CustomScheme);
+        QTest::newRow("loopback, launch") << "http://127.0.0.1:8080/admin" << launch << "127.0.0.1:8080";
+        QTest::newRow("loopback elsewhere in 127/8") << "http://127.1.2.3/x" << launch << "127.1.2.3";
+        QTest::newRow("loopback as one number") << "http://2130706433/x" << launch << "127.0.0.1";
+        QTest::newRow("loopback in hex") << "http://0x7f.1/x" << launch << "127.0.0.1";
+        QTest::newRow("localhost") << "http://LocalHost./x" << launch << "localhost.";
+        QTest::newRow("a name under localhost") << "http://api.localhost:3000/" << launch << "api.localhost:3000";
+        QTest::newRow("IPv6 loopback") << "http://[::1]:631/" << launch << "[::1]:631";
+        QTest::newRow("IPv4 in IPv6") << "http://[::ffff:192.168.1.1]/" << launch << "[::ffff:192.168.1.1]";
+        QTest::newRow("unspecified") << "http://0.0.0.0:9000/" << launch << "0.0.0.0:9000";
+        QTest::newRow("private 10/8, clipboard") << "https://10.1.2.3/x" << int(ArticleCreateFrom::Clipboard) << "10.1.2.3";
+        QTest::newRow("private 172.16/12, auto clipboard") << "http://172.31.0.1/x" << int(ArticleCreateFrom::ClipboardAuto) << "172.31.0.1";
+        QTest::newRow("private 192.168/16, share") << "http://192.168.0.1/" << int(ArticleCreateFrom::Share) << "192.168.0.1";
+        QTest::newRow("link-local") << "http://169.254.169.254/latest/" << launch << "169.254.169.254";
+        QTest::newRow("IPv6 link-local") << "http://[fe80::1]/" << launch << "[fe80::1]";
+        QTest::newRow("IPv6 unique local") << "http://[fd00::5]/" << launch << "[fd00::5]";
+        QTest::newRow("public address") << "http://8.8.8.8/x" << launch << "";
+        QTest::newRow("outside 172.16/12") << "http://172.32.0.1/x" << launch << "";
+        QTest::newRow("a name") << "https://a.b/c" << launch << "";
+        QTest::newRow("typed in the app") << "http://127.0.0.1:8080/admin" << int(ArticleCreateFrom::ArticleList) << "";
+    }
+    void testLinksFromOutsideToLocalAddressesAskFirst()
+    {
+        QFETCH(QString, link);
+        QFETCH(int, from);
+        QFETCH(QString, named);
+        for (const bool confirmed : {false, true}) {
+            Fakes fakes;
+            fakes.confirmAnswer = confirmed;
+            ArticleLinkRoad::Request request = fromText(link);
+            request.from = ArticleCreateFrom(from);
+            run(fakes, request);
+            const QStringList asked = fakes.calls.filter(QStringLiteral("ask "));
+            const bool extracted = !fakes.calls.filter(QStringLiteral("extract ")).isEmpty();
+            if (named.isEmpty()) {
+                QVERIFY(asked.isEmpty());
+                QVERIFY(extracted);
+                continue;
+            }
+            QCOMPARE(asked.size(), 1);
+            QVERIFY2(asked.first().startsWith(QStringLiteral("ask 访问本机或局域网地址|")), qPrintable(asked.first()));
+            QVERIFY2(asked.first().contains(QStringLiteral("地址 ") + named + QStringLiteral("，")), qPrintable(asked.first()));
+            QCOMPARE(extracted, confirmed);
+        }
+    }
+
+    // Whatever the source and the answer: the program's own server is never fetched.
+    void testOurOwnServerIsNeverFetched()
+    {
+        LocalWebServer::init();
+        QTRY_VERIFY(LocalWebServer::instance()->isServing());
+        const quint16 port = LocalWebServer::instance()->port();
+        for (const ArticleCreateFrom from : {ArticleCreateFrom::CustomScheme, ArticleCreateFrom::ArticleList}) {
+            Fakes fakes;
+            ArticleLinkRoad::Request request = fromText(QStringLiteral("http://127.0.0.1:%1/font_imports?name=a.ttf").arg(port));
+            request.from = from;
+            run(fakes, request);
+            QVERIFY(fakes.calls.filter(QStringLiteral("extract ")).isEmpty());
+            QVERIFY(fakes.calls.filter(QStringLiteral("ask ")).isEmpty());
+        }
+        QCOMPARE(m_toasts.count(QStringLiteral("这个链接指向岚栖自己的本机服务，不能保存")), 2);
+    }
 
     void testLinkTexts_data()
     {

@@ -136,11 +136,16 @@ private Q_SLOTS:
         auto first = importer.run(text);
         QVERIFY(importer.isRunning());
         QVERIFY(!awaitTask(importer.run(text)));
+        // Nor does the import page opened again, with an importer of its own.
+        LinkImport::Importer another(steps);
+        QVERIFY(!awaitTask(another.run(text)));
+        QVERIFY(!another.isRunning());
         const std::optional<LinkImport::Outcome> outcome = awaitTask(std::move(first));
         QVERIFY(outcome);
         QCOMPARE(outcome->created, 2);
         QCOMPARE(storedLinks(), (QStringList{kSaved, QStringLiteral("https://x.example/1"), QStringLiteral("https://x.example/2")}));
         QVERIFY(!importer.isRunning());
+        QVERIFY(!LinkImport::Importer::isAnyRunning());
         QCOMPARE(runImport(importer, text).existing, 2); // free again afterwards
     }
 };

@@ -7,10 +7,48 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QFile>
+#include <QLocalSocket>
+
 #include <csignal>
 #include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
+// Every free descriptor of this process taken while it lives.
+class DescriptorsUsedUp
+{
+public:
+    DescriptorsUsedUp()
+    {
+        // A machine's limit may be a million; a lower one is used up as surely.
+        ::getrlimit(RLIMIT_NOFILE, &m_limit);
+        rlimit lower = m_limit;
+        lower.rlim_cur = std::min<rlim_t>(m_limit.rlim_cur, 4096);
+        ::setrlimit(RLIMIT_NOFILE, &lower);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            m_taken.push_back(fd);
+    }
+    ~DescriptorsUsedUp()
+    {
+        for (int fd : m_taken)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &m_limit);
+    }
+
+private:
+    rlimit m_limit{};
+    std::vector<int> m_taken;
+};
+
 // Child modes: a later launch handing over its link, or an instance that will be killed.
 int runChild(const QString &mode, const QString &name, const QString &link, int argc, char *argv[])
 {
@@ -93,6 +131,57 @@ private Q_SLOTS:
         QProcess *second = startChild({QStringLiteral("--listen"), serverName("c"), QString()});
         QVERIFY(finished(second));
         QCOMPARE(second->exitCode(), 3);
+    }
+
+    // The system refusing the server a descriptor closes it and removes its socket file; it
+    // listens again, and a later launch still hands its link over.
+    void testListensAgainAfterRunningOutOfDescriptors()
+    {
+        SingleInstance running(serverName("d"));
+        QVERIFY(running.listen());
+        QSignalSpy links(&running, &SingleInstance::linkForwarded);
+        const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(client >= 0);
+        {
+            DescriptorsUsedUp usedUp;
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(serverName("d"));
+            std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+            QCOMPARE(::connect(client, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+            QTRY_VERIFY(!running.isListening());
+        }
+        ::close(client);
+        QTRY_VERIFY_WITH_TIMEOUT(running.isListening(), 3 * SingleInstance::kRelistenIntervalMs);
+        QProcess *later = startChild({QStringLiteral("--forward"), serverName("d"), QStringLiteral("pelto://open/https://a.cn/x")});
+        QTRY_COMPARE_WITH_TIMEOUT(links.size(), 1, 10000);
+        QVERIFY(finished(later));
+        QCOMPARE(later->exitCode(), 1);
+    }
+
+    // Too long a message, or one that is no message, is said in the running window.
+    void testRefusedMessagesAreSignalled_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("over 64 KiB") << "{\"link\":\"pelto://open/" + QByteArray(70 * 1024, 'a') + "\"}\n";
+        QTest::newRow("not JSON") << QByteArray("pelto://open/x\n");
+        QTest::newRow("link not a text") << QByteArray("{\"link\":5}\n");
+    }
+    void testRefusedMessagesAreSignalled()
+    {
+        QFETCH(QByteArray, message);
+        SingleInstance running(serverName("e"));
+        QVERIFY(running.listen());
+        QSignalSpy refused(&running, &SingleInstance::linkRefused);
+        QSignalSpy links(&running, &SingleInstance::linkForwarded);
+        QLocalSocket later;
+        later.connectToServer(serverName("e"));
+        QVERIFY(later.waitForConnected(3000));
+        later.write(message);
+        QTRY_COMPARE(refused.size(), 1);
+        QCOMPARE(links.size(), 0);
+        QTRY_COMPARE(later.state(), QLocalSocket::UnconnectedState);
+        QVERIFY(!later.readAll().contains("ok"));
     }
 
     void testLaunchLinkIsTheFirstSchemeArgumentAndGivenOnce_data()

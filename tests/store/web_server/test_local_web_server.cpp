@@ -11,10 +11,15 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
 #include <QUuid>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -67,9 +72,11 @@ private:
         QVERIFY(m_server->isServing() || serving.wait(5000));
     }
 
-    Answer fetch(const QByteArray &pathAndQuery, const QByteArray &method = "GET")
+    Answer fetch(const QByteArray &pathAndQuery, const QByteArray &method = "GET", const QByteArray &origin = {})
     {
         QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()) + QString::fromLatin1(pathAndQuery)));
+        if (!origin.isEmpty())
+            request.setRawHeader("Origin", origin);
         QNetworkReply *reply = m_client.sendCustomRequest(request, method);
         QSignalSpy done(reply, &QNetworkReply::finished);
         if (!reply->isFinished() && !done.wait(10000))
@@ -88,6 +95,28 @@ private:
         return "/i?token=" + token.toLatin1() + "&url=" + encodedUrl;
     }
 
+    QByteArray fontPath(const QByteArray &name) const
+    {
+        return QUrl(m_server->fontServeAddr()).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + name;
+    }
+
+    static void writeImportedFont(const QString &name, const QByteArray &bytes)
+    {
+        QVERIFY(QDir().mkpath(ReaderFonts::importFolder()));
+        QFile font(ReaderFonts::importedFontFilePath(name));
+        QVERIFY(font.open(QIODevice::WriteOnly));
+        font.write(bytes);
+    }
+
+    // A connection that sends the start of a request and then nothing.
+    std::unique_ptr<QTcpSocket> halfSentRequest() const
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, m_server->port());
+        socket->write("GET /i?token=0 HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        return socket;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -103,10 +132,15 @@ private Q_SLOTS:
     void testBindsToLoopbackInItsRange()
     {
         QVERIFY(m_server->port() >= 22024 && m_server->port() <= 34023);
-        QVERIFY(m_server->token().toULongLong() <= 4294967295ull);
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(m_server->token()).hasMatch());
+        LocalWebServer other;
+        detachTask(other.start(), QStringLiteral("second test server"));
+        QTRY_VERIFY(other.isServing());
+        QVERIFY(other.token() != m_server->token());
         QCOMPARE(m_server->imageServeAddr(),
                  QStringLiteral("http://127.0.0.1:%1/i?token=%2&url=").arg(m_server->port()).arg(m_server->token()));
-        QCOMPARE(m_server->fontServeAddr(), QStringLiteral("http://127.0.0.1:%1/font_imports?name=").arg(m_server->port()));
+        QCOMPARE(m_server->fontServeAddr(),
+                 QStringLiteral("http://127.0.0.1:%1/font_imports?token=%2&name=").arg(m_server->port()).arg(m_server->token()));
     }
 
     void testATakenPortIsRetriedWithAnother()
@@ -125,13 +159,53 @@ private Q_SLOTS:
 
     void testOptionsAnswersTheThreeHeaders()
     {
-        const Answer a = fetch("/", "OPTIONS");
+        const QByteArray options = "/?token=" + m_server->token().toLatin1();
+        const Answer a = fetch(options, "OPTIONS", "null");
         QCOMPARE(a.status, 200);
         QCOMPARE(a.body, QByteArray());
-        QCOMPARE(a.headers.value("access-control-allow-origin"), "*");
+        QCOMPARE(a.headers.value("access-control-allow-origin"), "null");
         QCOMPARE(a.headers.value("access-control-allow-methods"), "GET, OPTIONS");
         QCOMPARE(a.headers.value("access-control-allow-headers"), "Content-Type");
         QCOMPARE(fetch("/other").status, 404);
+        QCOMPARE(fetch("/", "OPTIONS").status, 403);
+    }
+
+    // Our pages are files (origin "null"); a web site scanning local ports is let read nothing.
+    void testOnlyOurPagesMayReadTheAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("origin");
+        QTest::addColumn<QByteArray>("allowed");
+        QTest::newRow("our file page") << QByteArray("null") << QByteArray("null");
+        QTest::newRow("a web site") << QByteArray("https://scanner.example") << QByteArray();
+        QTest::newRow("no origin") << QByteArray() << QByteArray();
+    }
+    void testOnlyOurPagesMayReadTheAnswers()
+    {
+        QFETCH(QByteArray, origin);
+        QFETCH(QByteArray, allowed);
+        writeImportedFont(QStringLiteral("a.ttf"), "font");
+        const QByteArray image = imagePath(encodedImageUrl(QStringLiteral("http://127.0.0.1:1/a.png")), m_server->token());
+        const QByteArray options = "/?token=" + m_server->token().toLatin1();
+        for (const QByteArray &path : {image, fontPath("a.ttf"), options}) {
+            const Answer a = fetch(path, path.startsWith("/?") ? "OPTIONS" : "GET", origin);
+            QCOMPARE(a.status, 200);
+            QCOMPARE(a.headers.value("access-control-allow-origin"), allowed);
+        }
+    }
+
+    // Half-sent requests neither stay open past their deadline nor pile up beyond the cap, and
+    // a page's request is answered all the while.
+    void testIdleConnectionsAreCappedAndDropped()
+    {
+        std::vector<std::unique_ptr<QTcpSocket>> flood;
+        for (int i = 0; i < LocalWebServer::kMaxConnections + 100; ++i)
+            flood.push_back(halfSentRequest());
+        QTRY_VERIFY(std::count_if(flood.begin(), flood.end(), [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; }) >= 100);
+        QVERIFY(m_server->openConnections() <= LocalWebServer::kMaxConnections);
+        writeImportedFont(QStringLiteral("a.ttf"), "font");
+        QCOMPARE(fetch(fontPath("a.ttf")).body, QByteArray("font"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->openConnections(), 0, LocalWebServer::kHeaderDeadlineMs + 3000);
+        QVERIFY(std::all_of(flood.begin(), flood.end(), [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; }));
     }
 
     void testWrongOrMissingTokenIsRefusedWithoutTouchingTheCache()
@@ -161,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(a.body, QByteArray(300, 'p'));
         QCOMPARE(a.headers.value("content-type"), "image/png");
         QCOMPARE(a.headers.value("cache-control"), "no-store");
-        QCOMPARE(a.headers.value("access-control-allow-origin"), "*");
+        QVERIFY(!a.headers.contains("access-control-allow-origin"));
         QCOMPARE(a.headers.value("content-length"), "300");
     }
 
@@ -209,23 +283,41 @@ private Q_SLOTS:
 
     void testImportedFonts()
     {
-        QVERIFY(QDir().mkpath(ReaderFonts::importFolder()));
-        QFile font(ReaderFonts::importedFontFilePath(QStringLiteral("My Font.ttf")));
-        QVERIFY(font.open(QIODevice::WriteOnly));
-        font.write(QByteArray(200'000, 'f'));
-        font.close();
-        const Answer a = fetch("/font_imports?name=My%20Font.ttf");
+        writeImportedFont(QStringLiteral("My Font.ttf"), QByteArray(200'000, 'f'));
+        const Answer a = fetch(fontPath("My%20Font.ttf"), "GET", "null");
         QCOMPARE(a.status, 200);
         QCOMPARE(a.headers.value("content-type"), "font/ttf");
-        QCOMPARE(a.headers.value("access-control-allow-origin"), "*");
+        QCOMPARE(a.headers.value("access-control-allow-origin"), "null");
         QCOMPARE(a.body.size(), 200'000);
 
         QFile outside(QDir(ReaderFonts::importFolder()).filePath(QStringLiteral("../secret.ttf")));
         QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.write("secret");
         outside.close();
-        for (const QByteArray &name : {QByteArray(""), QByteArray(".."), QByteArray("..%2Fsecret.ttf"), QByteArray("missing.ttf")})
-            QCOMPARE(fetch("/font_imports?name=" + name).status, 404);
-        QCOMPARE(fetch("/font_imports").status, 404);
+        // A link in the folder is refused, wherever it points.
+        QVERIFY(QFile::link(outside.fileName(), ReaderFonts::importedFontFilePath(QStringLiteral("link.ttf"))));
+        QVERIFY(QFile::link(ReaderFonts::importedFontFilePath(QStringLiteral("My Font.ttf")),
+                            ReaderFonts::importedFontFilePath(QStringLiteral("inner link.ttf"))));
+        for (const QByteArray &name : {QByteArray(""), QByteArray(".."), QByteArray("..%2Fsecret.ttf"), QByteArray("missing.ttf"),
+                                       QByteArray("link.ttf"), QByteArray("inner%20link.ttf")})
+            QCOMPARE(fetch(fontPath(name)).status, 404);
+        QCOMPARE(fetch(fontPath("").chopped(6)).status, 404);
+        // Without the token nothing is served, not even a 404 that tells the name is wrong.
+        QCOMPARE(fetch("/font_imports?name=My%20Font.ttf").status, 403);
+        QCOMPARE(fetch("/font_imports?token=" + m_server->token().toLatin1().chopped(1) + "&name=My%20Font.ttf").status, 403);
+    }
+
+    // The import folder itself planted as a link to elsewhere serves nothing from there.
+    void testAnImportFolderThatIsALinkIsRefused()
+    {
+        const QString elsewhere = QDir(ReaderFonts::importFolder()).filePath(QStringLiteral("../elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QFile font(QDir(elsewhere).filePath(QStringLiteral("a.ttf")));
+        QVERIFY(font.open(QIODevice::WriteOnly));
+        font.close();
+        QDir(ReaderFonts::importFolder()).removeRecursively();
+        QVERIFY(QFile::link(QDir(elsewhere).absolutePath(), ReaderFonts::importFolder()));
+        QCOMPARE(fetch(fontPath("a.ttf")).status, 404);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "pages/settings/import_page.h"
 
+#include "notices/toast.h"
+
 #include "ui/theme/icon_font.h"
 #include "ui/controls/introduce_card.h"
 #include "ui/controls/list_tile.h"
@@ -104,4 +106,6 @@ Task<> ImportFromLinkPage::import()
     const std::optional<LinkImport::Outcome> outcome = co_await m_importer->run(m_field->text());
     if (outcome)
         outcome->showToast();
+    else
+        showToastInfo(QStringLiteral("上一次导入还在进行，请等它完成"));
 }

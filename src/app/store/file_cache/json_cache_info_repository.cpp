@@ -2,6 +2,7 @@
 
 #include "store/file_cache/file_cache_errors.h"
 #include "util/app_paths.h"
+#include "util/clock.h"
 #include "util/logger.h"
 #include "util/save_to_file.h"
 
@@ -90,6 +91,23 @@ CacheObject CacheObject::fromMap(const QJsonObject &map)
     return object;
 }
 
+std::optional<CacheObject> CacheObject::salvage(const QJsonObject &map)
+{
+    const QJsonValue id = map.value(QStringLiteral("_id"));
+    const QJsonValue url = map.value(QStringLiteral("url"));
+    const QJsonValue relativePath = map.value(QStringLiteral("relativePath"));
+    if (!isInteger(id) || !url.isString() || !relativePath.isString())
+        return std::nullopt;
+    CacheObject object;
+    object.id = id.toInteger();
+    object.url = url.toString();
+    const QJsonValue key = map.value(QStringLiteral("key"));
+    object.key = key.isString() ? key.toString() : object.url;
+    object.relativePath = relativePath.toString();
+    object.touched = Clock::nowMs();
+    return object;
+}
+
 QString JsonCacheInfoRepository::defaultPath()
 {
     return QDir(getWindowsAppDataPath()).filePath(QStringLiteral("libCachedImageData.json"));
@@ -143,16 +161,19 @@ void JsonCacheInfoRepository::addEntries(const QJsonArray &entries)
         if (!element.isObject())
             continue;
         const QJsonObject raw = element.toObject();
-        if (const QJsonValue name = raw.value(QStringLiteral("relativePath")); name.isString())
-            m_relativePaths.append(name.toString());
-        CacheObject object;
+        std::optional<CacheObject> read;
         try {
-            object = CacheObject::fromMap(raw);
+            read = CacheObject::fromMap(raw);
         } catch (const std::exception &e) {
-            // One bad entry costs that image only.
             reportUnreadable(e);
-            continue;
+            read = CacheObject::salvage(raw);
         }
+        // These are pictures of articles kept for offline reading: one that cannot be moved
+        // is not named, so it is not deleted either.
+        if (!read)
+            continue;
+        const CacheObject &object = *read;
+        m_relativePaths.append(object.relativePath);
         if (!m_byKey.contains(object.key))
             m_keyOrder.append(object.key);
         m_byKey.insert(object.key, object);
@@ -246,7 +267,8 @@ namespace {
 // The index is outside input: its names must stay inside the old folder.
 bool isPlainName(const QString &relativePath)
 {
-    static const QString kSeparators = QStringLiteral("/\\:");
+    // A NUL would cut the name short on its way to the system, onto another file.
+    static const QString kSeparators = QStringLiteral("/\\:") + QChar(u'\0');
     return !relativePath.isEmpty() && relativePath != u"." && relativePath != u".."
         && std::none_of(relativePath.cbegin(), relativePath.cend(), [](QChar c) { return kSeparators.contains(c); });
 }

@@ -26,6 +26,9 @@ struct CacheObject {
 
     // Throws std::runtime_error when a required key is missing or has the wrong type.
     static CacheObject fromMap(const QJsonObject &map);
+    // An entry fromMap refuses whose id, address and file name still read: its picture can
+    // move all the same, touched now. None when even those do not read.
+    static std::optional<CacheObject> salvage(const QJsonObject &map);
 };
 
 class JsonCacheInfoRepository
@@ -46,8 +49,8 @@ public:
     bool open();
     // One entry per key, in the order the keys first appeared.
     QList<CacheObject> getAllObjects() const;
-    // The file names the index held when it was read, also those of entries that could not
-    // be decoded.
+    // The file names of the entries read (also those salvaged); the file of an entry that
+    // could not be read at all is not named, so it stays where it is.
     QStringList relativePaths() const;
     // 1 when an entry with that id was removed, else 0. The index is saved a little later.
     int deleteById(qint64 id);

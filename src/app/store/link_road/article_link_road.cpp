@@ -5,6 +5,7 @@
 #include "util/pinyin.h"
 #include "util/text_utils.h"
 #include "notices/toast.h"
+#include "store/web_server/local_web_server.h"
 #include "util/url_utils.h"
 #include "util/user_error_text.h"
 
@@ -36,7 +37,44 @@ bool isSaved(const Article &article)
 {
     return article.id.has_value();
 }
+
+// Links that other programs and web pages hand us.
+bool comesFromOutside(ArticleCreateFrom from)
+{
+    return from == ArticleCreateFrom::CustomScheme || from == ArticleCreateFrom::Clipboard ||
+           from == ArticleCreateFrom::ClipboardAuto || from == ArticleCreateFrom::Share;
+}
+
+// Our own server hands its pictures and fonts to our pages only; an article of it would
+// store what it answers.
+bool isOwnServer(const QUrl &uri)
+{
+    const LocalWebServer *server = LocalWebServer::instance();
+    return server->isServing() && localNetworkHost(uri) && uri.port(uri.scheme() == u"https" ? 443 : 80) == server->port();
+}
 } // namespace
+
+const QString ArticleLinkRoad::kLocalAddressTitle = QStringLiteral("访问本机或局域网地址");
+const QString ArticleLinkRoad::kLocalAddressConfirm = QStringLiteral("继续访问");
+
+Task<bool> ArticleLinkRoad::allowsLocalAddress(ArticleCreateFrom from, QUrl uri)
+{
+    if (isOwnServer(uri)) {
+        showToastError(QStringLiteral("这个链接指向岚栖自己的本机服务，不能保存"));
+        co_return false;
+    }
+    const std::optional<QString> host = localNetworkHost(uri);
+    if (!host || !comesFromOutside(from))
+        co_return true;
+    // Any web page can offer such a link; loading it would reach a service on this machine or
+    // network (a printer, a router, a development server) and keep its answer.
+    const QString content = QStringLiteral("这个链接来自其他程序，指向本机或局域网内的地址 %1，那里可能是打印机、路由器或其他程序的服务。"
+                                           "只有信任这个链接时才继续：岚栖会访问它并保存它返回的内容。")
+                                .arg(uri.port() < 0 ? *host : *host + u':' + QString::number(uri.port()));
+    const QString cancel = QStringLiteral("取消");
+    const bool confirmed = co_await m_services->confirm(kLocalAddressTitle, content, kLocalAddressConfirm, cancel);
+    co_return confirmed;
+}
 
 ArticleLinkRoadServices::ArticleLinkRoadServices(Members members) : m_members(std::move(members))
 {
@@ -164,6 +202,9 @@ Task<> ArticleLinkRoad::handleNewArticleLink(Request request)
         showToastError(QStringLiteral("网页链接格式错误"));
         co_return;
     }
+    const bool allowed = co_await allowsLocalAddress(request.from, uri);
+    if (!allowed || !self)
+        co_return;
     co_await extractAndStore(article, request.ifLinkExistThen);
 }
 

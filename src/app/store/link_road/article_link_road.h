@@ -73,6 +73,11 @@ public:
         std::function<Task<std::optional<bool>>(Article article)> shouldOpenArticle;
     };
 
+    // The question before a link from outside is fetched from this machine or the local
+    // network: its title and confirm button.
+    static const QString kLocalAddressTitle;
+    static const QString kLocalAddressConfirm;
+
     explicit ArticleLinkRoad(ArticleLinkRoadServices services) : m_services(std::move(services)) {}
 
     Task<> handleNewArticleLink(Request request);
@@ -91,6 +96,8 @@ private:
     Lookup lookUp(const Request &request) const;
     // For a saved article with content: false when the road ends here.
     Task<bool> continuesWithExisting(Request request, Article article);
+    // False when the user declined, or the link is our own server's.
+    Task<bool> allowsLocalAddress(ArticleCreateFrom from, QUrl uri);
     Task<> extractAndStore(Article article, IfLinkExistThen mode);
     Task<> store(Article article, IfLinkExistThen mode);
 

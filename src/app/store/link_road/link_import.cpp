@@ -65,11 +65,32 @@ void LinkImport::Outcome::showToast() const
 
 LinkImport::Importer::Importer(Steps steps, QObject *parent) : QObject(parent), m_steps(std::move(steps)) {}
 
+namespace {
+// Program-wide: the import page opened again while its earlier run goes on makes an importer
+// of its own.
+bool g_anyRunGoesOn = false;
+
+class ProgramWideRun
+{
+public:
+    ProgramWideRun() { g_anyRunGoesOn = true; }
+    ~ProgramWideRun() { g_anyRunGoesOn = false; }
+    ProgramWideRun(const ProgramWideRun &) = delete;
+    ProgramWideRun &operator=(const ProgramWideRun &) = delete;
+};
+} // namespace
+
+bool LinkImport::Importer::isAnyRunning()
+{
+    return g_anyRunGoesOn;
+}
+
 Task<std::optional<LinkImport::Outcome>> LinkImport::Importer::run(QString text)
 {
-    if (m_running)
+    if (m_running || g_anyRunGoesOn)
         co_return std::nullopt;
     QPointer<Importer> self(this);
+    const ProgramWideRun programWide;
     m_running = true;
     const Outcome outcome = co_await importLines(std::move(text));
     if (self)

@@ -51,8 +51,8 @@ struct Outcome
     void showToast() const;
 };
 
-// One import at a time: a run asked for while another goes on is refused, so a link can never
-// be saved twice by two runs racing each other.
+// One import at a time, in the whole program: a run asked for while another goes on (of this
+// importer or another) is refused, so a link can never be saved twice by two runs racing.
 class Importer : public QObject
 {
     Q_OBJECT
@@ -63,6 +63,7 @@ public:
     static constexpr int kWorkBetweenPausesMs = 50;
 
     bool isRunning() const { return m_running; }
+    static bool isAnyRunning();
     // Works through the lines strictly one after the other; none when another run is going.
     Task<std::optional<Outcome>> run(QString text);
 

@@ -9,6 +9,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -103,6 +104,33 @@ bool SingleInstance::listen()
         Logger::d(QStringLiteral("No private folder for the single-instance socket: running alone"));
         return true;
     }
+    if (!startServer())
+        return false;
+    listenAgainWhenClosed();
+    return true;
+}
+
+bool SingleInstance::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+// The local server closes itself, and removes its socket file, when accepting a connection
+// fails; later launches would then start as a second instance.
+void SingleInstance::listenAgainWhenClosed()
+{
+    m_watch = new QTimer(this);
+    connect(m_watch, &QTimer::timeout, this, [this] {
+        if (isListening())
+            return;
+        Logger::d(QStringLiteral("Single-instance socket closed (%1): listening again").arg(m_server ? m_server->errorString() : QString()));
+        startServer();
+    });
+    m_watch->start(kRelistenIntervalMs);
+}
+
+bool SingleInstance::startServer()
+{
     // Asked first because listening with access options replaces any socket file, even a live one.
     QLocalSocket probe;
     probe.connectToServer(m_serverName);
@@ -129,15 +157,29 @@ bool SingleInstance::listen()
     return true;
 }
 
+void SingleInstance::refuse(QLocalSocket *socket)
+{
+    // Read no further: the rest of a long message is not wanted.
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    socket->abort();
+    Q_EMIT linkRefused();
+}
+
 void SingleInstance::readMessage(QLocalSocket *socket)
 {
     if (socket->bytesAvailable() > kMaxMessageBytes) {
-        socket->abort();
+        refuse(socket);
         return;
     }
     if (!socket->canReadLine())
         return;
-    const QJsonObject message = QJsonDocument::fromJson(socket->readLine().trimmed()).object();
+    const QJsonDocument document = QJsonDocument::fromJson(socket->readLine().trimmed());
+    const QJsonValue linkValue = document.object().value(kLinkKey);
+    if (!document.isObject() || !(linkValue.isString() || linkValue.isUndefined())) {
+        refuse(socket);
+        return;
+    }
+    const QJsonObject message = document.object();
     socket->write(kTaken);
     socket->disconnectFromServer();
     Q_EMIT activationRequested();

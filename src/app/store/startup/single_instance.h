@@ -32,16 +32,25 @@ public:
     // Second launch: hands the link over (an empty link only raises the window).
     Handover forwardToRunningInstance(const QString &link, int timeoutMs = 3000) const;
     // First launch: starts taking links from later launches. False when the name is held by a
-    // live instance; true without listening when there is no safe name.
+    // live instance; true without listening when there is no safe name. A server that stops
+    // listening later (the system refused it a descriptor, say) listens again.
     bool listen();
+    bool isListening() const;
+    static constexpr int kRelistenIntervalMs = 1'000;
 
 Q_SIGNALS:
     void linkForwarded(const QString &link);
+    // A later launch's message that was too long or not a message at all; not taken.
+    void linkRefused();
     void activationRequested();
 
 private:
     void readMessage(class QLocalSocket *socket);
+    void refuse(class QLocalSocket *socket);
+    bool startServer();
+    void listenAgainWhenClosed();
 
     QString m_serverName;
     std::unique_ptr<QLocalServer> m_server;
+    class QTimer *m_watch = nullptr;
 };

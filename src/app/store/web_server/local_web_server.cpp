@@ -12,12 +12,17 @@
 #include <QStringDecoder>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <QCoroTimer>
 
 #include <chrono>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const QString LocalWebServer::kUserAgent = QStringLiteral(
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/84.0.4147.125 Safari/537.36");
@@ -64,13 +69,8 @@ void answer(QTcpSocket *socket, int status, const QList<Header> &headers = {}, c
 }
 
 // The body follows the socket's pace, so a large font is never read whole into memory.
-void answerWithFile(QTcpSocket *socket, int status, const QList<Header> &headers, const QString &path)
+void answerWithFile(QTcpSocket *socket, int status, const QList<Header> &headers, std::shared_ptr<QFile> file)
 {
-    auto file = std::make_shared<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) {
-        answer(socket, 404);
-        return;
-    }
     socket->write(head(status, headers, file->size()));
     const auto pump = [socket, file] {
         while (socket->bytesToWrite() < kChunkBytes) {
@@ -132,6 +132,61 @@ bool isPlainFileName(const QString &name)
            !name.contains(u'\\');
 }
 
+// The pages are files: their requests come from the origin "null", and only those are let
+// read the answers; a web site's origin gets no such header.
+bool comesFromOurPage(const QHash<QByteArray, QByteArray> &headers)
+{
+    return headers.value("origin") == "null";
+}
+
+QList<Header> allowedOrigin(bool fromOurPage)
+{
+    return fromOurPage ? QList<Header>{{kAllowOrigin, "null"}} : QList<Header>{};
+}
+
+// 128 random bits: guessing them a request at a time is hopeless.
+QString newToken()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+}
+
+// In constant time, so that the answer's timing tells nothing of the token.
+bool sameToken(const QString &given, const QString &token)
+{
+    if (given.size() != token.size())
+        return false;
+    char16_t difference = 0;
+    for (qsizetype i = 0; i < token.size(); ++i)
+        difference |= char16_t(given.at(i).unicode() ^ token.at(i).unicode());
+    return difference == 0;
+}
+
+// Only a regular file right in the import folder: a symbolic link (to anywhere) is refused,
+// and so is a folder that is itself a link.
+std::unique_ptr<QFile> openImportedFont(const QString &name)
+{
+    const QByteArray folder = QFile::encodeName(ReaderFonts::importFolder());
+    struct stat info {};
+    if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return nullptr;
+    const QByteArray path = QFile::encodeName(ReaderFonts::importedFontFilePath(name));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
+}
+
 QByteArray imageContentType(const QString &path)
 {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
@@ -173,7 +228,7 @@ QString LocalWebServer::imageServeAddr() const
 
 QString LocalWebServer::fontServeAddr() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/font_imports?name=").arg(m_port);
+    return QStringLiteral("http://127.0.0.1:%1/font_imports?token=%2&name=").arg(m_port).arg(m_token);
 }
 
 Task<> LocalWebServer::start()
@@ -181,7 +236,7 @@ Task<> LocalWebServer::start()
     if (m_started)
         co_return;
     m_started = true;
-    m_token = QString::number(QRandomGenerator::system()->generate());
+    m_token = newToken();
     QPointer<LocalWebServer> self(this);
     auto server = std::make_unique<QTcpServer>();
     for (;;) {
@@ -205,14 +260,38 @@ Task<> LocalWebServer::start()
 
 void LocalWebServer::onNewConnection()
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_pending.remove(socket);
-            socket->deleteLater();
-        });
+    while (QTcpSocket *socket = m_server->nextPendingConnection())
+        track(socket);
+}
+
+void LocalWebServer::track(QTcpSocket *socket)
+{
+    socket->setParent(this);
+    while (m_open.size() >= kMaxConnections) {
+        QTcpSocket *oldest = m_open.first();
+        forget(oldest);
+        oldest->abort();
     }
+    m_open.append(socket);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
+    auto *deadline = new QTimer(socket);
+    deadline->setSingleShot(true);
+    deadline->setObjectName(QStringLiteral("headerDeadline"));
+    connect(deadline, &QTimer::timeout, this, [this, socket] {
+        forget(socket);
+        socket->abort();
+    });
+    deadline->start(kHeaderDeadlineMs);
+}
+
+// Idempotent: a socket dropped for the cap or the deadline also reports its disconnection.
+void LocalWebServer::forget(QTcpSocket *socket)
+{
+    if (!m_open.removeOne(socket))
+        return;
+    m_pending.remove(socket);
+    socket->deleteLater();
 }
 
 void LocalWebServer::onReadyRead(QTcpSocket *socket)
@@ -235,6 +314,8 @@ void LocalWebServer::onReadyRead(QTcpSocket *socket)
     const QList<QByteArray> lines = buffer.left(end).split('\n');
     m_pending.remove(socket);
     socket->setProperty("answered", true);
+    if (auto *deadline = socket->findChild<QTimer *>(QStringLiteral("headerDeadline"), Qt::FindDirectChildrenOnly))
+        deadline->stop();
     const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
     if (requestLine.size() != 3) {
         answer(socket, 400);
@@ -260,18 +341,24 @@ void LocalWebServer::route(QTcpSocket *socket, const Request &request)
     const auto param = [&request](const QString &key) {
         return request.query.queryItemValue(key, QUrl::FullyDecoded);
     };
-    if (request.method == "OPTIONS" && request.path == QLatin1String("/")) {
-        answer(socket, 200,
-               {{kAllowOrigin, "*"},
-                {"Access-Control-Allow-Methods", "GET, OPTIONS"},
-                {"Access-Control-Allow-Headers", "Content-Type"}});
+    const bool known = (request.method == "OPTIONS" && request.path == QLatin1String("/")) ||
+                       (request.method == "GET" && (request.path == QLatin1String("/i") || request.path == QLatin1String("/font_imports")));
+    if (!known) {
+        answer(socket, 404);
         return;
     }
-    if (request.method == "GET" && request.path == QLatin1String("/i")) {
-        if (param(QStringLiteral("token")) != m_token) {
-            answer(socket, 403);
-            return;
-        }
+    // Web sites scanning local ports learn nothing without it, not even that we run.
+    if (!sameToken(param(QStringLiteral("token")), m_token)) {
+        answer(socket, 403);
+        return;
+    }
+    const QList<Header> origin = allowedOrigin(comesFromOurPage(request.headers));
+    if (request.method == "OPTIONS") {
+        answer(socket, 200,
+               origin + QList<Header>{{"Access-Control-Allow-Methods", "GET, OPTIONS"}, {"Access-Control-Allow-Headers", "Content-Type"}});
+        return;
+    }
+    if (request.path == QLatin1String("/i")) {
         const QString url = param(QStringLiteral("url"));
         if (url.isEmpty()) {
             answer(socket, 404);
@@ -282,18 +369,15 @@ void LocalWebServer::route(QTcpSocket *socket, const Request &request)
             answer(socket, 500);
             return;
         }
-        detachTask(serveImage(socket, *imageUrl, param(QStringLiteral("origin")), QString::fromLatin1(request.headers.value("accept"))),
+        detachTask(serveImage(socket, *imageUrl, param(QStringLiteral("origin")), QString::fromLatin1(request.headers.value("accept")),
+                              comesFromOurPage(request.headers)),
                    QStringLiteral("WebServer /i"));
         return;
     }
-    if (request.method == "GET" && request.path == QLatin1String("/font_imports")) {
-        serveFont(socket, request);
-        return;
-    }
-    answer(socket, 404);
+    serveFont(socket, request);
 }
 
-Task<> LocalWebServer::serveImage(QPointer<QTcpSocket> socket, QString url, QString origin, QString accept)
+Task<> LocalWebServer::serveImage(QPointer<QTcpSocket> socket, QString url, QString origin, QString accept, bool fromOurPage)
 {
     std::optional<QString> file;
     // Only web addresses reach the cache: a page must not read local files or resources
@@ -304,10 +388,12 @@ Task<> LocalWebServer::serveImage(QPointer<QTcpSocket> socket, QString url, QStr
     }
     if (!socket)
         co_return;
-    const QList<Header> always{{kAllowOrigin, "*"}, {"Cache-Control", "no-store"}};
+    const QList<Header> always = allowedOrigin(fromOurPage) + QList<Header>{{"Cache-Control", "no-store"}};
     if (file && QFileInfo(*file).isFile()) {
-        answerWithFile(socket, 200, always + QList<Header>{{"Content-Type", imageContentType(*file)}}, *file);
-        co_return;
+        if (auto open = std::make_shared<QFile>(*file); open->open(QIODevice::ReadOnly)) {
+            answerWithFile(socket, 200, always + QList<Header>{{"Content-Type", imageContentType(*file)}}, std::move(open));
+            co_return;
+        }
     }
     answer(socket, 200, always + QList<Header>{{"ETag", kBrokenImageETag}, {"Content-Type", "image/png"}}, FileCacheStore::brokenImage());
 }
@@ -315,10 +401,11 @@ Task<> LocalWebServer::serveImage(QPointer<QTcpSocket> socket, QString url, QStr
 void LocalWebServer::serveFont(QTcpSocket *socket, const Request &request)
 {
     const QString name = request.query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded);
-    const QString path = ReaderFonts::importedFontFilePath(name);
-    if (!isPlainFileName(name) || !QFileInfo(path).isFile()) {
+    std::unique_ptr<QFile> font = isPlainFileName(name) ? openImportedFont(name) : nullptr;
+    if (!font) {
         answer(socket, 404);
         return;
     }
-    answerWithFile(socket, 200, {{kAllowOrigin, "*"}, {"Content-Type", "font/" + QFileInfo(name).suffix().toUtf8()}}, path);
+    answerWithFile(socket, 200, allowedOrigin(comesFromOurPage(request.headers)) + QList<Header>{{"Content-Type", "font/" + QFileInfo(name).suffix().toUtf8()}},
+                   std::move(font));
 }

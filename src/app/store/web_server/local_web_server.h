@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -23,6 +24,11 @@ class LocalWebServer : public QObject
 public:
     static constexpr quint16 kFirstPort = 22024;
     static constexpr quint16 kPortCount = 12000;
+    // A request whose header has not ended by then is dropped: idle connections must not
+    // use up the program's descriptors.
+    static constexpr int kHeaderDeadlineMs = 5'000;
+    // Beyond this many open connections the oldest is closed.
+    static constexpr int kMaxConnections = 128;
     static const QString kUserAgent;
     static const QByteArray kBrokenImageETag;
 
@@ -41,11 +47,13 @@ public:
     Task<> start();
 
     bool isServing() const { return m_port != 0; }
+    // Connections open now (tests watch a flood).
+    int openConnections() const { return int(m_open.size()); }
     quint16 port() const { return m_port; }
     QString token() const { return m_token; }
     // Valid once serving: the page appends the encoded image address (and may add origin).
     QString imageServeAddr() const;
-    // Valid once serving: the page appends a font file name.
+    // Valid once serving: the page appends a font file name (the token is in it).
     QString fontServeAddr() const;
 
 Q_SIGNALS:
@@ -56,14 +64,17 @@ private:
     struct Reply;
 
     void onNewConnection();
+    void track(QTcpSocket *socket);
+    void forget(QTcpSocket *socket);
     void onReadyRead(QTcpSocket *socket);
     void route(QTcpSocket *socket, const Request &request);
-    Task<> serveImage(QPointer<QTcpSocket> socket, QString url, QString origin, QString accept);
+    Task<> serveImage(QPointer<QTcpSocket> socket, QString url, QString origin, QString accept, bool fromOurPage);
     void serveFont(QTcpSocket *socket, const Request &request);
 
     PortPicker m_pickPort;
     std::unique_ptr<QTcpServer> m_server;
     QHash<QTcpSocket *, QByteArray> m_pending; // request bytes until the header is complete
+    QList<QTcpSocket *> m_open;                // oldest first
     quint16 m_port = 0;
     QString m_token;
     bool m_started = false;
