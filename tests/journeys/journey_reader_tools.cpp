@@ -5,10 +5,45 @@
 #include "reader/image_viewer.h"
 #include "reader/reader_toolbar.h"
 #include "reader/toolbar_menu_reorder_page.h"
+#include "ui/theme/app_theme.h"
 
 #include <QDir>
+#include <QSet>
+#include <QWindow>
+
+#include <cmath>
 
 using namespace ReaderJourney;
+
+namespace {
+
+int distinctColours(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+// Down the list's left margin, as the window shows it, nothing but the page's own surface
+// (the card's rounded corners, at the bottom, left aside).
+bool paintsOnlyItsSurface(QWidget *window, QWidget *list)
+{
+    const QImage shot = window->grab().toImage();
+    const QColor surface = currentTheme().scheme.surface;
+    const QPoint topLeft = list->mapTo(window, QPoint(4, 2));
+    for (int y = topLeft.y(); y < topLeft.y() + list->height() - 30; y += 4) {
+        const QColor seen = shot.pixelColor(topLeft.x(), y);
+        if (std::abs(seen.red() - surface.red()) + std::abs(seen.green() - surface.green()) + std::abs(seen.blue() - surface.blue()) > 9) {
+            qWarning() << "at" << topLeft.x() << y << seen << "instead of" << surface;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 class JourneyReaderTools : public QObject
 {
@@ -47,13 +82,35 @@ private Q_SLOTS:
         ToolbarMenuReorderPage::ReorderList *list = nullptr;
         QTRY_VERIFY((list = window->findChild<ToolbarMenuReorderPage::ReorderList *>()) && list->isVisible());
         const QStringList before = SettingsProvider::instance()->readerToolBarOrderedMenuKeys();
-        // A drop of the first row below the third, as the list's drop hands it over.
-        list->moveRow(0, 3);
+        QTest::qWait(100);
+        journey.snapshot(QStringLiteral("reorder-page"));
+        // The page is opaque from its first frame: nothing of the list under it shows through.
+        QVERIFY2(paintsOnlyItsSurface(window, list), "the reorder page shows what lies under it");
+
+        // The first row, held, lifts and follows the pointer, drawn as it looks; let go on the
+        // upper half of the fourth, it lands before it.
+        QWindow *screen = window->windowHandle();
+        const QPoint from = list->viewport()->mapTo(window, list->visualItemRect(list->item(0)).center());
+        const QRect fourth = list->visualItemRect(list->item(3));
+        const QPoint to = list->viewport()->mapTo(window, QPoint(fourth.center().x(), fourth.top() + fourth.height() / 4));
+        QTest::mousePress(screen, Qt::LeftButton, {}, from);
+        QTest::qWait(ToolbarMenuReorderPage::kDragDelayMs + 200);
+        QVERIFY(list->isDragging());
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(screen, from + (to - from) * step / 6, 20);
+        auto *ghost = list->findChild<QLabel *>(QStringLiteral("toolbarReorderGhost"));
+        QVERIFY(ghost && ghost->isVisible());
+        QVERIFY2(distinctColours(ghost->pixmap().toImage()) > 8, "the dragged row is drawn blank");
+        QVERIFY(std::abs(ghost->geometry().center().y() - list->viewport()->mapFrom(window, to).y()) < ghost->height());
+        journey.snapshot(QStringLiteral("reorder-dragging"));
+        QTest::mouseRelease(screen, Qt::LeftButton, {}, to);
+        QTRY_VERIFY(!list->isDragging());
         const QStringList after = SettingsProvider::instance()->readerToolBarOrderedMenuKeys();
         QCOMPARE(after.at(2), before.at(0));
         QCOMPARE(after.at(0), before.at(1));
+        QCOMPARE(storedPreference(journey.dataDir(), QStringLiteral("readerToolBarOrderedMenuKeys")).toStringList(), after);
         QTRY_COMPARE(list->item(2)->data(Qt::UserRole).toString(), before.at(0));
-        journey.snapshot(QStringLiteral("reorder-page"));
+        journey.snapshot(QStringLiteral("reorder-dropped"));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!window->findChild<ToolbarMenuReorderPage::ReorderList *>());
         QTRY_COMPARE(toolbar->presentToolKeys().first(), before.at(1));
