@@ -213,7 +213,7 @@
   }
   function menuAt(rect, markUUID, load) {
     state.menuMarkUUID = markUUID;
-    callApp('markNote.updateContextMenuPos', {show: true, x: rect.left + rect.width / 2, y: rect.top, markUUID: markUUID, needLoadMarkNote: load});
+    callApp('markNote.updateContextMenuPos', {show: true, x: rect.left + rect.width / 2, y: rect.bottom, markUUID: markUUID, needLoadMarkNote: load});
   }
   function hideMenu() {
     if (state.selectionRange || state.menuMarkUUID) callApp('markNote.updateContextMenuPos', {show: false});
@@ -447,6 +447,11 @@
       }, function () {
         callApp('callAsyncFuncResponse', {id: call.id, result: null});
       });
+      return true;
+    },
+    // The app hid or showed its bars by itself; the page's next tap toggles from there.
+    setToolbarShown: function (shown) {
+      state.toolbarShown = !!shown;
       return true;
     },
     search: {
