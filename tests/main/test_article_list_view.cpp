@@ -145,12 +145,12 @@ private Q_SLOTS:
         QVERIFY(!layout->back2ArticleListTop());
     }
 
-    // A wheel notch moves the platform's lines of the list, about a row, not a few pixels;
-    // rows laid out later keep that step.
+    // A wheel notch moves the platform's lines of the list, about a row, not the few pixels
+    // of the split list's first row, its hairline; another list keeps that step.
     void testAWheelNotchMovesAboutARow()
     {
         f->insertMany(40, {.title = QStringLiteral("滚轮一格")});
-        const auto store = f->show(DefaultArticleStore::noSplit());
+        const auto store = f->show(DefaultArticleStore::splitUnread(std::make_unique<UnreadStore>()));
         ArticleListView view;
         view.resize(320, 400);
         view.setStore(store);
