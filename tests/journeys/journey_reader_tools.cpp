@@ -1,13 +1,17 @@
 #include "reader_journey.h"
 
+#include "db/mark_note_db.h"
 #include "prefs/export_settings.h"
 #include "prefs/settings_provider.h"
 #include "reader/image_viewer.h"
+#include "reader/marker_menu_overlay.h"
+#include "reader/marker_note_editor.h"
 #include "reader/reader_toolbar.h"
 #include "reader/toolbar_menu_reorder_page.h"
 #include "ui/theme/app_theme.h"
 
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QWindow>
 
@@ -114,6 +118,28 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!window->findChild<ToolbarMenuReorderPage::ReorderList *>());
         QTRY_COMPARE(toolbar->presentToolKeys().first(), before.at(1));
+
+        // A mark's note being written when a picture is tapped: the menu closes and the note is
+        // kept before the viewer covers the page.
+        evaluate(reader, QStringLiteral("(function () { var p = document.querySelectorAll('#pelto-content p')[2];"
+                                        " var r = document.createRange(); r.selectNodeContents(p);"
+                                        " getSelection().removeAllRanges(); getSelection().addRange(r);"
+                                        " document.dispatchEvent(new MouseEvent('mouseup', {bubbles: true})); return true; })()"));
+        MarkerMenuOverlay *menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = reader->findChild<MarkerMenuOverlay *>()) && menu->isVisible(), 10000);
+        QVERIFY(press(menu->findChild<QWidget *>(QStringLiteral("markerColor_yellow"))));
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(reader, QStringLiteral("document.querySelectorAll('plmark').length > 0")).toBool(), 10000);
+        evaluate(reader, QStringLiteral("document.querySelector('plmark').click()"));
+        MarkerNoteEditor *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = reader->findChild<MarkerMenuOverlay *>()) && (editor = menu->noteEditor()), 10000);
+        editor->field()->setFocus();
+        editor->field()->insertPlainText(QStringLiteral("看图前的笔记"));
+        evaluate(reader, QStringLiteral("document.images[0].click()"));
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<ImageViewer *>(), 10000);
+        QVERIFY(!reader->findChild<MarkerMenuOverlay *>());
+        QCOMPARE(MarkNoteDB::list(QStringLiteral("note = ?"), {QStringLiteral("看图前的笔记")}, {}).size(), 1);
+        QTest::keyClick(window->findChild<ImageViewer *>(), Qt::Key_Escape);
+        QTRY_VERIFY(!window->findChild<ImageViewer *>());
 
         // A tap on the first picture opens the gallery of both; Ctrl+S saves the shown one.
         const QString saved = journey.dataFile(QStringLiteral("saved-pictures"));
