@@ -7,6 +7,8 @@
 #include "reader/marker_menu_overlay.h"
 #include "reader/marker_note_editor.h"
 #include "reader/reader_toolbar.h"
+#include "reader/reader_toolbar_layout.h"
+#include "ui/controls/icon_button_with_text.h"
 #include "reader/toolbar_menu_reorder_page.h"
 #include "ui/theme/app_theme.h"
 
@@ -47,6 +49,23 @@ bool paintsOnlyItsSurface(QWidget *window, QWidget *list)
     return true;
 }
 
+// The tools whose caption the bar does not show whole: clipped by their cell, the bar or the
+// reader, or laid out narrower or lower than they ask.
+QStringList cutCaptions(QWidget *toolbar)
+{
+    QStringList cut;
+    const QRect bar = QRect(toolbar->mapTo(toolbar->window(), QPoint()), toolbar->size());
+    for (auto *tool : toolbar->findChildren<IconButtonWithText *>()) {
+        if (!tool->isVisible())
+            continue;
+        const QRect seen = tool->visibleRegion().boundingRect();
+        const QRect at(tool->mapTo(toolbar->window(), QPoint()), tool->size());
+        if (tool->width() < tool->sizeHint().width() || tool->height() < tool->sizeHint().height() || seen != tool->rect() || !bar.contains(at))
+            cut << tool->text();
+    }
+    return cut;
+}
+
 } // namespace
 
 class JourneyReaderTools : public QObject
@@ -81,6 +100,20 @@ private Q_SLOTS:
         QVERIFY(press(shownWith(QStringLiteral("更多菜单"))));
         QTRY_VERIFY(toolbar->isMoreMenuOpen());
         journey.snapshot(QStringLiteral("more-tools"));
+
+        // At the reader's narrowest width and on a window 900 wide, every tool shows its whole
+        // caption, in the first row or under "更多菜单".
+        for (const int windowWidth : {870, 900}) {
+            window->resize(windowWidth, 800);
+            QTRY_VERIFY(toolbar->currentLayout().columns == toolbar->width() / ReaderToolbarLayout::kCellWidth);
+            QTRY_VERIFY(toolbar->isMoreMenuOpen() && toolbar->height() > 56);
+            QTest::qWait(100);
+            journey.snapshot(QStringLiteral("more-tools-%1").arg(windowWidth));
+            const QStringList cut = cutCaptions(toolbar);
+            QVERIFY2(cut.isEmpty(), qPrintable(QString::number(toolbar->width()) + QStringLiteral(": ") + cut.join(u", ")));
+        }
+        window->resize(1280, 800);
+        QTRY_VERIFY(toolbar->currentLayout().columns == toolbar->width() / ReaderToolbarLayout::kCellWidth);
 
         QVERIFY(press(shownWith(QStringLiteral("调整菜单"))));
         ToolbarMenuReorderPage::ReorderList *list = nullptr;
