@@ -227,9 +227,21 @@
     state.hits = [];
     state.currentHit = 0;
   }
+  // Room at the top for the app's search bar while a search is open; what was on the screen
+  // stays there.
+  var kSearchBarBand = 96;
+  function setSearchInset(on) {
+    var root = document.documentElement;
+    if (root.classList.contains('pelto-searching') === on) return;
+    var before = window.scrollY;
+    root.classList.toggle('pelto-searching', on);
+    if (!state.paged && before > 0) window.scrollTo(0, Math.max(0, before + (on ? kSearchBarBand : -kSearchBarBand)));
+    state.lastScrollY = window.scrollY;
+  }
   function escapeRegExp(text) { return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
   function findNow(options) {
     clearHits();
+    setSearchInset(true);
     var text = String(options.text || '');
     var words = options.splitTextBySpace ? text.split(/\s+/) : [text];
     words = words.filter(function (w) { return w.length; }).map(escapeRegExp);
@@ -468,7 +480,7 @@
           return {x: r.left, y: r.top, w: r.width, h: r.height};
         });
       },
-      clear: function () { clearHits(); return true; }
+      clear: function () { clearHits(); setSearchInset(false); return true; }
     }
   };
   window.pelto = pelto;
