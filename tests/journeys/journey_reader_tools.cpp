@@ -97,6 +97,13 @@ private Q_SLOTS:
         auto *toolbar = reader->findChild<ReaderToolBar *>();
         QVERIFY(toolbar);
         QTRY_VERIFY(toolbar->currentLayout().hasMore);
+        // The typography sheet closed with Esc: the next click on "更多菜单" opens the grid.
+        QVERIFY(press(shownWith(QStringLiteral("字体排版"))));
+        QTRY_VERIFY(shownWith(QStringLiteral("排版设置")));
+        QTest::qWait(200);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Escape);
+        QTRY_VERIFY(!shownWith(QStringLiteral("排版设置")));
+        QTest::qWait(200);
         QVERIFY(press(shownWith(QStringLiteral("更多菜单"))));
         QTRY_VERIFY(toolbar->isMoreMenuOpen());
         journey.snapshot(QStringLiteral("more-tools"));

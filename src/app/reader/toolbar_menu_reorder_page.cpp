@@ -46,6 +46,9 @@ ReorderList::ReorderList(QWidget *parent) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The route paints the page's surface, as under every other page; a viewport filling its
+    // own background under the route's fading effect stayed see-through until the next input.
+    viewport()->setAutoFillBackground(false);
     m_hold.setSingleShot(true);
     m_hold.setInterval(kDragDelayMs);
     connect(&m_hold, &QTimer::timeout, this, &ReorderList::lift);
