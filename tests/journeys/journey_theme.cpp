@@ -158,6 +158,16 @@ QWidget *tileWith(const QString &title)
     return tile;
 }
 
+// The reader fixture with a mark and its note, for the all-marks list.
+void fillWithAMark(const QString &file)
+{
+    fillDatabase(file);
+    SessionDb::initDatabase(file);
+    SessionDb::handle().execute(QStringLiteral("INSERT INTO mark_note (uuid, articleUUID, text, note, style, createdAt) VALUES "
+                                               "('mark-1', 'unread-1', '山路弯弯，溪水在石头间流过', '记下这条小径', 'yellow', 1798600000000)"));
+    SessionDb::close();
+}
+
 bool drawerShown()
 {
     for (QWidget *widget : QApplication::allWidgets()) {
@@ -180,7 +190,7 @@ private Q_SLOTS:
     void testEveryTextStaysReadableAcrossLiveSwitches()
     {
         Journey journey(QStringLiteral("theme"));
-        journey.startReturning(&fillDatabase);
+        journey.startReturning(&fillWithAMark);
         RootWindow *window = journey.window();
         window->resize(1280, 800);
         ArticleListView *view = nullptr;
@@ -231,6 +241,16 @@ private Q_SLOTS:
             journey.snapshot(step.choice + QStringLiteral("-main-window"));
             faults = unreadableTexts(window);
             QVERIFY2(faults.isEmpty(), qPrintable(step.choice + QStringLiteral(", main window: ") + faults.join(u"; ")));
+
+            // The all-marks list: its cards, made in the other tone the first time round, stay.
+            QVERIFY(press(shownWith(QStringLiteral("标注"))));
+            QTRY_VERIFY(shownContaining(QStringLiteral("记下这条小径")));
+            QTest::qWait(100);
+            journey.snapshot(step.choice + QStringLiteral("-marks"));
+            faults = unreadableTexts(window);
+            QVERIFY2(faults.isEmpty(), qPrintable(step.choice + QStringLiteral(", marks: ") + faults.join(u"; ")));
+            QVERIFY(press(shownWith(QStringLiteral("全部"))));
+            QTRY_VERIFY(!shownContaining(QStringLiteral("记下这条小径")));
         }
         journey.quit();
     }
