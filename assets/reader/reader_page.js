@@ -218,7 +218,7 @@
   }
   function menuAt(rect, markUUID, load) {
     state.menuMarkUUID = markUUID;
-    callApp('markNote.updateContextMenuPos', {show: true, x: rect.left + rect.width / 2, y: rect.top, markUUID: markUUID, needLoadMarkNote: load});
+    callApp('markNote.updateContextMenuPos', {show: true, x: rect.left + rect.width / 2, y: rect.bottom, markUUID: markUUID, needLoadMarkNote: load});
   }
   function hideMenu() {
     if (state.selectionRange || state.menuMarkUUID) callApp('markNote.updateContextMenuPos', {show: false});
@@ -232,9 +232,21 @@
     state.hits = [];
     state.currentHit = 0;
   }
+  // Room at the top for the app's search bar while a search is open; what was on the screen
+  // stays there.
+  var kSearchBarBand = 96;
+  function setSearchInset(on) {
+    var root = document.documentElement;
+    if (root.classList.contains('pelto-searching') === on) return;
+    var before = window.scrollY;
+    root.classList.toggle('pelto-searching', on);
+    if (!state.paged && before > 0) window.scrollTo(0, Math.max(0, before + (on ? kSearchBarBand : -kSearchBarBand)));
+    state.lastScrollY = window.scrollY;
+  }
   function escapeRegExp(text) { return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
   function findNow(options) {
     clearHits();
+    setSearchInset(true);
     var text = String(options.text || '');
     var words = options.splitTextBySpace ? text.split(/\s+/) : [text];
     words = words.filter(function (w) { return w.length; }).map(escapeRegExp);
@@ -454,6 +466,11 @@
       });
       return true;
     },
+    // The app hid or showed its bars by itself; the page's next tap toggles from there.
+    setToolbarShown: function (shown) {
+      state.toolbarShown = !!shown;
+      return true;
+    },
     search: {
       jump: function (n) {
         var index = Math.floor(Number(n)) - 1;
@@ -468,7 +485,7 @@
           return {x: r.left, y: r.top, w: r.width, h: r.height};
         });
       },
-      clear: function () { clearHits(); return true; }
+      clear: function () { clearHits(); setSearchInset(false); return true; }
     }
   };
   window.pelto = pelto;

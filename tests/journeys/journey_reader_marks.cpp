@@ -77,6 +77,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!reader->findChild<MarkerMenuOverlay *>(), 10000);
         QTRY_COMPARE(MarkNoteDB::list(QStringLiteral("note = ?"), {QStringLiteral("山路的笔记")}, {}).size(), 1);
         QTRY_COMPARE(evaluate(reader, QStringLiteral("document.querySelectorAll('plmark.plm-has-note').length > 0")).toBool(), true);
+        // The editor's focus put the bars away; one tap on the page brings them back.
+        QTRY_VERIFY(reader->isToolbarHidden());
+        evaluate(reader, QStringLiteral("document.querySelector('#pelto-content p:nth-of-type(8)').click()"));
+        QTRY_VERIFY_WITH_TIMEOUT(!reader->isToolbarHidden(), 5000);
 
         // The all-marks list shows both, the note under its mark.
         QVERIFY(press(shownWith(QStringLiteral("标注"))));

@@ -1,6 +1,7 @@
 #include "reader_journey.h"
 
 #include "pages/reader_appearance/reader_setting_sheet.h"
+#include "prefs/reader_settings.h"
 #include "store/providers/reader_setting_provider.h"
 #include "ui/controls/list_tile.h"
 #include "ui/controls/switch_button.h"
@@ -157,6 +158,22 @@ private Q_SLOTS:
             return;
         // The sheets went and came: the page control was built again since.
         reader->pageController()->setCurrent(2);
+
+        // A re-layout keeps the page on its edge: a new title, the bar pinned and unpinned.
+        const QString onEdge = QStringLiteral(
+            "(function () { var pad = parseFloat(getComputedStyle(document.getElementById('pelto-page')).paddingLeft);"
+            " var left = Infinity; document.querySelectorAll('#pelto-article h1, #pelto-content p').forEach(function (p) {"
+            " Array.prototype.forEach.call(p.getClientRects(), function (r) { if (r.right > 0 && r.left < window.innerWidth) left = Math.min(left, r.left); }); });"
+            " return window.scrollX === 0 && document.getElementById('pelto-page').scrollLeft === 0 && Math.abs(left - pad) < 1.5; })()");
+        QTRY_VERIFY(evaluate(reader, onEdge).toBool());
+        evaluate(reader, QStringLiteral("pelto.setTitle('一个新的、长得多的标题，让标题占去好几行，把正文往后推')"));
+        QTRY_VERIFY(evaluate(reader, onEdge).toBool());
+        ReaderSettings::togglePinReaderToolbar();
+        QTest::qWait(400);
+        QTRY_VERIFY(evaluate(reader, onEdge).toBool());
+        ReaderSettings::togglePinReaderToolbar();
+        QTest::qWait(400);
+        QTRY_VERIFY(evaluate(reader, onEdge).toBool());
 
         ThemeModeProvider::instance()->darkMode();
         QTRY_COMPARE(evaluate(reader, QStringLiteral("document.documentElement.getAttribute('data-theme')")).toString(), QStringLiteral("dark"));

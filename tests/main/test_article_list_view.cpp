@@ -8,7 +8,9 @@
 #include "store/lists/read_history_stores.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 namespace {
@@ -186,6 +188,34 @@ private Q_SLOTS:
         view.setStore(f->show(DefaultArticleStore::noSplit()));
         QCOMPARE(bar->value(), 0);
         QVERIFY(!layout->back2ArticleListTop());
+    }
+
+    // A wheel notch moves the platform's lines of the list, about a row, not the few pixels
+    // of the split list's first row, its hairline; another list keeps that step.
+    void testAWheelNotchMovesAboutARow()
+    {
+        f->insertMany(40, {.title = QStringLiteral("滚轮一格")});
+        const auto store = f->show(DefaultArticleStore::splitUnread(std::make_unique<UnreadStore>()));
+        ArticleListView view;
+        view.resize(320, 400);
+        view.setStore(store);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QScrollBar *bar = view.verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 500);
+        const QPoint at = view.viewport()->rect().center();
+        const auto notch = [&] {
+            QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view.viewport(), &wheel);
+        };
+        notch();
+        const int oneNotch = bar->value();
+        QVERIFY2(oneNotch >= 60 && oneNotch <= 120, qPrintable(QString::number(oneNotch)));
+        view.setStore(f->show(DefaultArticleStore::noSplit()));
+        QTRY_VERIFY(bar->maximum() > 500);
+        notch();
+        QCOMPARE(bar->value(), oneNotch);
     }
 
     // The recycle bin opens with its tip and offers clearing.

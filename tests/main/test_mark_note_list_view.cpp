@@ -1,6 +1,8 @@
 #include "store/ops_fixture.h"
 
+#include "db/mark_note_db.h"
 #include "main/article_list_column.h"
+#include "main/article_list_tool_bar.h"
 #include "main/mark_note_list_view.h"
 #include "notices/toast.h"
 #include "notices/ui_ready.h"
@@ -11,11 +13,13 @@
 #include "ui/controls/list_tile.h"
 #include "ui/navigation/navigator.h"
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QApplication>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -217,6 +221,73 @@ private Q_SLOTS:
         QCOMPARE(int(nav.findChildren<ListTile *>().size()), routes);
         QCOMPARE(awaitTask(provider->store()->getAllIDForBulk()).size(), 2);
         provider->exitBulkMode();
+    }
+
+    // With the list column's toolbar present, the card menu's bulk mode brings the mark-note
+    // bar: the count follows the selection, and 删除标注 deletes the selected marks after asking.
+    void testBulkBarOfMarkNotesInTheToolbar()
+    {
+        const QString article = m_fx->uuidOf(m_fx->insert({}));
+        create(article, u"red"_qs);
+        create(article, u"yellow"_qs);
+        awaitTask(m_store->loadMore(true));
+        Navigator nav;
+        auto *page = new QWidget();
+        auto *column = new QVBoxLayout(page);
+        auto *bar = new ArticleList::ToolBar(page);
+        auto *view = new MarkNoteListView(page);
+        column->addWidget(bar);
+        column->addWidget(view, 1);
+        view->setStore(m_store.get());
+        nav.setBasePage(page);
+        nav.resize(1000, 700);
+        nav.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&nav));
+        const auto shown = [&nav](const QString &text) -> QAbstractButton * {
+            for (QAbstractButton *button : nav.findChildren<QAbstractButton *>())
+                if (button->isVisible() && button->text() == text)
+                    return button;
+            return nullptr;
+        };
+        const auto countText = [bar] {
+            for (const QLabel *label : bar->bulkBar()->findChildren<QLabel *>())
+                if (label->text().startsWith(u"选中"))
+                    return label->text();
+            return QString();
+        };
+
+        auto *card = qobject_cast<MarkNoteCard *>(view->cards().first());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, card->rect().center(), card->mapToGlobal(card->rect().center()));
+        QApplication::sendEvent(card, &event);
+        ListTile *bulk = nullptr;
+        QTRY_VERIFY((bulk = [&nav]() -> ListTile * {
+            for (ListTile *tile : nav.findChildren<ListTile *>())
+                if (tile->isVisible() && tile->title() == u"批量选择"_qs)
+                    return tile;
+            return nullptr;
+        }()));
+        bulk->tap();
+        QVERIFY(BulkModeProvider::instance()->isBulkMode());
+        QTRY_VERIFY(bar->bulkBar() && bar->bulkBar()->isVisible());
+        QTRY_COMPARE(countText(), u"选中 1 项"_qs);
+        for (const QString &caption : {u"关闭"_qs, u"取消选择"_qs, u"全选"_qs, u"删除标注"_qs, u"导出所选"_qs})
+            QTRY_VERIFY2(shown(caption), qPrintable(caption));
+
+        QTest::mouseClick(shown(u"全选"_qs), Qt::LeftButton);
+        QTRY_COMPARE(countText(), u"选中 2 项"_qs);
+        QTest::mouseClick(shown(u"取消选择"_qs), Qt::LeftButton);
+        QTRY_COMPARE(countText(), u"选中 0 项"_qs);
+        QTRY_VERIFY(!shown(u"删除标注"_qs)->isEnabled());
+
+        QTest::mouseClick(shown(u"全选"_qs), Qt::LeftButton);
+        QTRY_VERIFY(shown(u"删除标注"_qs) && shown(u"删除标注"_qs)->isEnabled());
+        QTest::mouseClick(shown(u"删除标注"_qs), Qt::LeftButton);
+        QTRY_VERIFY(labelTexts(nav).contains(u"确定要删除 2 条标注？"_qs));
+        QTRY_VERIFY(shown(u"删除"_qs));
+        QTest::mouseClick(shown(u"删除"_qs), Qt::LeftButton);
+        QTRY_VERIFY(!BulkModeProvider::instance()->isBulkMode());
+        QTRY_VERIFY(!bar->bulkBar());
+        QCOMPARE(MarkNoteDB::list(QStringLiteral("deletedAt IS NULL"), {}, {}).size(), 0);
     }
 
     void testColumnShowsTheAllMarksList()

@@ -22,8 +22,10 @@ QPushButton *arrowButton(char16_t glyph, bool active, const QString &name, QWidg
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(36, 36);
-    const QColor colour = active ? currentTheme().scheme.primary : withAlpha(currentTheme().scheme.primary, 110);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(cssColor(colour)));
+    followTheme(button, [button, active](const AppTheme &now) {
+        const QColor colour = active ? now.scheme.primary : withAlpha(now.scheme.primary, 110);
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(cssColor(colour)));
+    });
     return button;
 }
 
@@ -34,10 +36,11 @@ ArticleListSorting::ArticleListSorting(ArticleStore *section, std::shared_ptr<Ar
 {
     setObjectName(QStringLiteral("articleListSorting"));
     setAttribute(Qt::WA_StyledBackground);
-    const AppTheme &theme = currentTheme();
-    setStyleSheet(QStringLiteral("QWidget#articleListSorting { background: %1; } QLabel { color: %2; }")
-                      .arg(cssColor(theme.sheetBackground.isValid() ? theme.sheetBackground : theme.scheme.surface),
-                           cssColor(theme.scheme.onSurface)));
+    followTheme(this, [this](const AppTheme &theme) {
+        setStyleSheet(QStringLiteral("QWidget#articleListSorting { background: %1; } QLabel { color: %2; }")
+                          .arg(cssColor(theme.sheetBackground.isValid() ? theme.sheetBackground : theme.scheme.surface),
+                               cssColor(theme.scheme.onSurface)));
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     auto *title = new QLabel(QStringLiteral("排序"), this);

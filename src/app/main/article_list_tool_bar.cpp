@@ -9,6 +9,7 @@
 #include "ui/theme/animation_settings.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icon_font.h"
+#include "util/logger.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -240,6 +241,11 @@ void ToolBar::followBulkMode()
     const BulkModeProvider *bulk = BulkModeProvider::instance();
     if (bulk->isBulkMode() && !m_bulkBar) {
         m_bulkBar = bulk->actionBarBuilder()(m_stack);
+        if (!m_bulkBar) {
+            // A list that has no bar to offer leaves the list's own bar in place.
+            Logger::d(QStringLiteral("bulk mode entered without an action bar"));
+            return;
+        }
         m_bulkBar->setObjectName(m_bulkBar->objectName().isEmpty() ? QStringLiteral("bulkActionBar") : m_bulkBar->objectName());
         m_stack->addWidget(m_bulkBar);
         swapTo(m_bulkBar);

@@ -15,6 +15,7 @@
 #include "store/lists/bulk_mode_provider.h"
 #include "store/lists/read_history_stores.h"
 #include "store/ops/article_operator_groups.h"
+#include "ui/controls/platform_adaptations.h"
 #include "ui/overlays/dialogs.h"
 #include "util/detached_task.h"
 #include "util/logger.h"
@@ -127,6 +128,7 @@ ArticleListView::ArticleListView(QWidget *parent)
     setModel(m_model);
     setItemDelegate(m_delegate);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    useDesktopWheelStep(this);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(false);

@@ -32,9 +32,10 @@ ListMenuSection::ListMenuSection(char16_t icon, const QString &title, const Pref
     auto *caption = new QLabel(title, m_header);
     caption->setObjectName(QStringLiteral("listMenuSectionTitle"));
     caption->setFont(theme.font(16, QFont::Bold));
-    const QString color = QStringLiteral("color: %1;").arg(cssColor(theme.scheme.onSurface));
-    for (QLabel *label : {lead, caption, m_chevron})
-        label->setStyleSheet(color);
+    followTheme(this, [labels = QList<QLabel *>{lead, caption, m_chevron}](const AppTheme &now) {
+        for (QLabel *label : labels)
+            setTextColor(label, now.scheme.onSurface);
+    });
     row->addWidget(lead);
     row->addWidget(caption, 1);
     row->addWidget(m_chevron);

@@ -6,6 +6,7 @@
 #include "store/lists/app_state_controller.h"
 #include "store/lists/article_store.h"
 #include "store/search/search_result_delegates.h"
+#include "ui/controls/platform_adaptations.h"
 #include "ui/theme/app_theme.h"
 #include "notices/toast.h"
 #include "util/detached_task.h"
@@ -258,6 +259,7 @@ SearchResultView::SearchResultView(QWidget *parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    useDesktopWheelStep(m_list);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMouseTracking(true);

@@ -17,15 +17,16 @@ TipCard::TipCard(const QString &tipID, const QString &message, QWidget *parent) 
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("tipCardBody"));
     outer->addWidget(card);
-    const AppTheme &theme = currentTheme();
-    card->setStyleSheet(QStringLiteral("QFrame#tipCardBody { background: %1; border-radius: 12px; } QLabel { color: %2; background: transparent; }")
-                            .arg(cssColor(withAlpha(theme.scheme.primary, 30)), cssColor(theme.scheme.onSurface)));
+    followTheme(card, [card](const AppTheme &theme) {
+        card->setStyleSheet(QStringLiteral("QFrame#tipCardBody { background: %1; border-radius: 12px; } QLabel { color: %2; background: transparent; }")
+                                .arg(cssColor(withAlpha(theme.scheme.primary, 30)), cssColor(theme.scheme.onSurface)));
+    });
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 12, 8, 4);
     layout->setSpacing(0);
     auto *text = new QLabel(message, card);
     text->setWordWrap(true);
-    text->setFont(theme.font(14));
+    text->setFont(currentTheme().font(14));
     layout->addWidget(text);
     auto *dismiss = new TextButton(QStringLiteral("不再提示"), card);
     dismiss->setFocusPolicy(Qt::NoFocus);

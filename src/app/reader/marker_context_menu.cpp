@@ -53,7 +53,6 @@ MarkerMenuTheme MarkerMenuTheme::of(const AppTheme &theme)
 MarkerContextMenu::MarkerContextMenu(Options options, QWidget *parent) : QWidget(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("markerContextMenu"));
-    const MarkerMenuTheme theme = MarkerMenuTheme::of(currentTheme());
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(2);
@@ -71,7 +70,7 @@ MarkerContextMenu::MarkerContextMenu(Options options, QWidget *parent) : QWidget
         auto *remove = new IconButton(Icons::kDelete, QStringLiteral("删除"), this);
         remove->setObjectName(QStringLiteral("markerDelete"));
         remove->setIconSize(21);
-        remove->setColor(theme.primary);
+        followTheme(remove, [remove](const AppTheme &appTheme) { remove->setColor(MarkerMenuTheme::of(appTheme).primary); });
         remove->setFixedSize(36, 36);
         connect(remove, &QAbstractButton::clicked, this, [this] {
             if (m_options.onDelete)
@@ -81,7 +80,7 @@ MarkerContextMenu::MarkerContextMenu(Options options, QWidget *parent) : QWidget
         auto *copyButton = new IconButton(Icons::kContentCopy, QStringLiteral("复制"), this);
         copyButton->setObjectName(QStringLiteral("markerCopy"));
         copyButton->setIconSize(20);
-        copyButton->setColor(theme.primary);
+        followTheme(copyButton, [copyButton](const AppTheme &appTheme) { copyButton->setColor(MarkerMenuTheme::of(appTheme).primary); });
         copyButton->setFixedSize(36, 36);
         connect(copyButton, &QAbstractButton::clicked, this, [this] { detachTask(copy(), QStringLiteral("copy marked text")); });
         row->addWidget(copyButton);

@@ -26,7 +26,6 @@ MarkerNoteEditor::MarkerNoteEditor(Options options, QWidget *parent)
     : QWidget(parent), m_options(std::move(options)), m_field(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("markerNoteEditor"));
-    const MarkerMenuTheme theme = MarkerMenuTheme::of(currentTheme());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 8, 4);
     column->setSpacing(0);
@@ -36,15 +35,18 @@ MarkerNoteEditor::MarkerNoteEditor(Options options, QWidget *parent)
     m_field->setFrameShape(QFrame::NoFrame);
     m_field->setFont(currentTheme().font(16));
     m_field->setPlainText(m_options.note);
-    QPalette palette = m_field->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, theme.primary);
-    palette.setColor(QPalette::PlaceholderText, theme.hint);
-    palette.setColor(QPalette::Highlight, theme.selection);
-    m_field->setPalette(palette);
-    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit#markerNoteField { background: transparent; color: %1; border: none; "
-                                          "selection-background-color: %2; }")
-                               .arg(cssColor(theme.primary), cssColor(theme.selection)));
+    followTheme(m_field, [field = m_field](const AppTheme &appTheme) {
+        const MarkerMenuTheme now = MarkerMenuTheme::of(appTheme);
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        palette.setColor(QPalette::Text, now.primary);
+        palette.setColor(QPalette::PlaceholderText, now.hint);
+        palette.setColor(QPalette::Highlight, now.selection);
+        field->setPalette(palette);
+        field->setStyleSheet(QStringLiteral("QPlainTextEdit#markerNoteField { background: transparent; color: %1; border: none; "
+                                            "selection-background-color: %2; }")
+                                 .arg(cssColor(now.primary), cssColor(now.selection)));
+    });
     const int lineHeight = m_field->fontMetrics().lineSpacing();
     m_field->setFixedHeight(lineHeight * kVisibleLines + 12);
     m_field->installEventFilter(this);
@@ -56,7 +58,7 @@ MarkerNoteEditor::MarkerNoteEditor(Options options, QWidget *parent)
     auto *copy = new IconButton(Icons::kContentCopy, QStringLiteral("复制笔记"), this);
     copy->setObjectName(QStringLiteral("markerNoteCopy"));
     copy->setIconSize(20);
-    copy->setColor(theme.primary);
+    followTheme(copy, [copy](const AppTheme &appTheme) { copy->setColor(MarkerMenuTheme::of(appTheme).primary); });
     copy->setFixedSize(32, 32);
     connect(copy, &QAbstractButton::clicked, this, [this] {
         QGuiApplication::clipboard()->setText(m_field->toPlainText());

@@ -193,13 +193,17 @@ void NativeReader::onPageReady(WebViewAdpaterController *page)
     };
     context.hideToolbar = [self] {
         if (self)
-            self->hideToolbar();
+            self->slideToolbarAway();
     };
     context.markerMenu = [self]() -> ReaderMarkerMenu * { return self ? self->m_markerMenu.get() : nullptr; };
     context.markNotes = [] { return ReaderExtensions::markNotes(); };
     context.openImage = [self](ReaderImageViewerRequest request) {
-        if (self)
-            ReaderExtensions::openImageViewer(self->window(), std::move(request));
+        if (!self)
+            return;
+        // The viewer covers the page: the menu goes first, saving its note.
+        if (self->m_markerMenu)
+            self->m_markerMenu->hide();
+        ReaderExtensions::openImageViewer(self->window(), std::move(request));
     };
     context.fetchImage = [](QString url, QString referer) {
         return FileCacheStore::instance()->getImage(std::move(url), std::move(referer),
@@ -267,6 +271,14 @@ bool NativeReader::isToolbarHidden() const
 }
 
 void NativeReader::hideToolbar()
+{
+    slideToolbarAway();
+    if (m_page)
+        detachTask(DetachedTask::withoutResult(m_page->evaluateJavascript(QStringLiteral("pelto.setToolbarShown(false);"))),
+                   QStringLiteral("pelto.setToolbarShown"));
+}
+
+void NativeReader::slideToolbarAway()
 {
     if (heading(m_toolbarMove) < 0.5)
         run(m_toolbarMove, true);

@@ -37,6 +37,8 @@ public:
     TextSearchBar *searchBar() const { return m_searchBar; }
     bool isToolbarHidden() const;
 
+    // The reader's own hide (a tool, the search, the note editor): the page learns that the
+    // bars are away, so that its next tap brings them back.
     void hideToolbar();
     void showToolbar(bool showUpward, bool paged);
     // The screen's page is ready: handlers, pushes and the search's page handler.
@@ -46,6 +48,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void slideToolbarAway();
     void place();
     void rebuildBottomControls();
     void syncSearchBar();

@@ -18,6 +18,7 @@
 #include "store/marknote/single_mark_note_store.h"
 #include "store/ops/mark_note_store_manager.h"
 #include "ui/controls/icon_button_with_text.h"
+#include "ui/navigation/navigator.h"
 #include "ui/navigation/route.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/icon_font.h"
@@ -94,10 +95,12 @@ public:
         if (mark && (!markUUID || mark->uuid != *markUUID))
             mark = nullptr;
         const MarkerMenuRequest request{point, markUUID, mark};
-        if (m_overlay)
+        if (m_overlay) {
             m_overlay->showRequest(request);
-        else
-            m_overlay = new MarkerMenuOverlay(m_reader, this, request);
+            return;
+        }
+        m_overlay = new MarkerMenuOverlay(m_reader, this, request);
+        closeOnNewRoute();
     }
 
     void hide() override
@@ -128,6 +131,20 @@ public:
     }
 
 private:
+    // A page pushed over the reader hides the menu: the menu closes, saving its note.
+    void closeOnNewRoute()
+    {
+        Navigator *navigator = Navigator::rootOf(m_reader);
+        if (!navigator)
+            return;
+        const qsizetype routes = navigator->routes().size();
+        QPointer<MarkerMenuOverlay> overlay(m_overlay);
+        QObject::connect(navigator, &Navigator::routesChanged, m_overlay, [this, navigator, routes, overlay] {
+            if (overlay && overlay == m_overlay && navigator->routes().size() > routes)
+                hide();
+        });
+    }
+
     CefWebViewController *page() const { return m_controller ? m_controller->headlessWebViewController() : nullptr; }
     void run(const QString &script)
     {

@@ -136,6 +136,8 @@ ReaderToolBar::ReaderToolBar(Inputs inputs, QWidget *parent)
                     applyMoreFactor(value.toReal());
             });
     connect(SettingsProvider::instance(), &SettingsProvider::changed, this, &ReaderToolBar::rebuildIfChanged);
+    // The tools' colours are the theme's at their making.
+    connect(&AppThemeHub::instance(), &AppThemeHub::changed, this, &ReaderToolBar::rebuild);
 }
 
 ReaderToolBar::~ReaderToolBar() = default;
@@ -171,7 +173,7 @@ QStringList ReaderToolBar::presentToolKeys() const
     for (const QString &key : SettingsProvider::instance()->readerToolBarOrderedMenuKeys()) {
         if (key == u"CateTag" && !view.isFavourite())
             continue;
-        if (key == u"Reextract" && (view.isRecycled() || !m_inputs.reextractHandler))
+        if (key == u"Reextract" && !m_inputs.reextractHandler)
             continue;
         keys << key;
     }
@@ -373,7 +375,12 @@ QWidget *ReaderToolBar::makeTool(const QString &key)
         icon = m_inputs.readModeIcon ? m_inputs.readModeIcon : Icons::kVideoLabel;
         options.onPressed = m_inputs.onReadModeSetting;
     } else if (key == u"Reextract") {
-        options.onPressed = [this] { pressReextract(); };
+        // A recycled article keeps the tool's cell, disabled, so that recycling leaves every
+        // other tool where the pointer is.
+        if (recycled)
+            options.semanticLabel = QStringLiteral("回收站中的文章不能重提正文");
+        else
+            options.onPressed = [this] { pressReextract(); };
     } else if (key == u"MenuReorder") {
         options.onPressed = [self] {
             if (self)

@@ -26,7 +26,6 @@ TextSearchBar::TextSearchBar(TextFinderController *finder, QWidget *parent)
       m_next(new IconButton(Icons::kExpandMore, QString(), this)), m_history(new QWidget(this))
 {
     setObjectName(QStringLiteral("textSearchBar"));
-    const AppTheme &theme = currentTheme();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 4, 4, 4);
     column->setSpacing(0);
@@ -36,9 +35,9 @@ TextSearchBar::TextSearchBar(TextFinderController *finder, QWidget *parent)
     m_field->setFrame(false);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; font-size: 15px; }"));
     m_field->installEventFilter(this);
-    QColor counterColour = theme.scheme.primary;
-    counterColour.setAlpha(110);
-    m_counter->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; padding: 0 6px;").arg(cssColor(counterColour)));
+    followTheme(m_counter, [counter = m_counter](const AppTheme &now) {
+        counter->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; padding: 0 6px;").arg(cssColor(withAlpha(now.scheme.primary, 110))));
+    });
     m_split->setIconSize(18);
     auto *close = new IconButton(Icons::kClose, QString(), this);
     close->setIconSize(18);
@@ -68,6 +67,8 @@ TextSearchBar::TextSearchBar(TextFinderController *finder, QWidget *parent)
     });
     connect(finder, &ChangeNotifier::changed, this, &TextSearchBar::sync);
     connect(SearchHistoryProvider::instance(), &ChangeNotifier::changed, this, &TextSearchBar::rebuildHistory);
+    // The chips and the border are drawn in the theme's colours.
+    connect(&AppThemeHub::instance(), &AppThemeHub::changed, this, &TextSearchBar::rebuildHistory);
     m_field->setText(finder->searchText().value_or(QString()));
     sync();
     rebuildHistory();

@@ -5,10 +5,10 @@
 #include "prefs/toolbar_menu_keys.h"
 #include "reader/toolbar_menu_item.h"
 #include "ui/navigation/pelto_app_bar.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/icon_font.h"
 
-#include <QDropEvent>
-#include <QElapsedTimer>
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -16,14 +16,6 @@
 namespace ToolbarMenuReorderPage {
 
 namespace {
-qint64 monotonicMs()
-{
-    static QElapsedTimer timer;
-    if (!timer.isValid())
-        timer.start();
-    return timer.elapsed();
-}
-
 QWidget *rowWidget(const ToolbarMenuItem &item)
 {
     auto *row = new QWidget;
@@ -51,10 +43,15 @@ QWidget *rowWidget(const ToolbarMenuItem &item)
 ReorderList::ReorderList(QWidget *parent) : QListWidget(parent)
 {
     setObjectName(QStringLiteral("toolbarReorderList"));
-    setDragDropMode(QAbstractItemView::InternalMove);
-    setDefaultDropAction(Qt::MoveAction);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::NoSelection);
     setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The route paints the page's surface, as under every other page; a viewport filling its
+    // own background under the route's fading effect stayed see-through until the next input.
+    viewport()->setAutoFillBackground(false);
+    m_hold.setSingleShot(true);
+    m_hold.setInterval(kDragDelayMs);
+    connect(&m_hold, &QTimer::timeout, this, &ReorderList::lift);
     rebuild();
     connect(SettingsProvider::instance(), &SettingsProvider::changed, this, [this] {
         if (SettingsProvider::instance()->readerToolBarOrderedMenuKeys() != m_shownKeys)
@@ -85,34 +82,105 @@ void ReorderList::moveRow(int oldIndex, int newIndex)
     SettingsProvider::instance()->setReaderToolBarOrderedMenuKeys(ToolbarMenuKeys::movedKey(keys, oldIndex, newIndex));
 }
 
+int ReorderList::dropIndexAt(QPoint viewportPoint) const
+{
+    for (int row = 0; row < count(); ++row) {
+        const QRect rect = visualItemRect(item(row));
+        if (viewportPoint.y() < rect.center().y())
+            return row;
+    }
+    return count();
+}
+
 void ReorderList::mousePressEvent(QMouseEvent *event)
 {
-    m_pressedAt = monotonicMs();
+    endDrag();
+    QListWidgetItem *pressed = itemAt(event->position().toPoint());
+    m_pressedRow = event->button() == Qt::LeftButton && pressed ? row(pressed) : -1;
+    m_pressedAt = event->position().toPoint();
+    if (m_pressedRow >= 0)
+        m_hold.start();
     QListWidget::mousePressEvent(event);
 }
 
-void ReorderList::startDrag(Qt::DropActions supportedActions)
+void ReorderList::lift()
 {
-    if (monotonicMs() - m_pressedAt < kDragDelayMs)
+    QListWidgetItem *pressed = item(m_pressedRow);
+    QWidget *row = pressed ? itemWidget(pressed) : nullptr;
+    if (!row)
         return;
-    QListWidget::startDrag(supportedActions);
+    const AppTheme &theme = currentTheme();
+    const QRect rect = visualItemRect(pressed);
+    // The row as it looks, on the page's own surface, with an edge that lifts it off the list.
+    QPixmap picture(rect.size() * devicePixelRatioF());
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    picture.fill(theme.scheme.surfaceContainerHighest);
+    row->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    m_ghost = new QLabel(viewport());
+    m_ghost->setObjectName(QStringLiteral("toolbarReorderGhost"));
+    m_ghost->setPixmap(picture);
+    m_ghost->setFixedSize(rect.size());
+    m_ghost->setStyleSheet(QStringLiteral("QLabel#toolbarReorderGhost { border: 1px solid %1; }").arg(cssColor(theme.scheme.outline)));
+    m_ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_gap = new QWidget(viewport());
+    m_gap->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_gap->setAutoFillBackground(true);
+    QPalette palette = m_gap->palette();
+    palette.setColor(QPalette::Window, theme.scheme.primary);
+    m_gap->setPalette(palette);
+    m_grabOffset = m_pressedAt - rect.topLeft();
+    follow(m_pressedAt);
+    m_ghost->show();
+    m_gap->show();
+    m_ghost->raise();
+    viewport()->setCursor(Qt::ClosedHandCursor);
 }
 
-void ReorderList::dropEvent(QDropEvent *event)
+void ReorderList::follow(QPoint viewportPoint)
 {
-    if (event->source() != this) {
-        event->ignore();
+    m_ghost->move(0, viewportPoint.y() - m_grabOffset.y());
+    const int at = dropIndexAt(viewportPoint);
+    const int y = at < count() ? visualItemRect(item(at)).top() : visualItemRect(item(count() - 1)).bottom() + 1;
+    m_gap->setGeometry(0, qMax(0, y - 1), viewport()->width(), 2);
+}
+
+void ReorderList::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_ghost) {
+        follow(at);
+        event->accept();
         return;
     }
-    const int from = currentRow();
-    const QModelIndex at = indexAt(event->position().toPoint());
-    int to = at.isValid() ? at.row() : count();
-    if (at.isValid() && dropIndicatorPosition() == QAbstractItemView::BelowItem)
-        ++to;
-    // The list is rebuilt from the stored order; Qt must not move the row itself as well.
-    event->setDropAction(Qt::IgnoreAction);
+    // Moving before the hold is over is a scroll or a slip, never a drag.
+    if ((at - m_pressedAt).manhattanLength() > QApplication::startDragDistance())
+        m_hold.stop();
+    QListWidget::mouseMoveEvent(event);
+}
+
+void ReorderList::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_hold.stop();
+    if (!m_ghost) {
+        QListWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const int from = m_pressedRow;
+    const int to = dropIndexAt(event->position().toPoint());
+    endDrag();
     event->accept();
+    // The list is rebuilt from the stored order.
     moveRow(from, to);
+}
+
+void ReorderList::endDrag()
+{
+    m_hold.stop();
+    if (!m_ghost)
+        return;
+    delete m_ghost.data();
+    delete m_gap.data();
+    viewport()->unsetCursor();
 }
 
 Task<> open(QWidget *context)

@@ -111,8 +111,14 @@ private Q_SLOTS:
         ReaderToolBar bar(inputs, m_ui->navigator()->basePage());
         bar.show();
         bar.resize(1200, 60);
+        bar.setArticle(articleWith(0, 0));
+        QTest::qWait(20);
+        const QPoint recycleAt = tool(bar, u"MoveToTrashBin"_qs)->pos();
         bar.setArticle(articleWith(0, 1));
-        QVERIFY(!bar.presentToolKeys().contains(u"Reextract"_qs));
+        // Re-extraction waits, disabled, in its cell: recycling moves no tool.
+        QVERIFY(!tool(bar, u"Reextract"_qs)->isEnabled());
+        QCOMPARE(tool(bar, u"Reextract"_qs)->accessibleName(), u"回收站中的文章不能重提正文"_qs);
+        QTRY_COMPARE(tool(bar, u"MoveToTrashBin"_qs)->pos(), recycleAt);
         QCOMPARE(tool(bar, u"ArticleFav"_qs)->text(), u"回收中"_qs);
         QVERIFY(!tool(bar, u"ArticleFav"_qs)->isEnabled());
         QCOMPARE(tool(bar, u"ArticleFav"_qs)->accessibleName(), u"回收站中的文章不能进行收藏"_qs);

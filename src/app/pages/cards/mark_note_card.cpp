@@ -1,11 +1,12 @@
 #include "pages/cards/mark_note_card.h"
 
-#include "ui/controls/article_row.h"
 #include "model/marker_style.h"
+#include "pages/bulk_mode/scaffold_with_bulk_mode.h"
 #include "notices/toast.h"
 #include "prefs/app_settings.h"
 #include "store/lists/bulk_mode_provider.h"
 #include "store/ops/mark_note_store_manager.h"
+#include "ui/controls/article_row.h"
 #include "ui/controls/list_tile.h"
 #include "ui/navigation/route.h"
 #include "ui/overlays/bottom_sheet_dialog.h"
@@ -46,7 +47,8 @@ QLabel *textLabel(const QString &text, bool rich, qreal size, const QColor &colo
     label->setText(text);
     label->setWordWrap(true);
     label->setFont(currentTheme().font(size));
-    setTextColor(label, color);
+    if (color.isValid())
+        setTextColor(label, color);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -121,8 +123,7 @@ QWidget *menuContent(QWidget *context, MarkNotePtr note, MarkNoteCard::Options o
     QPointer<QWidget> menu(content);
     add(Icons::kChecklist, QStringLiteral("批量选择"), [menu, note, options] {
         if (options.bulk && options.bulkStore && note->id) {
-            // The mark-note action bar arrives with the bulk bar of the main layout.
-            options.bulk->enterBulkMode(options.bulkStore, [](QWidget *) -> QWidget * { return nullptr; });
+            options.bulk->enterBulkMode(options.bulkStore, &ScaffoldWithBulkMode::markNoteBar);
             options.bulk->addSelected(*note->id);
         }
         if (menu)
@@ -169,7 +170,6 @@ bool MarkNoteCard::isSelected() const
 
 void MarkNoteCard::build()
 {
-    const AppTheme &theme = currentTheme();
     const bool plain = AppSettings::animationDisabled.get();
     QColor fill = styleColor();
     if (plain)
@@ -190,27 +190,29 @@ void MarkNoteCard::build()
     blockRow->addWidget(text, 1);
     column->addWidget(block);
 
+    // The note, the title line, the date and the divider take the theme's colours, now and
+    // after every switch; the block keeps the marker's.
+    QLabel *note = nullptr;
+    QFrame *divider = nullptr;
     if (!m_note->note.isEmpty()) {
         auto *noteRow = new QHBoxLayout();
         noteRow->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
         noteRow->setSpacing(8);
         noteRow->addWidget(iconLabel(Icons::kDescription, styleColor(), this));
-        auto *note = textLabel(m_options.highlightedNote.value_or(m_note->note), m_options.highlightedNote.has_value(), 16,
-                               theme.scheme.onSurface, this);
+        note = textLabel(m_options.highlightedNote.value_or(m_note->note), m_options.highlightedNote.has_value(), 16, {}, this);
         note->setObjectName(QStringLiteral("markNoteNote"));
         noteRow->addWidget(note, 1);
         column->addLayout(noteRow);
         if (m_options.showTitle) {
-            auto *divider = new QFrame(this);
+            divider = new QFrame(this);
             divider->setFixedHeight(1);
-            divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cssColor(theme.divider)));
             column->addWidget(divider);
         }
     }
 
-    const QColor secondary = plain ? theme.scheme.primary : withAlpha(theme.scheme.primary, 100);
+    QLabel *title = nullptr;
     if (m_options.showTitle) {
-        auto *title = textLabel(QString(), false, 12, theme.scheme.onSurface, this);
+        title = textLabel(QString(), false, 12, {}, this);
         title->setObjectName(QStringLiteral("markNoteTitle"));
         title->setWordWrap(false);
         title->setAlignment(Qt::AlignRight);
@@ -219,11 +221,20 @@ void MarkNoteCard::build()
         title->setToolTip(m_note->effectiveTitle());
         column->addWidget(title);
     }
-    auto *date = textLabel(ArticleRow::dateFormat(m_note->createdAt, QDateTime::currentDateTime()), false, 12, secondary, this);
+    auto *date = textLabel(ArticleRow::dateFormat(m_note->createdAt, QDateTime::currentDateTime()), false, 12, {}, this);
     date->setObjectName(QStringLiteral("markNoteDate"));
     date->setAlignment(Qt::AlignRight);
     date->setContentsMargins(kPadding, 2, kPadding, 0);
     column->addWidget(date);
+
+    followTheme(this, [note, divider, title, date, plain](const AppTheme &theme) {
+        for (QLabel *label : {note, title})
+            if (label)
+                setTextColor(label, theme.scheme.onSurface);
+        if (divider)
+            divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cssColor(theme.divider)));
+        setTextColor(date, plain ? theme.scheme.primary : withAlpha(theme.scheme.primary, 100));
+    });
 }
 
 void MarkNoteCard::paintEvent(QPaintEvent *)

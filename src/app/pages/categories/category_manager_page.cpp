@@ -171,7 +171,7 @@ public:
         auto *label = new QLabel(title);
         const AppTheme &theme = currentTheme();
         label->setFont(theme.font(15, QFont::DemiBold));
-        setTextColor(label, theme.scheme.onSurface);
+        followTheme(label, [label](const AppTheme &now) { setTextColor(label, now.scheme.onSurface); });
         row->addWidget(label, 1);
         row->addWidget(swatch);
         setText(title);
@@ -255,9 +255,11 @@ CategoryManagerPage::CategoryManagerPage(QWidget *parent) : QWidget(parent)
     bar->setObjectName(QStringLiteral("bottomAppBar"));
     bar->setFixedHeight(kBottomBarHeight);
     bar->setAutoFillBackground(true);
-    QPalette surface = bar->palette();
-    surface.setColor(QPalette::Window, currentTheme().scheme.surface);
-    bar->setPalette(surface);
+    followTheme(bar, [bar](const AppTheme &now) {
+        QPalette surface = bar->palette();
+        surface.setColor(QPalette::Window, now.scheme.surface);
+        bar->setPalette(surface);
+    });
     bar->setGraphicsEffect(withUpSideShadow());
     auto *tabs = new QHBoxLayout(bar);
     tabs->setContentsMargins(0, (kBottomBarHeight - kTabHeight) / 2, 0, (kBottomBarHeight - kTabHeight) / 2);
@@ -336,7 +338,7 @@ void CategoryManagerPage::openCreatePage()
 ListTile *CategoryManagerPage::row(const QString &name, std::function<void()> onTap, std::function<void()> onRemove)
 {
     auto *remove = new IconButton(Icons::kRemoveCircleOutline, QStringLiteral("删除"));
-    remove->setColor(currentTheme().icon);
+    followTheme(remove, [remove](const AppTheme &now) { remove->setColor(now.icon); });
     connect(remove, &QAbstractButton::clicked, this, [onRemove] { onRemove(); });
     ListTile::Options options;
     options.title = name;

@@ -83,7 +83,7 @@ QWidget *pageBody(bool loading, bool hasRecent, const QList<QWidget *> &recent, 
         const AppTheme &theme = currentTheme();
         auto *heading = new QLabel(QStringLiteral("最近使用"));
         heading->setFont(theme.font(13, QFont::DemiBold));
-        setTextColor(heading, theme.scheme.onSurfaceVariant);
+        followTheme(heading, [heading](const AppTheme &now) { setTextColor(heading, now.scheme.onSurfaceVariant); });
         column->addWidget(heading);
         column->addWidget(chipRow(kRecentRow, recent));
         column->addWidget(thinDivider());

@@ -82,9 +82,11 @@ QTabBar *CategoryTagFilterMixin::buildTabBar()
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(false);
     m_tabs->setFont(theme.font(15, QFont::DemiBold));
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 10px; color: %1; border-bottom: 2px solid transparent; }"
-                                         "QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; }")
-                              .arg(cssColor(theme.scheme.onSurfaceVariant), cssColor(theme.scheme.primary)));
+    followTheme(m_tabs, [tabs = m_tabs](const AppTheme &now) {
+        tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 10px; color: %1; border-bottom: 2px solid transparent; }"
+                                           "QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; }")
+                                .arg(cssColor(now.scheme.onSurfaceVariant), cssColor(now.scheme.primary)));
+    });
     connect(m_tabs, &QTabBar::currentChanged, this, [this] {
         refreshFilterRow();
         filterChanged();
@@ -107,7 +109,7 @@ QWidget *CategoryTagFilterMixin::buildFilter()
     boxLayout->setSpacing(6);
     auto *search = new QLabel(IconFont::glyph(Icons::kSearch));
     search->setFont(IconFont::font(20));
-    setTextColor(search, theme.scheme.onSurfaceVariant);
+    followTheme(search, [search](const AppTheme &now) { setTextColor(search, now.scheme.onSurfaceVariant); });
     boxLayout->addWidget(search);
     m_field = new QLineEdit;
     m_field->setFrame(false);

@@ -51,7 +51,7 @@ CustomTitleEditor::CustomTitleEditor(qint64 articleId, const Article &article, Q
     auto *switchLine = new QHBoxLayout;
     auto *label = new QLabel(QStringLiteral("使用自定义标题"), this);
     label->setFont(theme.font(theme.text.bodyLarge));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.listText)));
+    followTheme(label, [label](const AppTheme &now) { setTextColor(label, now.listText); });
     m_switch = new SwitchButton(this);
     m_switch->setChecked(article.useCustomTitle);
     switchLine->addWidget(label, 1);
@@ -66,16 +66,22 @@ CustomTitleEditor::CustomTitleEditor(qint64 articleId, const Article &article, Q
     const QFontMetrics fm(m_editor->font());
     m_editor->setFixedHeight(fm.lineSpacing() * kEditorLines + 2 * kEditorPadding + 2);
     m_editor->document()->setDocumentMargin(kEditorPadding);
-    m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: %2px; padding: 0; }")
-                                .arg(cssColor(theme.scheme.outline))
-                                .arg(kEditorRadius));
+    // A title has no tabs: Tab moves on to the buttons.
+    m_editor->setTabChangesFocus(true);
+    followTheme(m_editor, [editor = m_editor](const AppTheme &now) {
+        editor->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: %2px; padding: 0; }"
+                                             " QPlainTextEdit:focus { border: 2px solid %3; }")
+                                  .arg(cssColor(now.scheme.outline))
+                                  .arg(kEditorRadius)
+                                  .arg(cssColor(now.scheme.primary)));
+    });
     column->addWidget(m_editor);
     column->addSpacing(kButtonGap / 2);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(kButtonGap);
     m_cancel = new TextButton(QStringLiteral("取消"), this, TextButton::Kind::Outlined);
-    m_cancel->setOutlineColor(withAlpha(theme.scheme.primary, kCancelOutlineAlpha));
+    followTheme(m_cancel, [cancel = m_cancel](const AppTheme &now) { cancel->setOutlineColor(withAlpha(now.scheme.primary, kCancelOutlineAlpha)); });
     m_confirm = new TextButton(QStringLiteral("确定"), this, TextButton::Kind::Outlined);
     for (TextButton *button : {m_cancel, m_confirm}) {
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

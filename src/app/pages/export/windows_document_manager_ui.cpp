@@ -13,6 +13,7 @@
 #include <QCoroSignal>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -27,6 +28,17 @@ QString articleFolderNow()
 {
     const std::optional<QString> folder = WindowsDocumentManager::getExportDirectory(ExportFileKind::article, false);
     return folder ? QDir(*folder).absolutePath() : QString();
+}
+
+// The picker opens where the kind is saved now, or the nearest folder of that path that
+// exists, never in the program's working folder.
+QString startFolder(ExportFileKind kind)
+{
+    const std::optional<QString> folder = WindowsDocumentManager::getExportDirectory(kind, false);
+    QString path = QDir(folder ? *folder : QDir::homePath()).absolutePath();
+    while (!QDir(path).exists() && !QDir(path).isRoot())
+        path = QFileInfo(path).absolutePath();
+    return QDir(path).exists() ? path : QDir::homePath();
 }
 
 } // namespace
@@ -50,7 +62,7 @@ QString WindowsDocumentManager::folderPickerTitle(ExportFileKind kind)
 
 Task<std::optional<QString>> WindowsDocumentManager::pickAndSetExportDirectory(QWidget *context, ExportFileKind kind)
 {
-    auto *dialog = new QFileDialog(context ? context->window() : nullptr, folderPickerTitle(kind));
+    auto *dialog = new QFileDialog(context ? context->window() : nullptr, folderPickerTitle(kind), startFolder(kind));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setWindowModality(Qt::WindowModal);

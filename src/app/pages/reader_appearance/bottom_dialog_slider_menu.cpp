@@ -33,16 +33,18 @@ BottomDialogSliderMenu::BottomDialogSliderMenu(Options options, QWidget *parent)
     top->setSpacing(12);
     auto *icon = new QLabel(QString(QChar(m_options.icon)));
     icon->setFont(IconFont::font(22));
-    setTextColor(icon, theme.icon);
     top->addWidget(icon);
     auto *title = new QLabel(m_options.title);
     title->setFont(theme.font(15, QFont::DemiBold));
-    setTextColor(title, theme.scheme.onSurface);
     top->addWidget(title, 1);
     m_value = new QLabel;
     m_value->setFont(theme.font(15, QFont::DemiBold));
-    setTextColor(m_value, theme.scheme.primary);
     top->addWidget(m_value);
+    followTheme(this, [icon, title, value = m_value](const AppTheme &now) {
+        setTextColor(icon, now.icon);
+        setTextColor(title, now.scheme.onSurface);
+        setTextColor(value, now.scheme.primary);
+    });
     column->addLayout(top);
 
     auto *controls = new QHBoxLayout;
@@ -51,7 +53,7 @@ BottomDialogSliderMenu::BottomDialogSliderMenu(Options options, QWidget *parent)
     m_plus = new IconButton(Icons::kAdd, QStringLiteral("增大"));
     m_slider = new QSlider(Qt::Horizontal);
     m_slider->setRange(0, m_options.divisions);
-    m_slider->setStyleSheet(sliderStyle());
+    followTheme(m_slider, [slider = m_slider](const AppTheme &) { slider->setStyleSheet(sliderStyle()); });
     m_slider->setAccessibleName(m_options.title);
     controls->addWidget(m_minus);
     controls->addWidget(m_slider, 1);

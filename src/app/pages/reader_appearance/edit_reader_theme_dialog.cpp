@@ -188,13 +188,13 @@ QWidget *helpBody()
         block->setSpacing(2);
         auto *heading = new QLabel(section.heading);
         heading->setFont(theme.font(15, QFont::Bold));
-        setTextColor(heading, theme.scheme.onSurface);
+        followTheme(heading, [heading](const AppTheme &now) { setTextColor(heading, now.scheme.onSurface); });
         block->addWidget(heading);
         for (const QString &text : section.paragraphs) {
             auto *paragraph = new QLabel(text);
             paragraph->setWordWrap(true);
             paragraph->setFont(theme.font(15));
-            setTextColor(paragraph, theme.scheme.onSurface);
+            followTheme(paragraph, [paragraph](const AppTheme &now) { setTextColor(paragraph, now.scheme.onSurface); });
             block->addWidget(paragraph);
         }
         column->addLayout(block);

@@ -150,6 +150,7 @@ FontListDialog::FontListDialog(QWidget *context, QWidget *parent) : QWidget(pare
     m_stack->addWidget(scroll);
     column->addWidget(m_stack);
     connect(store(), &ChangeNotifier::changed, this, &FontListDialog::rebuild);
+    connect(&AppThemeHub::instance(), &AppThemeHub::changed, this, &FontListDialog::rebuild);
     m_firstLoad.setSingleShot(true);
     m_firstLoad.setInterval(kLoadDelayMs);
     connect(&m_firstLoad, &QTimer::timeout, this, &FontListDialog::reload);

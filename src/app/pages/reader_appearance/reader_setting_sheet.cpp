@@ -26,11 +26,21 @@ ReaderSettingProvider *store()
     return ReaderSettingProvider::instance();
 }
 
+// The style's own indicator is dark on dark; ours follows the theme.
+QString radioStyle(const AppTheme &theme)
+{
+    return QStringLiteral("QRadioButton { color: %1; spacing: 6px; }"
+                          "QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px; border: 2px solid %2; }"
+                          "QRadioButton::indicator:checked { border-color: %3; background: qradialgradient(cx: 0.5, cy: 0.5, "
+                          "radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %3, stop: 0.55 %3, stop: 0.6 transparent); }")
+        .arg(cssColor(theme.scheme.onSurface), cssColor(theme.scheme.onSurfaceVariant), cssColor(theme.scheme.primary));
+}
+
 QLabel *iconLabel(char16_t glyph)
 {
     auto *label = new QLabel(IconFont::glyph(glyph));
     label->setFont(IconFont::font(22));
-    setTextColor(label, currentTheme().icon);
+    followTheme(label, [label](const AppTheme &now) { setTextColor(label, now.icon); });
     return label;
 }
 
@@ -86,10 +96,11 @@ ReaderSetting::ReaderSetting(QWidget *context, std::shared_ptr<ReaderPageSwitche
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(false);
     m_tabs->setFont(currentTheme().font(14, QFont::DemiBold));
-    const AppTheme &t = currentTheme();
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 10px; color: %1; border-top: 2px solid transparent; }"
-                                         "QTabBar::tab:selected { color: %2; border-top: 2px solid %2; }")
-                              .arg(cssColor(t.scheme.onSurfaceVariant), cssColor(t.scheme.primary)));
+    followTheme(m_tabs, [tabs = m_tabs](const AppTheme &t) {
+        tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 10px; color: %1; border-top: 2px solid transparent; }"
+                                           "QTabBar::tab:selected { color: %2; border-top: 2px solid %2; }")
+                                .arg(cssColor(t.scheme.onSurfaceVariant), cssColor(t.scheme.primary)));
+    });
     column->addWidget(m_tabs);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     connect(store(), &ChangeNotifier::changed, this, &ReaderSetting::refresh);
@@ -136,16 +147,9 @@ QWidget *ReaderSetting::buildPagePage()
     align->addWidget(iconLabel(Icons::kFormatAlignLeft));
     auto *title = new QLabel(QStringLiteral("内容对齐"));
     title->setFont(theme.font(15, QFont::DemiBold));
-    setTextColor(title, theme.scheme.onSurface);
+    followTheme(title, [title](const AppTheme &now) { setTextColor(title, now.scheme.onSurface); });
     align->addWidget(title, 1);
     auto *group = new QButtonGroup(alignRow);
-    // The style's own indicator is dark on dark; ours follows the theme.
-    const QString radioStyle =
-        QStringLiteral("QRadioButton { color: %1; spacing: 6px; }"
-                       "QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px; border: 2px solid %2; }"
-                       "QRadioButton::indicator:checked { border-color: %3; background: qradialgradient(cx: 0.5, cy: 0.5, "
-                       "radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %3, stop: 0.55 %3, stop: 0.6 transparent); }")
-            .arg(cssColor(theme.scheme.onSurface), cssColor(theme.scheme.onSurfaceVariant), cssColor(theme.scheme.primary));
     const std::pair<QString, QString> choices[] = {
         {QStringLiteral("居左"), QStringLiteral("left")},
         {QStringLiteral("居右"), QStringLiteral("right")},
@@ -154,7 +158,7 @@ QWidget *ReaderSetting::buildPagePage()
         auto *radio = new QRadioButton(label);
         radio->setFont(theme.font(14));
         radio->setProperty("textAlign", value);
-        radio->setStyleSheet(radioStyle);
+        followTheme(radio, [radio](const AppTheme &now) { radio->setStyleSheet(radioStyle(now)); });
         group->addButton(radio);
         m_alignments.append(radio);
         align->addWidget(radio);

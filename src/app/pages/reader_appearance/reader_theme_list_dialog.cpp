@@ -63,8 +63,10 @@ public:
         setFixedWidth(ReaderThemeCard::kWidth);
         auto *column = new QVBoxLayout(this);
         auto *button = new TextButton(QStringLiteral("新建主题"), nullptr, TextButton::Kind::Outlined);
-        button->setLabelColor(currentTheme().scheme.primary);
-        button->setOutlineColor(currentTheme().scheme.primary);
+        followTheme(button, [button](const AppTheme &now) {
+            button->setLabelColor(now.scheme.primary);
+            button->setOutlineColor(now.scheme.primary);
+        });
         connect(button, &QAbstractButton::clicked, this, std::move(onAdd));
         column->addWidget(button, 0, Qt::AlignCenter);
     }
@@ -407,7 +409,7 @@ void ReaderThemeListDialog::setHiddenForEdit(bool hidden)
 Task<> ReaderThemeListDialog::openCardMenu(bool dark, int index, QWidget *anchor)
 {
     QPointer<ReaderThemeListDialog> self(this);
-    const QList<PopupMenuEntry> entries{{QStringLiteral("修改主题"), int(kEdit), false}, {QStringLiteral("删除主题"), int(kDelete), false}};
+    const QList<PopupMenuEntry> entries{{QStringLiteral("修改主题"), int(kEdit), false}, {QStringLiteral("删除主题"), int(kDelete), false, true}};
     const QVariant choice = co_await showPopupMenu(anchor, entries);
     if (!self || !choice.isValid() || index >= themes(dark).size())
         co_return;

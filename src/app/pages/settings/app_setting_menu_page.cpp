@@ -60,7 +60,7 @@ QWidget *groupHeader(const QString &title)
     row->setContentsMargins(kHeaderPadding);
     auto *label = new QLabel(title);
     label->setFont(theme.font(theme.text.titleSmall.size, QFont::Bold));
-    setTextColor(label, theme.scheme.onTertiaryContainer);
+    followTheme(label, [label](const AppTheme &now) { setTextColor(label, now.scheme.onTertiaryContainer); });
     row->addWidget(label);
     return band;
 }

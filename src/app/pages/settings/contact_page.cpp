@@ -36,7 +36,7 @@ QLabel *selectableText(const QString &text, qreal size, int weight)
     label->setFont(font);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setTextColor(label, theme.text.bodyMedium.color);
+    followTheme(label, [label](const AppTheme &now) { setTextColor(label, now.text.bodyMedium.color); });
     return label;
 }
 

@@ -1,6 +1,8 @@
 #include "ui/controls/platform_adaptations.h"
 
+#include <QAbstractItemView>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScroller>
 #include <QScrollerProperties>
 
@@ -26,4 +28,10 @@ QScrollArea *fixWindowsHorizontalScrollView(QWidget *child, QWidget *context)
     properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, noOvershoot);
     scroller->setScrollerProperties(properties);
     return area;
+}
+
+void useDesktopWheelStep(QAbstractItemView *view)
+{
+    // A step set by hand is one the view no longer replaces with its own.
+    view->verticalScrollBar()->setSingleStep(kWheelLinePixels);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractItemView;
 class QScrollArea;
 class QWidget;
 
@@ -12,3 +13,8 @@ int navigationBarHeight(const QWidget *context = nullptr);
 // touches reach it as mouse events), not only scrolled with its scroll bar. The row keeps at
 // least its minimum width and takes the area's height.
 QScrollArea *fixWindowsHorizontalScrollView(QWidget *child, QWidget *context = nullptr);
+
+// A list scrolled by the pixel moves, per wheel notch, the platform's lines of 30 pixels (three
+// by default: about one article row), not the single pixel the view falls back to.
+inline constexpr int kWheelLinePixels = 30;
+void useDesktopWheelStep(QAbstractItemView *view);

@@ -1,5 +1,6 @@
 #include "ui/controls/switch_button.h"
 
+#include "ui/controls/focus_mark.h"
 #include "ui/theme/app_theme.h"
 
 #include <QPainter>
@@ -49,4 +50,6 @@ void SwitchButton::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(isChecked() ? scheme.onPrimary : scheme.outline);
     painter.drawEllipse(QPointF(cx, track.center().y()), thumb / 2.0, thumb / 2.0);
+    if (showsKeyboardFocus(this))
+        paintFocusMark(painter, track.adjusted(-3, -3, 3, 3), radius + 3);
 }

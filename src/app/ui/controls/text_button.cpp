@@ -1,5 +1,6 @@
 #include "ui/controls/text_button.h"
 
+#include "ui/controls/focus_mark.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/widget_metrics.h"
 
@@ -128,4 +129,6 @@ void TextButton::paintEvent(QPaintEvent *)
     painter.setFont(labelFont());
     painter.setPen(label);
     painter.drawText(labelRect(), Qt::AlignCenter, shownLabel());
+    if (showsKeyboardFocus(this))
+        paintFocusMark(painter, box, kCornerRadius);
 }

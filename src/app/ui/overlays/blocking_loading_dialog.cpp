@@ -86,7 +86,7 @@ QWidget *buildBox(const QString &message)
     label->setWordWrap(true);
     label->setContentsMargins(kMessageSidePadding, 0, kMessageSidePadding, 0);
     label->setFont(theme.font(theme.text.titleMedium));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.scheme.primary)));
+    followTheme(label, [label](const AppTheme &now) { setTextColor(label, now.scheme.primary); });
     column->addWidget(label);
     return box;
 }

@@ -30,7 +30,7 @@ QWidget *contentText(const QString &text)
     auto *label = new QLabel(text);
     label->setWordWrap(true);
     label->setFont(theme.font(kContentPixelSize));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.text.bodyMedium.color)));
+    followTheme(label, [label](const AppTheme &now) { setTextColor(label, now.text.bodyMedium.color); });
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;
 }

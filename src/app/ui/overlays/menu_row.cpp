@@ -11,9 +11,11 @@ namespace {
 constexpr int kLineHeight = 48;
 constexpr int kSidePadding = 16;
 constexpr int kCheckSize = 20;
+// Red on the light and the dark menu alike.
+const QColor kDestructiveRed = QColor::fromRgba(0xFFF44336);
 } // namespace
 
-MenuRow::MenuRow(const MenuEntry &entry, QWidget *parent) : HoverButton(parent), m_selected(entry.selected)
+MenuRow::MenuRow(const MenuEntry &entry, QWidget *parent) : HoverButton(parent), m_selected(entry.selected), m_destructive(entry.destructive)
 {
     setText(entry.label);
     setCursor(Qt::PointingHandCursor);
@@ -42,7 +44,7 @@ void MenuRow::paintEvent(QPaintEvent *)
     if (isHovered())
         painter.fillRect(rect(), withAlpha(theme.listText, 12));
     const QRect box = rect().adjusted(kSidePadding, 0, -kSidePadding, 0);
-    painter.setPen(theme.listText);
+    painter.setPen(m_destructive ? kDestructiveRed : theme.listText);
     painter.setFont(theme.font(theme.text.bodyLarge.size, m_selected ? QFont::Bold : QFont::Normal));
     painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text());
     if (m_selected) {

@@ -17,6 +17,7 @@ struct MenuEntry
     QString label;
     QVariant value;
     bool selected = false;
+    bool destructive = false; // its label in red
 };
 
 // A row of the pop-up and bottom menus: the label in the list text colour, 48 high with 16 at
@@ -33,6 +34,7 @@ protected:
 
 private:
     bool m_selected;
+    bool m_destructive;
 };
 
 // A row per entry, added to column; pressing one closes the route it is shown in with the

@@ -110,7 +110,7 @@ void ToastCard::buildContent()
     m_message = new QLabel(m_request.message, this);
     m_message->setFont(theme.font(kMessagePixelSize));
     m_message->setContentsMargins(kMessageSidePadding, 0, kMessageSidePadding, 0);
-    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.scheme.onSurface)));
+    followTheme(m_message, [message = m_message](const AppTheme &now) { setTextColor(message, now.scheme.onSurface); });
     row->addWidget(m_message, 1, Qt::AlignVCenter);
 
     if (m_request.action) {
@@ -133,7 +133,7 @@ void ToastCard::buildContent()
         m_secondLine = new QLabel(m_request.secondLine, this);
         m_secondLine->setFont(theme.font(kSecondLinePixelSize, QFont::Bold));
         m_secondLine->setAlignment(Qt::AlignRight);
-        m_secondLine->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.scheme.onSurface)));
+        followTheme(m_secondLine, [line = m_secondLine](const AppTheme &now) { setTextColor(line, now.scheme.onSurface); });
         column->addWidget(m_secondLine);
     }
 }

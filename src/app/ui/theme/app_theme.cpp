@@ -306,3 +306,9 @@ QString cssColor(const QColor &color)
         .arg(color.blue())
         .arg(color.alpha());
 }
+
+void followTheme(QObject *owner, std::function<void(const AppTheme &theme)> apply)
+{
+    apply(currentTheme());
+    QObject::connect(&AppThemeHub::instance(), &AppThemeHub::changed, owner, [apply = std::move(apply)] { apply(currentTheme()); });
+}

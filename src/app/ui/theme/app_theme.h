@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -131,3 +132,8 @@ QColor withAlpha(const QColor &color, int alpha);
 QString cssColor(const QColor &color);
 // The colour a label (or any widget drawing its palette's text) writes in.
 void setTextColor(QWidget *widget, const QColor &color);
+
+// Runs apply with the theme in force now and again after every switch, for as long as owner
+// lives: the way a widget that sets colours (a style sheet, a palette, a tinted picture)
+// keeps them in step with the theme instead of keeping those of the theme it was made in.
+void followTheme(QObject *owner, std::function<void(const AppTheme &theme)> apply);
