@@ -170,12 +170,14 @@ private Q_SLOTS:
         QCOMPARE(fetch("/", "OPTIONS").status, 403);
     }
 
-    // Our pages are files (origin "null"); a web site scanning local ports is let read nothing.
+    // Our pages are files (origin "null", or "file://" as the engine sends it for a font); a web
+    // site scanning local ports is let read nothing.
     void testOnlyOurPagesMayReadTheAnswers_data()
     {
         QTest::addColumn<QByteArray>("origin");
         QTest::addColumn<QByteArray>("allowed");
         QTest::newRow("our file page") << QByteArray("null") << QByteArray("null");
+        QTest::newRow("our file page, named") << QByteArray("file://") << QByteArray("file://");
         QTest::newRow("a web site") << QByteArray("https://scanner.example") << QByteArray();
         QTest::newRow("no origin") << QByteArray() << QByteArray();
     }

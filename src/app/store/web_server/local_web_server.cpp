@@ -132,16 +132,17 @@ bool isPlainFileName(const QString &name)
            !name.contains(u'\\');
 }
 
-// The pages are files: their requests come from the origin "null", and only those are let
-// read the answers; a web site's origin gets no such header.
-bool comesFromOurPage(const QHash<QByteArray, QByteArray> &headers)
+// The pages are files: the engine names their origin "null" or "file://", and only those are
+// let read the answers; a web site's origin gets no such header.
+QByteArray ourPageOrigin(const QHash<QByteArray, QByteArray> &headers)
 {
-    return headers.value("origin") == "null";
+    const QByteArray origin = headers.value("origin");
+    return origin == "null" || origin == "file://" ? origin : QByteArray();
 }
 
-QList<Header> allowedOrigin(bool fromOurPage)
+QList<Header> allowedOrigin(const QByteArray &pageOrigin)
 {
-    return fromOurPage ? QList<Header>{{kAllowOrigin, "null"}} : QList<Header>{};
+    return pageOrigin.isEmpty() ? QList<Header>{} : QList<Header>{{kAllowOrigin, pageOrigin}};
 }
 
 // 128 random bits: guessing them a request at a time is hopeless.
@@ -352,7 +353,7 @@ void LocalWebServer::route(QTcpSocket *socket, const Request &request)
         answer(socket, 403);
         return;
     }
-    const QList<Header> origin = allowedOrigin(comesFromOurPage(request.headers));
+    const QList<Header> origin = allowedOrigin(ourPageOrigin(request.headers));
     if (request.method == "OPTIONS") {
         answer(socket, 200,
                origin + QList<Header>{{"Access-Control-Allow-Methods", "GET, OPTIONS"}, {"Access-Control-Allow-Headers", "Content-Type"}});
@@ -370,14 +371,14 @@ void LocalWebServer::route(QTcpSocket *socket, const Request &request)
             return;
         }
         detachTask(serveImage(socket, *imageUrl, param(QStringLiteral("origin")), QString::fromLatin1(request.headers.value("accept")),
-                              comesFromOurPage(request.headers)),
+                              ourPageOrigin(request.headers)),
                    QStringLiteral("WebServer /i"));
         return;
     }
     serveFont(socket, request);
 }
 
-Task<> LocalWebServer::serveImage(QPointer<QTcpSocket> socket, QString url, QString origin, QString accept, bool fromOurPage)
+Task<> LocalWebServer::serveImage(QPointer<QTcpSocket> socket, QString url, QString origin, QString accept, QByteArray pageOrigin)
 {
     std::optional<QString> file;
     // Only web addresses reach the cache: a page must not read local files or resources
@@ -388,7 +389,7 @@ Task<> LocalWebServer::serveImage(QPointer<QTcpSocket> socket, QString url, QStr
     }
     if (!socket)
         co_return;
-    const QList<Header> always = allowedOrigin(fromOurPage) + QList<Header>{{"Cache-Control", "no-store"}};
+    const QList<Header> always = allowedOrigin(pageOrigin) + QList<Header>{{"Cache-Control", "no-store"}};
     if (file && QFileInfo(*file).isFile()) {
         if (auto open = std::make_shared<QFile>(*file); open->open(QIODevice::ReadOnly)) {
             answerWithFile(socket, 200, always + QList<Header>{{"Content-Type", imageContentType(*file)}}, std::move(open));
@@ -406,6 +407,6 @@ void LocalWebServer::serveFont(QTcpSocket *socket, const Request &request)
         answer(socket, 404);
         return;
     }
-    answerWithFile(socket, 200, allowedOrigin(comesFromOurPage(request.headers)) + QList<Header>{{"Content-Type", "font/" + QFileInfo(name).suffix().toUtf8()}},
+    answerWithFile(socket, 200, allowedOrigin(ourPageOrigin(request.headers)) + QList<Header>{{"Content-Type", "font/" + QFileInfo(name).suffix().toUtf8()}},
                    std::move(font));
 }

@@ -68,7 +68,7 @@ private:
     void forget(QTcpSocket *socket);
     void onReadyRead(QTcpSocket *socket);
     void route(QTcpSocket *socket, const Request &request);
-    Task<> serveImage(QPointer<QTcpSocket> socket, QString url, QString origin, QString accept, bool fromOurPage);
+    Task<> serveImage(QPointer<QTcpSocket> socket, QString url, QString origin, QString accept, QByteArray pageOrigin);
     void serveFont(QTcpSocket *socket, const Request &request);
 
     PortPicker m_pickPort;
