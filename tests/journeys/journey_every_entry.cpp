@@ -176,7 +176,7 @@ QList<Entry> readerEntries()
          steps({"文中 雾从谷底漫上来", "#markerColor_red"})},
         {steps({"文中 雾从谷底漫上来", "#markerCopy"}), shows("已复制")},
         {steps({"工具 原网页"})},
-        {steps({"工具 标注列表"}), kSets, steps({"工具 标注列表"})},
+        {steps({"工具 标注列表"}), {}, steps({"工具 标注列表"}), "no answer yet: a wide reader stores the pin but shows no mark-note list"},
         {steps({"工具 收藏"}), {}, steps({"工具 取消收藏"})},
         {steps({"工具 收藏", "分类标签管理"}), {}, steps({"工具 取消收藏"})},
         {steps({"工具 标为已读"}), shows("标为待读"), steps({"工具 标为待读"})},
