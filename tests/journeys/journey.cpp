@@ -13,10 +13,12 @@
 #include "util/app_paths.h"
 #include "store/startup/font_downloader.h"
 #include "prefs/service_hosts.h"
+#include "support/test_env.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputMethodEvent>
@@ -25,10 +27,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTest>
 
 namespace {
+// What the system hands to a browser or a mail program.
 const QString kNotoFolder = QStringLiteral("/usr/share/fonts/opentype/noto/");
 
 // The build packs the font archive from these, under the three names the program looks for.
@@ -58,6 +62,24 @@ PrefValue prefValueFrom(const QVariant &value)
 bool isShown(const QWidget *widget)
 {
     return widget->isVisible() && widget->window()->isVisible();
+}
+
+// Whether a click at the widget's centre reaches it (or a child of it).
+bool uncovered(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    QWidget *target = window->childAt(widget->mapTo(window, widget->rect().center()));
+    return target == widget || widget->isAncestorOf(target);
+}
+
+void scrollIntoView(QWidget *widget)
+{
+    for (QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+            scroll->ensureWidgetVisible(widget);
+            return;
+        }
+    }
 }
 
 QString shownText(const QWidget *widget)
@@ -258,6 +280,55 @@ bool answerLocalAddressQuestion(const QString &link, const QString &button)
 bool confirmLocalAddress(const QString &link)
 {
     return answerLocalAddressQuestion(link, ArticleLinkRoad::kLocalAddressConfirm);
+}
+
+QWidget *pressableWith(const QString &text, const QWidget *within)
+{
+    // A group that just opened lays its rows out on the next turn of the loop.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QList<QWidget *> candidates = within ? within->findChildren<QWidget *>() : QApplication::allWidgets();
+    for (QWidget *widget : candidates) {
+        if (!isShown(widget) || (shownText(widget) != text && widget->accessibleName() != text))
+            continue;
+        // A label lets the press through to the row or button it sits in.
+        for (QWidget *w = widget; w && !w->isWindow() && w != within; w = w->parentWidget()) {
+            scrollIntoView(w);
+            if (uncovered(w))
+                return w;
+        }
+    }
+    return nullptr;
+}
+
+void pressBack()
+{
+    // A dialog of its own window takes the key before the window under it.
+    QWidget *target = QApplication::activeModalWidget();
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!target && top->isVisible() && qobject_cast<QDialog *>(top))
+            target = top;
+    }
+    if (!target)
+        target = QApplication::activeWindow();
+    // The window a closed dialog leaves behind is not given the focus back by every platform.
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!target && top->isVisible()) {
+            target = top;
+            target->activateWindow();
+        }
+    }
+    QVERIFY2(target, "no window to go back in");
+    QTest::keyClick(target, Qt::Key_Escape);
+}
+
+void fillFixtureLibrary(const QString &databaseFile)
+{
+    SessionDb::initDatabase(databaseFile);
+    QFile script(fixturePath(QStringLiteral("lists/articles.sql")));
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    SessionDb::handle().executeScript(QString::fromUtf8(script.readAll()));
+    SessionDb::close();
 }
 
 bool press(QWidget *widget)

@@ -20,7 +20,7 @@ class RootWindow;
 class TestHttpServer;
 class QWidget;
 
-// Stands in for the system's browser: the links the program asked it to open.
+// Stands in for the system's browser and mail program: the links the program asked them to open.
 class OpenedUrls : public QObject
 {
     Q_OBJECT
@@ -109,6 +109,17 @@ bool confirmLocalAddress(const QString &link);
 class QFileDialog;
 QFileDialog *shownFileDialog();
 bool chooseInFileDialog(const QString &path);
+
+// What the user presses to reach the text: the shown widget with that text (or accessible
+// name), or the row or button around it that takes the press for it, scrolled into view; the
+// first of them that nothing covers, within root when one is given. Null when none is on the
+// screen uncovered.
+QWidget *pressableWith(const QString &text, const QWidget *within = nullptr);
+// Esc to the active dialog or window, as a user goes back.
+void pressBack();
+
+// The fixture library of the list tests (tests/fixtures/lists/articles.sql) in the database.
+void fillFixtureLibrary(const QString &databaseFile);
 
 // Puts the built-in font where the program looks for it, as the font screen leaves it.
 void installFont(const QString &dataDir);

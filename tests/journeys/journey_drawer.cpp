@@ -1,13 +1,10 @@
 #include "journey.h"
 
-#include "db/session_database.h"
 #include "main/main_layout.h"
 #include "main/pelto_app_drawer.h"
 #include "main/article_list_view.h"
 #include "prefs/theme_mode_provider.h"
 #include "shell/root_window.h"
-#include "support/test_env.h"
-#include "ui/controls/list_tile.h"
 #include "ui/navigation/navigator.h"
 #include "ui/theme/app_theme.h"
 
@@ -18,39 +15,6 @@
 #include <QTest>
 
 namespace {
-
-void fillDatabase(const QString &file)
-{
-    SessionDb::initDatabase(file);
-    QFile script(fixturePath(QStringLiteral("lists/articles.sql")));
-    QVERIFY(script.open(QIODevice::ReadOnly));
-    SessionDb::handle().executeScript(QString::fromUtf8(script.readAll()));
-    SessionDb::close();
-}
-
-// The row that shows the text, scrolled into view as a user would: the row takes the press,
-// its label lets it through.
-QWidget *row(const QString &title)
-{
-    // A group that just opened lays its rows out on the next turn of the loop.
-    for (int pass = 0; pass < 3; ++pass)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QWidget *label = shownWith(title);
-    QWidget *tile = label;
-    for (QWidget *w = label; w; w = w->parentWidget()) {
-        if (qobject_cast<ListTile *>(w)) {
-            tile = w;
-            break;
-        }
-    }
-    for (QWidget *w = tile; w; w = w->parentWidget()) {
-        if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
-            scroll->ensureWidgetVisible(tile);
-            break;
-        }
-    }
-    return tile;
-}
 
 PeltoAppDrawer *shownDrawer()
 {
@@ -67,11 +31,6 @@ int openRoutes(RootWindow *window)
     return root ? int(root->routes().size()) : -1;
 }
 
-void pressBack()
-{
-    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
-}
-
 } // namespace
 
 // The drawer over the main window: from it the settings menu and, through it, the storage page,
@@ -86,7 +45,7 @@ private Q_SLOTS:
     void testTheDrawerReachesTheSettingsPages()
     {
         Journey journey(QStringLiteral("drawer"));
-        journey.startReturning(&fillDatabase);
+        journey.startReturning(&fillFixtureLibrary);
         RootWindow *window = journey.window();
         QTRY_VERIFY_WITH_TIMEOUT(window->findChild<ArticleListView *>() && shownWith(QStringLiteral("全部")), 20000);
         auto *layout = window->findChild<MainLayout *>();
@@ -100,7 +59,7 @@ private Q_SLOTS:
         journey.snapshot(QStringLiteral("drawer-wide-light"));
 
         // 更多设置 → 数据存储, back twice to the drawer.
-        QVERIFY(press(row(QStringLiteral("更多设置"))));
+        QVERIFY(press(pressableWith(QStringLiteral("更多设置"))));
         QTRY_VERIFY(shownWith(QStringLiteral("数据存储")));
         journey.snapshot(QStringLiteral("settings-menu"));
         // Both export folders, each chosen in the real folder dialog.
@@ -108,13 +67,13 @@ private Q_SLOTS:
                                          std::pair{QStringLiteral("图片保存目录"), QStringLiteral("exportImageDirectory")}}) {
             const QString folder = QDir(journey.dataDir()).filePath(QStringLiteral("导出/") + key);
             QVERIFY(QDir().mkpath(folder));
-            QVERIFY(press(row(title)));
+            QVERIFY(press(pressableWith(title)));
             QVERIFY(chooseInFileDialog(folder));
             QTRY_COMPARE(storedPreference(journey.dataDir(), key).toString(), QDir::toNativeSeparators(folder));
             QTRY_VERIFY(shownContaining(QStringLiteral("导出/") + key));
         }
         journey.snapshot(QStringLiteral("export-folders"));
-        QVERIFY(press(row(QStringLiteral("数据存储"))));
+        QVERIFY(press(pressableWith(QStringLiteral("数据存储"))));
         QTRY_VERIFY(shownWith(QStringLiteral("清除文章图片数据")));
         journey.snapshot(QStringLiteral("storage"));
         pressBack();
@@ -123,18 +82,18 @@ private Q_SLOTS:
         QTRY_COMPARE(openRoutes(window), 1);
         QVERIFY(shownDrawer());
 
-        QVERIFY(press(row(QStringLiteral("导入"))));
+        QVERIFY(press(pressableWith(QStringLiteral("导入"))));
         QTRY_VERIFY(shownWith(QStringLiteral("批量输入地址")));
         journey.snapshot(QStringLiteral("import"));
         pressBack();
         QTRY_COMPARE(openRoutes(window), 1);
 
-        QVERIFY(press(row(QStringLiteral("帮助/反馈"))));
+        QVERIFY(press(pressableWith(QStringLiteral("帮助/反馈"))));
         QTRY_VERIFY(shownWith(QStringLiteral("联系开发者")));
-        QVERIFY(press(row(QStringLiteral("常见问题"))));
+        QVERIFY(press(pressableWith(QStringLiteral("常见问题"))));
         QTRY_COMPARE(journey.browser().urls().size(), 1);
         QCOMPARE(journey.browser().urls().first().fragment(), QStringLiteral("/faq"));
-        QVERIFY(press(row(QStringLiteral("联系开发者"))));
+        QVERIFY(press(pressableWith(QStringLiteral("联系开发者"))));
         QTRY_VERIFY(shownWith(QStringLiteral("复制邮件地址")));
         journey.snapshot(QStringLiteral("contact"));
         // The new e-mail goes to the system's mail program through the same opener.
@@ -143,29 +102,29 @@ private Q_SLOTS:
         QCOMPARE(journey.browser().urls().last().scheme(), QStringLiteral("mailto"));
         pressBack();
         QTRY_COMPARE(openRoutes(window), 1);
-        QVERIFY(press(row(PeltoAppDrawer::versionTitle())));
+        QVERIFY(press(pressableWith(PeltoAppDrawer::versionTitle())));
         QTRY_VERIFY(shownWith(QStringLiteral("ICP 备案号")));
-        QVERIFY(row(QStringLiteral("ICP 备案号")));
+        QVERIFY(pressableWith(QStringLiteral("ICP 备案号")));
         journey.snapshot(QStringLiteral("drawer-help-and-about"));
-        QVERIFY(press(row(QStringLiteral("应用界面"))));
-        QVERIFY(press(row(QStringLiteral("自动检查剪贴板"))));
+        QVERIFY(press(pressableWith(QStringLiteral("应用界面"))));
+        QVERIFY(press(pressableWith(QStringLiteral("自动检查剪贴板"))));
         QTRY_VERIFY(shownWith(QStringLiteral("禁用大部分动画")));
-        QVERIFY(row(QStringLiteral("禁用大部分动画")));
+        QVERIFY(pressableWith(QStringLiteral("禁用大部分动画")));
         journey.snapshot(QStringLiteral("drawer-appearance-and-clipboard"));
 
         // The theme group turns the whole window dark, the drawer open over it.
-        QVERIFY(press(row(QStringLiteral("主题背景"))));
+        QVERIFY(press(pressableWith(QStringLiteral("主题背景"))));
         QTRY_VERIFY(shownWith(QStringLiteral("深色调")));
-        QVERIFY(press(row(QStringLiteral("深色调"))));
+        QVERIFY(press(pressableWith(QStringLiteral("深色调"))));
         QTRY_VERIFY(currentTheme().isDark());
         journey.snapshot(QStringLiteral("drawer-wide-dark"));
 
         window->resize(600, 720);
         QTest::qWait(100);
-        QVERIFY(row(QStringLiteral("应用图标"))); // back at the top
+        QVERIFY(pressableWith(QStringLiteral("应用图标"))); // back at the top
         QCOMPARE(shownDrawer()->width(), PeltoAppDrawer::kWidth);
         journey.snapshot(QStringLiteral("drawer-narrow-dark"));
-        QVERIFY(press(row(QStringLiteral("浅色调"))));
+        QVERIFY(press(pressableWith(QStringLiteral("浅色调"))));
         QTRY_VERIFY(!currentTheme().isDark());
         journey.snapshot(QStringLiteral("drawer-narrow-light"));
         QCOMPARE(ThemeModeProvider::instance()->themeMode(), ThemeMode::Light);

@@ -59,11 +59,6 @@ bool inView(QWidget *widget)
     return shown.width() > widget->width() / 2;
 }
 
-void pressBack()
-{
-    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
-}
-
 } // namespace
 
 // The main window after the terms were agreed: the start list from the database, side by side

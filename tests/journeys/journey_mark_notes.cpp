@@ -12,13 +12,10 @@
 #include "shell/root_window.h"
 #include "store/marknote/mark_note_store.h"
 #include "store/ops/mark_note_store_manager.h"
-#include "support/test_env.h"
-#include "ui/controls/list_tile.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -32,10 +29,8 @@ const QString kYellowText = QStringLiteral("路边的野花");
 // The fixture library, one article of which holds a highlight the reader page wrote earlier.
 void fillDatabase(const QString &file)
 {
+    fillFixtureLibrary(file);
     SessionDb::initDatabase(file);
-    QFile script(fixturePath(QStringLiteral("lists/articles.sql")));
-    QVERIFY(script.open(QIODevice::ReadOnly));
-    SessionDb::handle().executeScript(QString::fromUtf8(script.readAll()));
     SessionDb::handle().execute(QStringLiteral("UPDATE article SET parsedContent = ? WHERE uuid = ?"),
                                 {QStringLiteral("<p>山路转弯，<plmark plm-id=\"mark-red-1\" class=\"plm-red\">雾从谷底漫上来</plmark>。</p>"), kArticle});
     SessionDb::close();
@@ -67,15 +62,6 @@ QWidget *menuEntry(QWidget *window, const QString &name)
             return entry;
     }
     return nullptr;
-}
-
-// A menu row is pressed as a whole; its label takes no clicks of its own.
-QWidget *tileWith(const QString &text)
-{
-    QWidget *widget = shownWith(text);
-    while (widget && !qobject_cast<ListTile *>(widget))
-        widget = widget->parentWidget();
-    return widget;
 }
 
 void tapFilter(MarkNoteListView *view, int index)
@@ -153,10 +139,10 @@ private Q_SLOTS:
         QApplication::sendEvent(red, &menuEvent);
         QTRY_VERIFY(shownWith(QStringLiteral("批量选择")));
         journey.snapshot(QStringLiteral("card-menu"));
-        QVERIFY(press(tileWith(QStringLiteral("复制标注和笔记"))));
+        QVERIFY(press(pressableWith(QStringLiteral("复制标注和笔记"))));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("--- 标注 ---\n") + kRedText + u'\n');
         QVERIFY(shownWith(QStringLiteral("批量选择")));
-        QVERIFY(press(tileWith(QStringLiteral("删除标注和笔记"))));
+        QVERIFY(press(pressableWith(QStringLiteral("删除标注和笔记"))));
         QTRY_VERIFY(shownWith(QStringLiteral("你确定要删除此条标注和笔记内容吗？")));
         QVERIFY(press(shownWith(QStringLiteral("确定"))));
         QTRY_VERIFY(!cardWith(kRedText));

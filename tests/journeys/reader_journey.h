@@ -41,10 +41,8 @@ inline const QString kSecond = QStringLiteral("待读第 2 篇");
 // The fixture library, with a long article for the two rows the journey opens.
 inline void fillDatabase(const QString &file)
 {
+    fillFixtureLibrary(file);
     SessionDb::initDatabase(file);
-    QFile script(fixturePath(QStringLiteral("lists/articles.sql")));
-    QVERIFY(script.open(QIODevice::ReadOnly));
-    SessionDb::handle().executeScript(QString::fromUtf8(script.readAll()));
     QString body;
     for (int i = 1; i <= 60; ++i)
         body += QStringLiteral("<p>第 %1 段：山路弯弯，溪水在石头间流过，松树的影子落在小径上。<script>window.ran = true;</script></p>").arg(i);

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLayout>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -170,6 +171,43 @@ private Q_SLOTS:
         QVERIFY(chip(reopened, QStringLiteral("长文"))->isChecked());
         QVERIFY(!chip(reopened, QStringLiteral("地图"))->isChecked());
         QVERIFY(!chip(reopened, kUntagged)->isEnabled());
+    }
+
+    // The manager renames a selected tag and removes another while the panel is open: the
+    // chips show the tags as they are now, the selection kept.
+    void testChipsFollowTheManagersChanges()
+    {
+        const auto store = categoryStore();
+        ArticleListTagFilter panel(store, {}, 200);
+        panel.show();
+        QTest::mouseClick(chip(panel, QStringLiteral("长文")), Qt::LeftButton);
+        TagProvider::instance()->update(m_long.uuid, QStringLiteral("长篇"));
+        QVERIFY(!chip(panel, QStringLiteral("长文")));
+        QVERIFY(chip(panel, QStringLiteral("长篇")));
+        QVERIFY(chip(panel, QStringLiteral("长篇"))->isChecked());
+        QCOMPARE(panel.selectedTags(), QStringList{m_long.uuid});
+        TagProvider::instance()->remove(m_map.uuid);
+        QTRY_VERIFY(!chip(panel, QStringLiteral("地图")));
+        QVERIFY(chip(panel, QStringLiteral("长篇"))->isChecked());
+    }
+
+    // The column's title of a category's or a tag's list follows a rename in the manager.
+    void testListTitleFollowsARename()
+    {
+        AppStateController *app = AppStateController::instance();
+        app->setArticleStore(std::make_shared<SingleCategoryArticleStore>(m_category.name, m_category.uuid), m_category.name,
+                             ListIcon::Category);
+        CategoryProvider::instance()->update(m_category.uuid, QStringLiteral("旧事"), QColor(Qt::red));
+        QCOMPARE(app->name(), QStringLiteral("旧事"));
+        app->setArticleStore(std::make_shared<SingleTagArticleStore>(m_map.name, m_map.uuid), m_map.name, ListIcon::Tag);
+        QSignalSpy changes(app, &AppStateController::changed);
+        TagProvider::instance()->update(m_map.uuid, QStringLiteral("舆图"));
+        QCOMPARE(app->name(), QStringLiteral("舆图"));
+        QCOMPARE(changes.size(), 1);
+        // Another tag's rename leaves the title and the listeners alone.
+        TagProvider::instance()->update(m_long.uuid, QStringLiteral("长篇"));
+        QCOMPARE(app->name(), QStringLiteral("舆图"));
+        QCOMPARE(changes.size(), 1);
     }
 
     void testHelpOverlayOpensAndCloses()

@@ -106,30 +106,44 @@ private Q_SLOTS:
         QCOMPARE(reader.services.summaryReads, 1);
     }
 
-    void testProgressIsSavedOnlyWhenItMoved_data()
+    // Every save that reads a progress stamps the reading time, a progress that did not move
+    // included: it writes back the stored one.
+    // Every save that reads a progress stamps the reading time, a progress that did not move
+    // included: that one writes back the stored progress.
+    void testEverySaveStampsTheReadingTime_data()
     {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("stored");
         QTest::addColumn<QVariant>("answer");
         QTest::addColumn<QString>("write");
+        QTest::addColumn<double>("written");
         QTest::addColumn<bool>("latest");
-        QTest::newRow("0.0001 is no move") << int(ArticleKind::Read) << QVariant(0.0001) << QString() << true;
-        QTest::newRow("0.00011 is saved") << int(ArticleKind::Read) << QVariant(0.00011) << QStringLiteral("progress") << true;
-        QTest::newRow("integer answer") << int(ArticleKind::Read) << QVariant(qint64(1)) << QStringLiteral("progress") << true;
-        QTest::newRow("read later 0.99 is read") << int(ArticleKind::Unread) << QVariant(0.99) << QStringLiteral("read") << true;
-        QTest::newRow("read later 0.98 stays") << int(ArticleKind::Unread) << QVariant(0.98) << QStringLiteral("progress") << true;
-        QTest::newRow("NaN stores nothing") << int(ArticleKind::Read) << QVariant(std::numeric_limits<double>::quiet_NaN()) << QString() << false;
-        QTest::newRow("null stores nothing") << int(ArticleKind::Read) << QVariant::fromValue(nullptr) << QString() << false;
-        QTest::newRow("text stores nothing") << int(ArticleKind::Read) << QVariant(QStringLiteral("0.5")) << QString() << false;
+        const int read = int(ArticleKind::Read);
+        const int unread = int(ArticleKind::Unread);
+        QTest::newRow("read on one screen") << unread << 0.0 << QVariant(0.0) << QStringLiteral("progress") << 0.0 << true;
+        QTest::newRow("read again where it was left") << read << 0.5 << QVariant(0.5) << QStringLiteral("progress") << 0.5 << true;
+        QTest::newRow("0.0001 is no move") << read << 0.0 << QVariant(0.0001) << QStringLiteral("progress") << 0.0 << true;
+        QTest::newRow("0.00011 is saved") << read << 0.0 << QVariant(0.00011) << QStringLiteral("progress") << 0.00011 << true;
+        QTest::newRow("integer answer") << read << 0.0 << QVariant(qint64(1)) << QStringLiteral("progress") << 1.0 << true;
+        QTest::newRow("read later 0.99 is read") << unread << 0.0 << QVariant(0.99) << QStringLiteral("read") << 0.99 << true;
+        QTest::newRow("read later 0.98 stays") << unread << 0.0 << QVariant(0.98) << QStringLiteral("progress") << 0.98 << true;
+        QTest::newRow("read later at 0.99 already") << unread << 0.99 << QVariant(0.99) << QStringLiteral("progress") << 0.99 << true;
+        QTest::newRow("NaN stores nothing") << read << 0.0 << QVariant(std::numeric_limits<double>::quiet_NaN()) << QString() << 0.0 << false;
+        QTest::newRow("null stores nothing") << read << 0.0 << QVariant::fromValue(nullptr) << QString() << 0.0 << false;
+        QTest::newRow("text stores nothing") << read << 0.0 << QVariant(QStringLiteral("0.5")) << QString() << 0.0 << false;
     }
-    void testProgressIsSavedOnlyWhenItMoved()
+    void testEverySaveStampsTheReadingTime()
     {
         QFETCH(int, kind);
+        QFETCH(double, stored);
         QFETCH(QVariant, answer);
         QFETCH(QString, write);
+        QFETCH(double, written);
         QFETCH(bool, latest);
         Reader reader;
         Article article = storedArticle(3);
         article.kind = ArticleKind(kind);
+        article.read = stored;
         reader.show(article);
         reader.page.answer = [answer](const QString &script) {
             return script == u"pelto.getScrollPercentage()" ? answer : QVariant();
@@ -141,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(reader.services.writes.size(), write.isEmpty() ? 0 : 1);
         if (!write.isEmpty()) {
             QCOMPARE(reader.services.writes.first().kind, write);
-            QCOMPARE(reader.services.writes.first().progress, answer.toDouble());
+            QCOMPARE(reader.services.writes.first().progress, written);
         }
     }
 

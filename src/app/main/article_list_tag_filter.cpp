@@ -1,6 +1,7 @@
 #include "main/article_list_tag_filter.h"
 
 #include "store/lists/app_state_controller.h"
+#include "store/providers/tag_provider.h"
 #include "ui/controls/flow_layout.h"
 #include "ui/controls/icon_button.h"
 #include "ui/controls/switch_button.h"
@@ -116,6 +117,7 @@ ArticleListTagFilter::ArticleListTagFilter(std::shared_ptr<FavouriteHistoryList>
     });
     buildHelpOverlay();
     connect(&AppThemeHub::instance(), &AppThemeHub::changed, this, &ArticleListTagFilter::applyTheme);
+    connect(TagProvider::instance(), &ChangeNotifier::changed, this, &ArticleListTagFilter::followTags);
     applyTheme();
     setStore(std::move(store));
 }
@@ -185,6 +187,14 @@ void ArticleListTagFilter::setStore(std::shared_ptr<FavouriteHistoryList> store)
         m_mode = m_store->tagFilterMode();
     }
     m_matchAll->setChecked(m_mode == TagFilterMode::MatchAll);
+    rebuildChips();
+}
+
+// A tag renamed, made or removed in the manager: the chips show the tags as they are now,
+// the selection kept.
+void ArticleListTagFilter::followTags()
+{
+    m_usedTags = m_store ? m_store->getAllUsedTags() : QList<Tag>();
     rebuildChips();
 }
 

@@ -52,6 +52,7 @@ protected:
 
 private:
     void buildHelpOverlay();
+    void followTags();
     void rebuildChips();
     void refreshChips();
     void setMatchAll(bool on);

@@ -209,17 +209,20 @@ Task<> ReaderContentController::saveReadProgressIfNeeded(bool isKeepReading)
     const Article &article = provider->value();
     const qint64 id = *article.id;
     services()->setLatestReadArticle(id, isKeepReading, *progress);
-    if (std::abs(*progress - article.read) <= kProgressEpsilon)
-        co_return;
-    log(QStringLiteral("saving read state %1 %2, isKeepReading = %3")
-            .arg(id)
-            .arg(*progress)
-            .arg(isKeepReading ? QStringLiteral("true") : QStringLiteral("false")));
+    const bool moved = std::abs(*progress - article.read) > kProgressEpsilon;
+    if (moved)
+        log(QStringLiteral("saving read state %1 %2, isKeepReading = %3")
+                .arg(id)
+                .arg(*progress)
+                .arg(isKeepReading ? QStringLiteral("true") : QStringLiteral("false")));
+    // An article read on one screen never scrolls, yet it was read now: its stored progress
+    // stays and its reading time follows.
+    const double toStore = moved ? *progress : article.read;
     try {
-        if (article.kind == ArticleKind::Unread && *progress > kReadThreshold && article.recycleState == 0)
+        if (moved && article.kind == ArticleKind::Unread && *progress > kReadThreshold && article.recycleState == 0)
             co_await services()->markAsRead(id, *progress);
         else
-            co_await services()->updateRead(id, *progress);
+            co_await services()->updateRead(id, toStore);
     } catch (const std::exception &e) {
         // The close goes on; the position is lost, not the article.
         log(QStringLiteral("saving the read state failed: ") + QString::fromUtf8(e.what()));

@@ -14,7 +14,7 @@ class ReaderServices
 public:
     virtual ~ReaderServices() = default;
 
-    // Writes the progress only.
+    // Writes the progress and stamps the reading time; the kind stays.
     virtual Task<> updateRead(qint64 id, double progress) = 0;
     // Marks the article read (it leaves the read-later list) with that progress.
     virtual Task<> markAsRead(qint64 id, double progress) = 0;

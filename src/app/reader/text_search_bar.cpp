@@ -39,7 +39,11 @@ TextSearchBar::TextSearchBar(TextFinderController *finder, QWidget *parent)
         counter->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; padding: 0 6px;").arg(cssColor(withAlpha(now.scheme.primary, 110))));
     });
     m_split->setIconSize(18);
+    m_split->setObjectName(QStringLiteral("textSearchSplit"));
+    m_previous->setObjectName(QStringLiteral("textSearchPrevious"));
+    m_next->setObjectName(QStringLiteral("textSearchNext"));
     auto *close = new IconButton(Icons::kClose, QString(), this);
+    close->setObjectName(QStringLiteral("textSearchClose"));
     close->setIconSize(18);
     row->addWidget(m_field, 1);
     row->addWidget(m_counter);

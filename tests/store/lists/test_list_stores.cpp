@@ -294,17 +294,33 @@ private Q_SLOTS:
         QCOMPARE(store.length(), 20);
     }
 
-    void testRecycleBinAlwaysOpensByDeletionTimeNewestFirst()
+    // The run's first opening ignores the saved order; a sort chosen in the bin holds for its
+    // later openings, until another account's.
+    void testRecycleBinOpensByDeletionTimeUntilSortedInThisRun()
     {
         ListSettings::sortOption(QStringLiteral("recyclebin")).set(QStringLiteral("createdAt"));
-        const qint64 older = f->insert({.createdAt = 9'000, .recycleState = 1, .recycleStateUpdatedAt = 100});
-        const qint64 newer = f->insert({.createdAt = 1'000, .recycleState = 1, .recycleStateUpdatedAt = 200});
-        RecycledArticleStore store;
-        QCOMPARE(store.sortIndicator().label(), QStringLiteral("删除时间"));
-        QVERIFY(store.descending());
-        awaitTask(store.loadMore(true));
-        QCOMPARE(store.list().first()->id, newer);
-        QCOMPARE(store.list().last()->id, older);
+        const qint64 older = f->insert({.title = QStringLiteral("a"), .createdAt = 9'000, .recycleState = 1, .recycleStateUpdatedAt = 100});
+        const qint64 newer = f->insert({.title = QStringLiteral("b"), .createdAt = 1'000, .recycleState = 1, .recycleStateUpdatedAt = 200});
+        {
+            RecycledArticleStore store;
+            QCOMPARE(store.sortIndicator().label(), QStringLiteral("删除时间"));
+            QVERIFY(store.descending());
+            awaitTask(store.loadMore(true));
+            QCOMPARE(store.list().first()->id, newer);
+            QCOMPARE(store.list().last()->id, older);
+            awaitTask(store.resort(ArticleSortIndicators::titlePinyin(), false));
+        }
+        RecycledArticleStore reopened;
+        QCOMPARE(reopened.sortIndicator().label(), QStringLiteral("标题"));
+        QVERIFY(!reopened.descending());
+        awaitTask(reopened.loadMore(true));
+        QCOMPARE(reopened.list().first()->id, older);
+
+        Preference::changeAccount(QStringLiteral("another"), false);
+        RecycledArticleStore ofAnother;
+        QCOMPARE(ofAnother.sortIndicator().label(), QStringLiteral("删除时间"));
+        QVERIFY(ofAnother.descending());
+        Preference::changeAccount(QString(), false);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "store/marknote/mark_note_store.h"
 #include "store/marknote/single_mark_note_store.h"
 #include "store/ops/after_commit.h"
+#include "store/ops/article_operator.h"
 #include "store/ops/mark_note_store_manager.h"
 
 #include <QCoroTimer>
@@ -190,6 +191,26 @@ private Q_SLOTS:
         QCOMPARE(markTotals(), 0);
         QVERIFY(!m_store->containsMarkNote(c));
         QVERIFY(m_store->list().isEmpty());
+    }
+
+    // A custom title given to the article shows on its marks in the stores at once; the marks
+    // of another article keep theirs.
+    void testMarksFollowTheirArticlesNewTitle()
+    {
+        const qint64 articleID = m_fx->insert({.title = QStringLiteral("山间小记"), .parsedContent = QString()});
+        const qint64 otherID = m_fx->insert({.title = QStringLiteral("城市与河流"), .parsedContent = QString()});
+        const QString mark = create(m_fx->uuidOf(articleID));
+        const QString other = create(m_fx->uuidOf(otherID));
+        QCOMPARE(m_store->list().last()->effectiveTitle(), QStringLiteral("山间小记"));
+        awaitTask(ArticleOperator::instance().editing.updateCustomTitle(QStringLiteral("山路"), articleID, QStringLiteral("山间小记")));
+        for (const MarkNotePtr &m : m_store->list())
+            QCOMPARE(m->effectiveTitle(), m->uuid == mark ? QStringLiteral("山路") : QStringLiteral("城市与河流"));
+        QVERIFY(m_store->containsMarkNote(other));
+        awaitTask(ArticleOperator::instance().editing.updateCustomTitle(std::nullopt, articleID, QStringLiteral("山间小记")));
+        for (const MarkNotePtr &m : m_store->list()) {
+            if (m->uuid == mark)
+                QCOMPARE(m->effectiveTitle(), QStringLiteral("山间小记"));
+        }
     }
 
     void testNewMarkOnTopDespiteFilterAndOrder_data()

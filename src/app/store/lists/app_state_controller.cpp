@@ -267,6 +267,26 @@ void AppStateController::closeReaderIfIDMatch(qint64 id)
 void AppStateController::notifyCurrentStoreUI()
 {
     m_articleStore->notifyOnlyUpdateUI();
+    followLabelName();
+}
+
+// A category or tag renamed while its list shows: the column's title takes the new name.
+void AppStateController::followLabelName()
+{
+    if (m_searchResult || m_markNoteStore)
+        return;
+    std::optional<QString> name;
+    if (const auto *category = dynamic_cast<const SingleCategoryArticleStore *>(m_articleStore.get())) {
+        if (const std::optional<Category> found = CategoryProvider::instance()->get(category->categoryUUID()))
+            name = found->name;
+    } else if (const auto *tag = dynamic_cast<const SingleTagArticleStore *>(m_articleStore.get())) {
+        if (const std::optional<Tag> found = TagProvider::instance()->get(tag->tagUUID()))
+            name = found->name;
+    }
+    if (!name || *name == m_name)
+        return;
+    m_name = *name;
+    Q_EMIT changed();
 }
 
 void AppStateController::reloadCurrentStore()

@@ -75,7 +75,8 @@ public:
     // After a sync pull: the reader shows its article afresh, or closes when it is gone.
     Task<> mayReloadOrDeletedCurrentArticle();
 
-    // For stores of categories and tags: the shown rows redraw, or the shown list reloads.
+    // For stores of categories and tags: the shown rows and the title redraw, or the shown
+    // list reloads.
     void notifyCurrentStoreUI();
     void reloadCurrentStore();
 
@@ -85,6 +86,7 @@ Q_SIGNALS:
 private:
     AppStateController();
     void closeReaderIfIDMatch(qint64 id);
+    void followLabelName();
     void showArticleStore(std::shared_ptr<ArticleStore> store, const QString &name, ListIcon icon);
     void afterListSwitch(bool focusColumn);
     Task<std::shared_ptr<OpenedArticleReader>> takeReader();

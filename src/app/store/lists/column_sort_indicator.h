@@ -129,8 +129,10 @@ public:
 
     ActivedSortOption<T> currentSortOption()
     {
-        if (m_cached && m_cachedAccount != SortOptionSetting::account())
+        if (m_cached && m_cachedAccount != SortOptionSetting::account()) {
             m_cached.reset();
+            m_chosenThisRun = false;
+        }
         if (!m_cached) {
             m_cachedAccount = SortOptionSetting::account();
             const std::optional<SortOptionSetting::Saved> saved = SortOptionSetting::read(m_listKey);
@@ -144,7 +146,16 @@ public:
     {
         m_cached = option;
         m_cachedAccount = SortOptionSetting::account();
+        m_chosenThisRun = true;
         SortOptionSetting::write(m_listKey, option.toSettingValue());
+    }
+
+    // The option the current account chose since the program started; none before that.
+    std::optional<ActivedSortOption<T>> chosenThisRun() const
+    {
+        if (!m_chosenThisRun || m_cachedAccount != SortOptionSetting::account())
+            return std::nullopt;
+        return m_cached;
     }
 
 private:
@@ -152,6 +163,7 @@ private:
     QList<ColumnSortIndicator<T>> m_indicators;
     std::optional<ActivedSortOption<T>> m_cached;
     QString m_cachedAccount;
+    bool m_chosenThisRun = false;
 };
 
 // The column of the mark-note stores that the user never sorts: every pair compares as 1 and

@@ -2,8 +2,8 @@
 
 #include "store/lists/article_store.h"
 
-// "回收站". It always opens by deletion time, newest first, whatever order was saved for it;
-// a later resort still changes and saves the order.
+// "回收站". The first opening of a run sorts it by deletion time, newest first, whatever order
+// was saved for it; a sort chosen later in the run holds until the program ends.
 class RecycledArticleStore : public ArticleStore, public ArticleOperatorErasing, public ArticleOperatorRestoring
 {
 public:

@@ -3,6 +3,7 @@
 #include "db/article_db.h"
 #include "store/ops/after_commit.h"
 #include "store/ops/article_state_manager.h"
+#include "store/ops/mark_note_store_manager.h"
 #include "store/lists/list_metadata_manager.h"
 #include "util/clock.h"
 #include "util/pinyin.h"
@@ -90,6 +91,8 @@ Task<ArticleUpdater> ArticleOperatorEditing::updateCustomTitle(std::optional<QSt
         a.lastCustomTitleAt = now;
         a.titlePinYin = pinyin;
     };
+    if (const std::optional<Article> retitled = ArticleDB::getListRowBy({.id = id}))
+        MarkNoteStoreManager::followArticleTitle(retitled->uuid, *retitled);
     co_await ArticleStateManager::updateStoreState(id, ReaderArticleUpdateEvent::customTitleEvent(updater), false, updater);
     co_return updater;
 }

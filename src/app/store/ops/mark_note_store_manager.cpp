@@ -103,6 +103,16 @@ QList<MarkNoteStoreInterface *> MarkNoteStoreManager::stores()
     return registered();
 }
 
+void MarkNoteStoreManager::followArticleTitle(const QString &articleUUID, const ArticleTitle &title)
+{
+    for (MarkNoteStoreInterface *store : registered()) {
+        for (const MarkNotePtr &note : store->list()) {
+            if (note->articleUUID == articleUUID)
+                store->update(note->uuid, [title](MarkNote &m) { m.fillArticleTitleFrom(title); });
+        }
+    }
+}
+
 bool MarkNoteStoreManager::createMarkNote(MarkNote note)
 {
     const qint64 id = MarkNoteDB::create(note);

@@ -33,6 +33,8 @@ QList<MarkNoteStoreInterface *> stores();
 // owns it; false when no row was inserted. A note without its article's link gets the
 // article's title fields and link from the article row.
 bool createMarkNote(MarkNote note);
+// The article was given another title: the marks made in it that stores hold show it.
+void followArticleTitle(const QString &articleUUID, const ArticleTitle &title);
 // Writes the given note and style; false, and nothing written, with neither or for a mark
 // that is gone.
 bool updateNote(const QString &uuid, std::optional<QString> note, std::optional<QString> style = std::nullopt);
