@@ -2,6 +2,7 @@
 
 #include "util/logger.h"
 #include "webview/cef_web_view_controller.h"
+#include "webview/extraction_request_filter.h"
 #include "webview/host_bridge_endpoint.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QPageSize>
 #include <QTimer>
 #include <QWebChannel>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -110,6 +112,33 @@ Task<QVariant> ready(QVariant value)
     co_return value;
 }
 
+void installBridge(QWebEngineProfile *profile)
+{
+    // A page that names no encoding is read as UTF-8, as most pages saved here are; the
+    // engine's own default (Latin-1) turns their Chinese into garbage.
+    profile->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    QWebEngineScript bridge;
+    bridge.setName(QStringLiteral("hostbridge"));
+    bridge.setSourceCode(pageBridgeScript());
+    bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    bridge.setWorldId(QWebEngineScript::MainWorld);
+    bridge.setRunsOnSubFrames(false);
+    profile->scripts()->insert(bridge);
+}
+
+// A page being extracted has nobody to answer it.
+class ExtractionPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptAlert(const QUrl &, const QString &) override {}
+    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
+    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
+    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+};
+
 } // namespace
 
 QtWebEngineNativeHalf::QtWebEngineNativeHalf() = default;
@@ -119,6 +148,7 @@ QtWebEngineNativeHalf::~QtWebEngineNativeHalf()
     // Pages before their profile.
     for (const int id : m_browsers.keys())
         disposeBrowser(id);
+    delete m_extractionProfile;
     delete m_profile;
 }
 
@@ -161,23 +191,54 @@ void QtWebEngineNativeHalf::startRuntime(const QVariantMap &settings)
             m_profile->setCachePath(cachePath);
             m_profile->setPersistentStoragePath(cachePath);
         }
-        // A page that names no encoding is read as UTF-8, as most pages saved here are; the
-        // engine's own default (Latin-1) turns their Chinese into garbage.
-        m_profile->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+        installBridge(m_profile);
         // Our own pages are files that take their pictures and fonts from the app's server on
         // 127.0.0.1; each page's content policy keeps them to that server.
         m_profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-        QWebEngineScript bridge;
-        bridge.setName(QStringLiteral("hostbridge"));
-        bridge.setSourceCode(pageBridgeScript());
-        bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        bridge.setWorldId(QWebEngineScript::MainWorld);
-        bridge.setRunsOnSubFrames(false);
-        m_profile->scripts()->insert(bridge);
+        m_cachePath = cachePath;
     }
     QTimer::singleShot(0, this, [] {
         if (WebViewChannels *channels = WebViewChannels::instance())
             channels->deliverMethodCall(WebViewChannelNames::global(), QStringLiteral("onCEFInitialized"), {});
+    });
+}
+
+QWebEngineProfile *QtWebEngineNativeHalf::extractionProfile()
+{
+    if (m_extractionProfile)
+        return m_extractionProfile;
+    // Its own cookies and cache: what the sites being extracted store stays apart from the
+    // app's own pages.
+    if (m_cachePath.isEmpty()) {
+        m_extractionProfile = new QWebEngineProfile();
+    } else {
+        m_extractionProfile = new QWebEngineProfile(QStringLiteral("lanternquill-extraction"));
+        const QString path = m_cachePath + QStringLiteral("/extraction");
+        m_extractionProfile->setCachePath(path);
+        m_extractionProfile->setPersistentStoragePath(path);
+    }
+    installBridge(m_extractionProfile);
+    QWebEngineSettings *settings = m_extractionProfile->settings();
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // A PDF is a file, not a page: it arrives as a download, which ends the extraction.
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
+    m_extractionProfile->setUrlRequestInterceptor(new ExtractionRequestFilter(m_extractionProfile));
+    refuseDownloads(m_extractionProfile);
+    return m_extractionProfile;
+}
+
+void QtWebEngineNativeHalf::refuseDownloads(QWebEngineProfile *profile)
+{
+    connect(profile, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest *download) {
+        download->cancel();
+        for (const Browser *browser : std::as_const(m_browsers)) {
+            if (browser->page == download->page())
+                sendEvent(browser->id, QStringLiteral("downloadRequested"), download->mimeType());
+        }
     });
 }
 
@@ -186,7 +247,9 @@ QVariant QtWebEngineNativeHalf::createBrowser(const QVariantMap &settings)
     const int id = settings.value(QStringLiteral("browserID")).toInt();
     if (!m_profile || m_browsers.contains(id))
         throw WebViewError(QStringLiteral("createBrowser: no runtime or browser %1 exists").arg(id));
-    auto *browser = new Browser{.id = id, .page = new QWebEnginePage(m_profile, this), .channel = nullptr, .view = {}};
+    const bool extraction = settings.value(QStringLiteral("extraction")).toBool();
+    QWebEnginePage *newPage = extraction ? new ExtractionPage(extractionProfile(), this) : new QWebEnginePage(m_profile, this);
+    auto *browser = new Browser{.id = id, .page = newPage, .channel = nullptr, .view = {}};
     m_browsers.insert(id, browser);
     auto *endpoint = new HostBridgeEndpoint;
     endpoint->setParent(browser->page);
@@ -223,6 +286,9 @@ QVariant QtWebEngineNativeHalf::createBrowser(const QVariantMap &settings)
         sendEvent(id, QStringLiteral("loadEnd"), code);
     });
 
+    // Hidden pages run their timers on whole seconds; a page being extracted is waited for.
+    if (extraction)
+        page->setVisible(true);
     const bool headless = settings.value(QStringLiteral("headless")).toBool();
     const qint64 texture = headless ? 0 : attach(browser);
     QTimer::singleShot(0, this, [id] {

@@ -1,0 +1,99 @@
+#pragma once
+
+// Real saved web pages that nobody here wrote (the extraction library's own test pages, in the
+// archive that lies beside the clone), served on 127.0.0.1 and handed one by one to the built
+// program as a user's links arrive; what it stored is scored against the hand-checked article.
+
+#include <QHash>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+class TestHttpServer;
+
+namespace RealPages {
+
+struct Page {
+    QString name;
+    QByteArray source;
+    QString expectedText;
+    // The extraction rule refuses an article under 80 characters with fewer than 3 pictures.
+    bool refusedByRule = false;
+};
+
+// The archive unpacked into a folder of its own, gone with the object.
+class Set
+{
+public:
+    // False (with the reason in error()) when the archive is missing or does not unpack.
+    bool unpack();
+    const QString &error() const { return m_error; }
+    QStringList names() const;
+    Page page(const QString &name) const;
+
+private:
+    QString pagesDir() const;
+    QTemporaryDir m_dir;
+    QString m_error;
+};
+
+// Serves each page's source at "/<name>/"; the files it refers to are not there, as behind a
+// firewall.
+QString serve(TestHttpServer &server, const Page &page);
+
+// Token overlap as article-extraction benchmarks count it: words of letters and digits, and
+// every CJK character on its own.
+struct Score {
+    qint64 overlap = 0;
+    qint64 extracted = 0;
+    qint64 expected = 0;
+    double precision() const { return extracted ? double(overlap) / double(extracted) : 0; }
+    double recall() const { return expected ? double(overlap) / double(expected) : 0; }
+    double f1() const;
+    Score &operator+=(const Score &other);
+};
+Score score(const QString &extracted, const QString &expected);
+// A refused page that the rule refuses is right: it counts as its own expected text.
+Score perfect(const QString &expected);
+
+} // namespace RealPages
+
+// The built program on a fresh home under the X server the test runs in: the font in place,
+// the terms agreed; started once, then handed links by second launches.
+class BuiltProgram
+{
+public:
+    BuiltProgram();
+    ~BuiltProgram();
+    BuiltProgram(const BuiltProgram &) = delete;
+    BuiltProgram &operator=(const BuiltProgram &) = delete;
+
+    // Starts it and waits until its window holds the single-instance mark.
+    bool start();
+    // A second launch with "pelto://open/<link>"; true when it handed the link over (exit 1).
+    bool handOver(const QString &link);
+    bool isRunning() const { return m_process && m_process->state() == QProcess::Running; }
+
+    QString dataDir() const;
+    QString databaseFile() const;
+    // The screen as a PNG file; false when it could not be taken.
+    static bool screenshot(const QString &file);
+
+private:
+    QProcessEnvironment environment() const;
+    QTemporaryDir m_home;
+    std::unique_ptr<QProcess> m_process;
+};
+
+// What the program stored for a link, read from its database.
+struct StoredArticle {
+    bool found = false;
+    QString title;
+    QString contentText;
+    qint64 lastFetchedAt = 0;
+};
+StoredArticle storedArticle(const QString &databaseFile, const QString &link);
