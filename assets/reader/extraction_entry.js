@@ -136,6 +136,11 @@
     function parsed() {
       return document.readyState !== 'loading';
     }
+    // A picture, a video or plain text shown as a document is built by no script.
+    if (!/html/i.test(document.contentType || 'text/html')) {
+      finish();
+      return;
+    }
     if (parsed()) {
       attempt(now());
       return;

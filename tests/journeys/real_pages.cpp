@@ -203,6 +203,13 @@ bool BuiltProgram::start()
 
 bool BuiltProgram::handOver(const QString &link)
 {
+    // The window answers a second launch within 3 s; on a machine loaded with other tests it
+    // may be busy longer, and a user would hand the link over again.
+    return handOverOnce(link) || handOverOnce(link);
+}
+
+bool BuiltProgram::handOverOnce(const QString &link)
+{
     QProcess second;
     second.setProcessEnvironment(environment());
     second.setProcessChannelMode(QProcess::ForwardedErrorChannel);

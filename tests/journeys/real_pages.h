@@ -85,6 +85,7 @@ public:
 
 private:
     QProcessEnvironment environment() const;
+    bool handOverOnce(const QString &link);
     QTemporaryDir m_home;
     std::unique_ptr<QProcess> m_process;
 };
