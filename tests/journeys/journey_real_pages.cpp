@@ -47,6 +47,7 @@ private Q_SLOTS:
         QDir().mkpath(m_artefacts);
         QVERIFY(m_program.start());
     }
+    void cleanup() { QVERIFY2(m_program.isRunning(), "the program ended"); }
 
     void testPagesAreStoredWithTheirArticle_data()
     {

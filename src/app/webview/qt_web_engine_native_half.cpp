@@ -24,6 +24,8 @@
 
 #include <QCoroSignal>
 
+#include <algorithm>
+
 namespace {
 
 QString webChannelScript()
@@ -145,9 +147,10 @@ QtWebEngineNativeHalf::QtWebEngineNativeHalf() = default;
 
 QtWebEngineNativeHalf::~QtWebEngineNativeHalf()
 {
-    // Pages before their profile.
+    // Pages before their profile, those still waiting to go too.
     for (const int id : m_browsers.keys())
         disposeBrowser(id);
+    qDeleteAll(findChildren<QWebEnginePage *>(Qt::FindDirectChildrenOnly));
     delete m_extractionProfile;
     delete m_profile;
 }
@@ -235,10 +238,12 @@ void QtWebEngineNativeHalf::refuseDownloads(QWebEngineProfile *profile)
 {
     connect(profile, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest *download) {
         download->cancel();
-        for (const Browser *browser : std::as_const(m_browsers)) {
-            if (browser->page == download->page())
-                sendEvent(browser->id, QStringLiteral("downloadRequested"), download->mimeType());
-        }
+        const QString mimeType = download->mimeType();
+        // Found first: the news may end the browser and take it out of the table.
+        const auto found = std::find_if(m_browsers.cbegin(), m_browsers.cend(),
+                                        [page = download->page()](const Browser *browser) { return browser->page == page; });
+        if (found != m_browsers.cend())
+            sendEvent((*found)->id, QStringLiteral("downloadRequested"), mimeType);
     });
 }
 
@@ -394,6 +399,13 @@ void QtWebEngineNativeHalf::disposeBrowser(int id)
     if (!browser)
         return;
     delete browser->view.data();
-    delete browser->page;
+    // The page's own signal (a failed load, a download) may be what ends its browser: it goes
+    // once that signal has returned, and says nothing more meanwhile.
+    browser->page->disconnect(this);
+    if (auto *endpoint = browser->page->findChild<HostBridgeEndpoint *>()) {
+        endpoint->onQuery = nullptr;
+        endpoint->onDocumentCreated = nullptr;
+    }
+    browser->page->deleteLater();
     delete browser;
 }
