@@ -115,6 +115,7 @@ private Q_SLOTS:
         m_server.setRoute("/silent-script", page(kPageHead + "<script src=\"" + otherSite + "/never.js\"></script>"
                                                  "<link rel=\"stylesheet\" href=\"/style.css\"><style>@font-face { font-family: x; src: url(/font.woff2); }"
                                                  " body { font-family: x; }</style></head>" + kPageTop
+                                                 + "<script>alert('a'); confirm('b'); prompt('c'); window.open('/popup');</script>"
                                                  + "<article><img src=\"/in-article.png\">" + articleParagraphs(12)
                                                  + "<video src=\"/film.mp4\" autoplay></video></article></body></html>"));
         m_server.setRoute("/redirect-article", page(kPageHead + "</head>" + kPageTop + "<article>" + articleParagraphs(12) + "</article></body></html>"));
@@ -189,13 +190,14 @@ private Q_SLOTS:
         QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
     }
 
+    // Nor are pop-ups opened, and dialogs wait for nobody.
     void testPicturesFontsAndStylesAreNotLoaded()
     {
         const ExtractedArticle article = QCoro::waitFor(HeadlessArticleExtractor::fromUri(QUrl(m_server.url(QStringLiteral("/silent-script")))));
         QVERIFY(!article.error);
         // The reader still shows the picture: it fetches it itself.
         QVERIFY(article.content.contains(u"in-article.png"));
-        for (const QByteArray path : {"/in-article.png", "/style.css", "/font.woff2", "/film.mp4", "/never.js"})
+        for (const QByteArray path : {"/in-article.png", "/style.css", "/font.woff2", "/film.mp4", "/never.js", "/popup"})
             QVERIFY2(m_server.requestCount(path) == 0, path.constData());
     }
 
