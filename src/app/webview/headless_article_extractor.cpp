@@ -57,9 +57,9 @@ Task<ExtractedArticle> HeadlessArticleExtractor::fromUri(QUrl uri)
     if (article.error) {
         Logger::d(QStringLiteral("Extracting ") + article.url + QStringLiteral(" failed: ") + *article.error);
         ExtractingArticleList::instance()->setError(*article.error);
-    }
-    else
+    } else {
         ExtractingArticleList::instance()->remove();
+    }
     co_return article;
 }
 

@@ -114,7 +114,7 @@ Task<QVariant> ready(QVariant value)
     co_return value;
 }
 
-void installBridge(QWebEngineProfile *profile)
+void prepareProfile(QWebEngineProfile *profile)
 {
     // A page that names no encoding is read as UTF-8, as most pages saved here are; the
     // engine's own default (Latin-1) turns their Chinese into garbage.
@@ -194,7 +194,7 @@ void QtWebEngineNativeHalf::startRuntime(const QVariantMap &settings)
             m_profile->setCachePath(cachePath);
             m_profile->setPersistentStoragePath(cachePath);
         }
-        installBridge(m_profile);
+        prepareProfile(m_profile);
         // Our own pages are files that take their pictures and fonts from the app's server on
         // 127.0.0.1; each page's content policy keeps them to that server.
         m_profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
@@ -220,7 +220,7 @@ QWebEngineProfile *QtWebEngineNativeHalf::extractionProfile()
         m_extractionProfile->setCachePath(path);
         m_extractionProfile->setPersistentStoragePath(path);
     }
-    installBridge(m_extractionProfile);
+    prepareProfile(m_extractionProfile);
     QWebEngineSettings *settings = m_extractionProfile->settings();
     settings->setAttribute(QWebEngineSettings::AutoLoadImages, false);
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -291,7 +291,8 @@ QVariant QtWebEngineNativeHalf::createBrowser(const QVariantMap &settings)
         sendEvent(id, QStringLiteral("loadEnd"), code);
     });
 
-    // Hidden pages run their timers on whole seconds; a page being extracted is waited for.
+    // A page without a view runs its timers on whole seconds unless it is marked visible; the
+    // entry of a page being extracted waits on timers of a fifth of a second.
     if (extraction)
         page->setVisible(true);
     const bool headless = settings.value(QStringLiteral("headless")).toBool();
