@@ -114,6 +114,17 @@ Task<QVariant> ready(QVariant value)
     co_return value;
 }
 
+// Every page here is hidden, and hidden pages run their timers on whole seconds: a page being
+// extracted would keep the user waiting for them. Read once, before the engine's first page.
+void allowFullPaceTimers()
+{
+    const QByteArray flag = "--disable-background-timer-throttling";
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains(flag))
+        return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? flag : flags + ' ' + flag);
+}
+
 void prepareProfile(QWebEngineProfile *profile)
 {
     // A page that names no encoding is read as UTF-8, as most pages saved here are; the
@@ -186,6 +197,7 @@ Task<QVariant> QtWebEngineNativeHalf::invokeMethod(QString channel, QString meth
 void QtWebEngineNativeHalf::startRuntime(const QVariantMap &settings)
 {
     if (!m_profile) {
+        allowFullPaceTimers();
         const QString cachePath = settings.value(QStringLiteral("cachePath")).toString();
         if (cachePath.isEmpty()) {
             m_profile = new QWebEngineProfile();
@@ -291,10 +303,6 @@ QVariant QtWebEngineNativeHalf::createBrowser(const QVariantMap &settings)
         sendEvent(id, QStringLiteral("loadEnd"), code);
     });
 
-    // A page without a view runs its timers on whole seconds unless it is marked visible; the
-    // entry of a page being extracted waits on timers of a fifth of a second.
-    if (extraction)
-        page->setVisible(true);
     const bool headless = settings.value(QStringLiteral("headless")).toBool();
     const qint64 texture = headless ? 0 : attach(browser);
     QTimer::singleShot(0, this, [id] {
