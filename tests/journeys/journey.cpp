@@ -32,7 +32,6 @@
 #include <QTest>
 
 namespace {
-// What the system hands to a browser or a mail program.
 const QString kNotoFolder = QStringLiteral("/usr/share/fonts/opentype/noto/");
 
 // The build packs the font archive from these, under the three names the program looks for.

@@ -135,7 +135,7 @@ void TestHttpServer::answer(QTcpSocket *socket, const TestHttpRequest &request, 
         head += "Content-Type: " + route.contentType + "\r\n";
     if (!route.location.isEmpty())
         head += "Location: " + route.location + "\r\n";
-    const qsizetype announced = stall ? route.body.size() * 2 + 16 : route.body.size();
+    const qsizetype announced = stall ? route.body.size() * 2 + 16 : route.body.size() + route.rest.size();
     head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
@@ -144,6 +144,16 @@ void TestHttpServer::answer(QTcpSocket *socket, const TestHttpRequest &request, 
         return;
     }
     socket->write(route.body);
+    if (route.behaviour == Behaviour::Split) {
+        const QPointer<QTcpSocket> guarded(socket);
+        QTimer::singleShot(route.trickleMs, socket, [guarded, rest = route.rest] {
+            if (!guarded)
+                return;
+            guarded->write(rest);
+            guarded->disconnectFromHost();
+        });
+        return;
+    }
     socket->disconnectFromHost();
 }
 

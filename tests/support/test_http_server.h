@@ -36,6 +36,7 @@ public:
         Stall, // sends the headers and half the body, then nothing
         Stream,  // repeats body until streamBytes are sent, as fast as the client takes them
         Trickle, // sends body once every trickleMs, streamBytes in all
+        Split,   // sends the headers and body, then rest trickleMs later
     };
     struct Route {
         int status = 200;
@@ -47,6 +48,7 @@ public:
         qint64 streamBytes = 0;         // Stream and Trickle: the whole length
         bool announceLength = true;     // Stream and Trickle: send Content-Length
         int trickleMs = 200;
+        QByteArray rest = {};           // Split: the part that comes late
     };
 
     bool start(int portCount = 1);

@@ -1,4 +1,5 @@
 #include "store/link_road/article_extractor.h"
+#include "webview/extraction_request_filter.h"
 #include "webview/headless_article_extractor.h"
 
 #include <QTest>
@@ -44,6 +45,42 @@ private Q_SLOTS:
             QCOMPARE(reading.title, QStringLiteral("标题"));
             QVERIFY(!reading.content.isEmpty());
         }
+    }
+
+    // The extraction browser loads the page and what can write its text, nothing else.
+    void testRequestFilter_data()
+    {
+        using Info = QWebEngineUrlRequestInfo;
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("blocked");
+        const QString page = QStringLiteral("https://news.example.co.uk/2024/story");
+        QTest::newRow("the page") << int(Info::ResourceTypeMainFrame) << page << page << false;
+        QTest::newRow("picture") << int(Info::ResourceTypeImage) << QStringLiteral("https://news.example.co.uk/a.jpg") << page << true;
+        QTest::newRow("font") << int(Info::ResourceTypeFontResource) << QStringLiteral("https://news.example.co.uk/a.woff2") << page << true;
+        QTest::newRow("video") << int(Info::ResourceTypeMedia) << QStringLiteral("https://news.example.co.uk/a.mp4") << page << true;
+        QTest::newRow("style sheet") << int(Info::ResourceTypeStylesheet) << QStringLiteral("https://news.example.co.uk/a.css") << page << true;
+        QTest::newRow("frame") << int(Info::ResourceTypeSubFrame) << QStringLiteral("https://ads.example.net/frame") << page << true;
+        QTest::newRow("script of the site") << int(Info::ResourceTypeScript) << QStringLiteral("https://static.example.co.uk/app.js") << page << false;
+        QTest::newRow("script of another site") << int(Info::ResourceTypeScript) << QStringLiteral("https://cdn.analytics.com/t.js") << page << true;
+        QTest::newRow("script of a sibling under co.uk") << int(Info::ResourceTypeScript) << QStringLiteral("https://other.co.uk/t.js") << page << true;
+        QTest::newRow("script of the same address") << int(Info::ResourceTypeScript) << QStringLiteral("http://127.0.0.1:8080/a.js")
+                                                    << QStringLiteral("http://127.0.0.1:9090/page") << false;
+        QTest::newRow("script of another address") << int(Info::ResourceTypeScript) << QStringLiteral("http://localhost:8080/a.js")
+                                                   << QStringLiteral("http://127.0.0.1:8080/page") << true;
+        QTest::newRow("data from another site") << int(Info::ResourceTypeXhr) << QStringLiteral("https://api.other.com/story.json") << page << false;
+        QTest::newRow("script of a Chinese site") << int(Info::ResourceTypeScript) << QStringLiteral("https://mat1.news.qq.com/a.js")
+                                                  << QStringLiteral("https://new.qq.com/omn/1.html") << false;
+        QTest::newRow("script under com.cn") << int(Info::ResourceTypeScript) << QStringLiteral("https://i.sina.com.cn/a.js")
+                                             << QStringLiteral("https://news.sina.com.cn/c/1.shtml") << false;
+    }
+    void testRequestFilter()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, url);
+        QFETCH(QString, page);
+        QTEST(ExtractionRequestFilter::blocks(QWebEngineUrlRequestInfo::ResourceType(type), QUrl(url), QUrl(page)), "blocked");
     }
 
     void testStoredContentIsCleaned()

@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QFile>
 #include <QTcpServer>
 #include <QTest>
@@ -25,6 +28,35 @@ TestHttpServer::Route page(const QByteArray &body)
 {
     return {.status = 200, .contentType = "text/html; charset=utf-8", .body = body};
 }
+
+// An article of a few paragraphs whose every sentence names its number, so that a piece
+// missing shows.
+QByteArray articleParagraphs(int count)
+{
+    QByteArray html;
+    for (int i = 1; i <= count; ++i)
+        html += "<p>Paragraph number " + QByteArray::number(i) + " of the harbour story tells how the old quay was rebuilt "
+                "after the storm, stone by stone, by the people who had worked on it for decades.</p>\n";
+    return html;
+}
+
+QString paragraphText(int number)
+{
+    return QStringLiteral("Paragraph number %1 of the harbour story").arg(number);
+}
+
+QByteArray pngBytes()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+const QByteArray kPageHead = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>The harbour story</title>";
+const QByteArray kPageTop = "<body><header><nav><a href=\"/\">Home</a> <a href=\"/news\">News</a></nav></header>";
 } // namespace
 
 // Extraction in QtWebEngine against pages served on 127.0.0.1.
@@ -66,6 +98,36 @@ private Q_SLOTS:
                                    + "'); }, 300)</script></head><body>hop</body></html>";
         m_server.setRoute("/late-hop", page(lateHop));
         m_server.setRoute("/moved", {.status = 302, .contentType = "text/html", .body = "", .location = m_server.url(QStringLiteral("/hop1")).toUtf8()});
+
+        // The head now, the body a second later.
+        m_server.setRoute("/in-pieces", {.status = 200, .contentType = "text/html; charset=utf-8", .body = kPageHead + "</head>",
+                                         .behaviour = TestHttpServer::Behaviour::Split, .trickleMs = 1000,
+                                         .rest = kPageTop + "<article><h1>The harbour story</h1>" + articleParagraphs(12) + "</article></body></html>"});
+        // The article is written by the page's script half a second after it loaded.
+        QByteArray filled = articleParagraphs(12);
+        filled.replace('\n', ' ');
+        m_server.setRoute("/filled-by-script", page(kPageHead + "</head>" + kPageTop + "<main id=\"story\"></main><script>"
+                                                    "setTimeout(function () { document.getElementById('story').innerHTML = '"
+                                                    + filled + "'; }, 500);</script></body></html>"));
+        // A script of another site that never answers, and what an article does not need.
+        m_server.setRoute("/never.js", {.status = 200, .contentType = "text/javascript", .body = "", .behaviour = TestHttpServer::Behaviour::Hold});
+        const QByteArray otherSite = QStringLiteral("http://localhost:%1").arg(m_server.port()).toUtf8();
+        m_server.setRoute("/silent-script", page(kPageHead + "<script src=\"" + otherSite + "/never.js\"></script>"
+                                                 "<link rel=\"stylesheet\" href=\"/style.css\"><style>@font-face { font-family: x; src: url(/font.woff2); }"
+                                                 " body { font-family: x; }</style></head>" + kPageTop
+                                                 + "<script>alert('a'); confirm('b'); prompt('c'); window.open('/popup');</script>"
+                                                 + "<article><img src=\"/in-article.png\">" + articleParagraphs(12)
+                                                 + "<video src=\"/film.mp4\" autoplay></video></article></body></html>"));
+        m_server.setRoute("/redirect-article", page(kPageHead + "</head>" + kPageTop + "<article>" + articleParagraphs(12) + "</article></body></html>"));
+        m_server.setRoute("/redirect-hop", page("<html><head><script>location.replace('" + m_server.url(QStringLiteral("/redirect-article")).toUtf8()
+                                                + "')</script></head><body>hop</body></html>"));
+        m_server.setRoute("/redirected", {.status = 301, .contentType = "text/html", .body = "",
+                                          .location = m_server.url(QStringLiteral("/redirect-hop")).toUtf8()});
+
+        // Answers that are files, not pages.
+        m_server.setRoute("/paper.pdf", {.status = 200, .contentType = "application/pdf", .body = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n"});
+        m_server.setRoute("/picture.png", {.status = 200, .contentType = "image/png", .body = pngBytes()});
+        m_server.setRoute("/archive.zip", {.status = 200, .contentType = "application/zip", .body = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')});
     }
     void cleanupTestCase() { WebViewChannels::install(nullptr); }
     void cleanup()
@@ -102,6 +164,75 @@ private Q_SLOTS:
         QVERIFY(!ExtractingArticleList::instance()->contains());
     }
 
+    // The page is read once it is whole: parsed, and filled by its script, but never held up
+    // by a script of another site that does not answer.
+    void testArticleIsReadWhole_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("body a second after the head") << QStringLiteral("/in-pieces") << m_server.url(QStringLiteral("/in-pieces"));
+        QTest::newRow("article filled by script") << QStringLiteral("/filled-by-script") << m_server.url(QStringLiteral("/filled-by-script"));
+        QTest::newRow("script that never answers") << QStringLiteral("/silent-script") << m_server.url(QStringLiteral("/silent-script"));
+        QTest::newRow("redirect chain") << QStringLiteral("/redirected") << m_server.url(QStringLiteral("/redirect-article"));
+    }
+    void testArticleIsReadWhole()
+    {
+        QFETCH(QString, path);
+        QElapsedTimer clock;
+        clock.start();
+        const ExtractedArticle article = QCoro::waitFor(HeadlessArticleExtractor::fromUri(QUrl(m_server.url(path))));
+        QVERIFY2(!article.error, qPrintable(article.error.value_or(QString())));
+        QTEST(article.url, "url");
+        QCOMPARE(article.title, QStringLiteral("The harbour story"));
+        for (int i = 1; i <= 12; ++i)
+            QVERIFY2(article.contentText.contains(paragraphText(i)), qPrintable(paragraphText(i)));
+        QVERIFY(!article.contentText.contains(u"Home"));
+        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // Nor are pop-ups opened, and dialogs wait for nobody.
+    void testPicturesFontsAndStylesAreNotLoaded()
+    {
+        const ExtractedArticle article = QCoro::waitFor(HeadlessArticleExtractor::fromUri(QUrl(m_server.url(QStringLiteral("/silent-script")))));
+        QVERIFY(!article.error);
+        // The reader still shows the picture: it fetches it itself.
+        QVERIFY(article.content.contains(u"in-article.png"));
+        for (const QByteArray path : {"/in-article.png", "/style.css", "/font.woff2", "/film.mp4", "/never.js", "/popup"})
+            QVERIFY2(m_server.requestCount(path) == 0, path.constData());
+    }
+
+    // A link whose answer is a file ends at once, titled by the link.
+    void testFilesAreNoPages_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("pdf") << QStringLiteral("/paper.pdf");
+        QTest::newRow("png") << QStringLiteral("/picture.png");
+        QTest::newRow("zip") << QStringLiteral("/archive.zip");
+    }
+    void testFilesAreNoPages()
+    {
+        QFETCH(QString, path);
+        const QString url = m_server.url(path);
+        QElapsedTimer clock;
+        clock.start();
+        const ExtractedArticle article = QCoro::waitFor(HeadlessArticleExtractor::fromUri(QUrl(url)));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(article.error, std::optional<QString>(QStringLiteral("此链接不是网页")));
+        QCOMPARE(article.title, url);
+        QVERIFY(article.content.isEmpty());
+    }
+
+    // The reader shows the title above the article; a first heading that only repeats it goes,
+    // in Chinese too, where the library finds no words to compare.
+    void testHeadingRepeatingTheTitleIsDropped()
+    {
+        const ExtractedArticle article = QCoro::waitFor(HeadlessArticleExtractor::fromUri(QUrl(m_server.url(QStringLiteral("/zh")))));
+        QVERIFY2(!article.error, qPrintable(article.error.value_or(QString())));
+        QVERIFY(article.title.startsWith(QStringLiteral("城市更新计划进展")));
+        QVERIFY2(!article.content.contains(QStringLiteral("城市更新计划进展")), qPrintable(article.content.left(300)));
+        QVERIFY(article.contentText.startsWith(QString::fromUtf8(fixture(QStringLiteral("zh_news.body.txt"))).simplified().left(20)));
+    }
+
     void testShortPageHasNoArticle()
     {
         const ExtractedArticle article = QCoro::waitFor(HeadlessArticleExtractor::fromUri(QUrl(m_server.url(QStringLiteral("/short")))));
@@ -125,6 +256,8 @@ private Q_SLOTS:
         const ExtractedArticle article = QCoro::waitFor(HeadlessArticleExtractor::fromUri(QUrl(url)));
         QTEST(article.error.value_or(QString()), "error");
         QVERIFY(article.content.isEmpty());
+        // Never the title of the server's or the browser's error page.
+        QCOMPARE(article.title, url);
     }
 
     void testHeldResponseTimesOut()

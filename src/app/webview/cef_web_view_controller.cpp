@@ -22,8 +22,8 @@ WebViewAdpaterController::Handler JsHandler::sync(std::function<QVariant(const Q
     return [answer](QVariantList arguments) { return readyValue(answer(arguments)); };
 }
 
-CefWebViewController::CefWebViewController(bool headless, QObject *parent)
-    : QObject(parent), m_controller(new WebViewController(headless, this))
+CefWebViewController::CefWebViewController(bool headless, QObject *parent, BrowserUse use)
+    : QObject(parent), m_controller(new WebViewController(headless, this, use))
 {
     m_controller->onCefQuery = [this](QString text) { detachTask(dispatchQuery(std::move(text)), QStringLiteral("page query")); };
     detachTask(initialize(), QStringLiteral("browser start"));

@@ -14,7 +14,7 @@ class CefWebViewController : public QObject, public WebViewAdpaterController
 {
     Q_OBJECT
 public:
-    explicit CefWebViewController(bool headless = false, QObject *parent = nullptr);
+    explicit CefWebViewController(bool headless = false, QObject *parent = nullptr, BrowserUse use = BrowserUse::Page);
 
     // Completes once the browser is created; fails with the creation error.
     Task<> ready() const;

@@ -21,6 +21,9 @@ class HeadlessArticleExtractor : public QObject
 {
 public:
     static constexpr int kNoContentSettleMs = 1500;
+    // An article read before the page's load ended waits this long for its HTTP status, so
+    // that an error page is never kept; a page still loading after that is not waited for.
+    static constexpr int kLoadEndGraceMs = 1000;
 
     explicit HeadlessArticleExtractor(QUrl uri);
 
@@ -43,7 +46,11 @@ private:
     Task<> begin();
     void onLoadStart(const QString &url);
     Task<QVariant> onApiReady();
-    void finish(std::optional<QString> error) { m_done.complete(std::move(error)); }
+    void onLoadEnd(qint64 code);
+    void onArticleContent(const QVariantList &arguments);
+    // A failed load or a file keeps the link as the title, never the error page's.
+    void failLoad(const QString &error);
+    void finish(std::optional<QString> error);
 
     QUrl m_uri;
     QString m_url;
@@ -51,11 +58,17 @@ private:
     QString m_content;
     QString m_contentText;
     bool m_injected = false;
+    bool m_loadEnded = false;
+    bool m_finished = false;
+    QString m_finalUrl;
+    QString m_finalTitle;
+    QString m_articleTitle;
     CefWebViewController *m_controller = nullptr;
     QTimer m_deadline;
     // A page with nothing to read may be one that moves on by script (a redirect page): its
     // "nothing to read" stands only when no new document follows within this time. Hidden
     // pages run their timers on whole seconds, so it is longer than one.
     QTimer m_noContentSettle;
+    QTimer m_loadEndGrace;
     Completion<std::optional<QString>> m_done;
 };

@@ -2,6 +2,7 @@
 
 #include "util/logger.h"
 #include "webview/cef_web_view_controller.h"
+#include "webview/extraction_request_filter.h"
 #include "webview/host_bridge_endpoint.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QPageSize>
 #include <QTimer>
 #include <QWebChannel>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -21,6 +23,8 @@
 #include <QWebEngineView>
 
 #include <QCoroSignal>
+
+#include <algorithm>
 
 namespace {
 
@@ -144,15 +148,50 @@ Task<QVariant> ready(QVariant value)
     co_return value;
 }
 
+// Every page here is hidden, and hidden pages run their timers on whole seconds: a page being
+// extracted would keep the user waiting for them. Read once, before the engine's first page.
+void allowFullPaceTimers()
+{
+    const QByteArray flag = "--disable-background-timer-throttling";
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains(flag))
+        return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? flag : flags + ' ' + flag);
+}
+
+void prepareProfile(QWebEngineProfile *profile)
+{
+    // A page that names no encoding is read as UTF-8, as most pages saved here are; the
+    // engine's own default (Latin-1) turns their Chinese into garbage.
+    profile->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    profile->scripts()->insert(bridgeScript(QStringLiteral("hostbridge"), pageBridgeScript(), QWebEngineScript::MainWorld));
+    profile->scripts()->insert(bridgeScript(QStringLiteral("hostbridge-world"), isolatedBridgeScript(), kBridgeWorld));
+}
+
+// A page being extracted has nobody to answer it.
+class ExtractionPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptAlert(const QUrl &, const QString &) override {}
+    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
+    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
+    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+};
+
 } // namespace
 
 QtWebEngineNativeHalf::QtWebEngineNativeHalf() = default;
 
 QtWebEngineNativeHalf::~QtWebEngineNativeHalf()
 {
-    // Pages before their profile.
+    // Pages before their profile, those still waiting to go too.
     for (const int id : m_browsers.keys())
         disposeBrowser(id);
+    qDeleteAll(findChildren<QWebEnginePage *>(Qt::FindDirectChildrenOnly));
+    delete m_extractionProfile;
     delete m_profile;
 }
 
@@ -187,6 +226,7 @@ Task<QVariant> QtWebEngineNativeHalf::invokeMethod(QString channel, QString meth
 void QtWebEngineNativeHalf::startRuntime(const QVariantMap &settings)
 {
     if (!m_profile) {
+        allowFullPaceTimers();
         const QString cachePath = settings.value(QStringLiteral("cachePath")).toString();
         if (cachePath.isEmpty()) {
             m_profile = new QWebEngineProfile();
@@ -195,19 +235,56 @@ void QtWebEngineNativeHalf::startRuntime(const QVariantMap &settings)
             m_profile->setCachePath(cachePath);
             m_profile->setPersistentStoragePath(cachePath);
         }
-        // A page that names no encoding is read as UTF-8, as most pages saved here are; the
-        // engine's own default (Latin-1) turns their Chinese into garbage.
-        m_profile->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+        prepareProfile(m_profile);
         // Our own pages are files that take their pictures and fonts from the app's server on
         // 127.0.0.1; each page's content policy keeps them to that server.
         m_profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-        m_profile->scripts()->insert(bridgeScript(QStringLiteral("hostbridge"), pageBridgeScript(), QWebEngineScript::MainWorld));
-        m_profile->scripts()->insert(
-            bridgeScript(QStringLiteral("hostbridge-world"), isolatedBridgeScript(), kBridgeWorld));
+        m_cachePath = cachePath;
     }
     QTimer::singleShot(0, this, [] {
         if (WebViewChannels *channels = WebViewChannels::instance())
             channels->deliverMethodCall(WebViewChannelNames::global(), QStringLiteral("onCEFInitialized"), {});
+    });
+}
+
+QWebEngineProfile *QtWebEngineNativeHalf::extractionProfile()
+{
+    if (m_extractionProfile)
+        return m_extractionProfile;
+    // Its own cookies and cache: what the sites being extracted store stays apart from the
+    // app's own pages.
+    if (m_cachePath.isEmpty()) {
+        m_extractionProfile = new QWebEngineProfile();
+    } else {
+        m_extractionProfile = new QWebEngineProfile(QStringLiteral("lanternquill-extraction"));
+        const QString path = m_cachePath + QStringLiteral("/extraction");
+        m_extractionProfile->setCachePath(path);
+        m_extractionProfile->setPersistentStoragePath(path);
+    }
+    prepareProfile(m_extractionProfile);
+    QWebEngineSettings *settings = m_extractionProfile->settings();
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // A PDF is a file, not a page: it arrives as a download, which ends the extraction.
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
+    m_extractionProfile->setUrlRequestInterceptor(new ExtractionRequestFilter(m_extractionProfile));
+    refuseDownloads(m_extractionProfile);
+    return m_extractionProfile;
+}
+
+void QtWebEngineNativeHalf::refuseDownloads(QWebEngineProfile *profile)
+{
+    connect(profile, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest *download) {
+        download->cancel();
+        const QString mimeType = download->mimeType();
+        // Found first: the news may end the browser and take it out of the table.
+        const auto found = std::find_if(m_browsers.cbegin(), m_browsers.cend(),
+                                        [page = download->page()](const Browser *browser) { return browser->page == page; });
+        if (found != m_browsers.cend())
+            sendEvent((*found)->id, QStringLiteral("downloadRequested"), mimeType);
     });
 }
 
@@ -216,7 +293,9 @@ QVariant QtWebEngineNativeHalf::createBrowser(const QVariantMap &settings)
     const int id = settings.value(QStringLiteral("browserID")).toInt();
     if (!m_profile || m_browsers.contains(id))
         throw WebViewError(QStringLiteral("createBrowser: no runtime or browser %1 exists").arg(id));
-    auto *browser = new Browser{.id = id, .page = new QWebEnginePage(m_profile, this), .channel = nullptr, .view = {}};
+    const bool extraction = settings.value(QStringLiteral("extraction")).toBool();
+    QWebEnginePage *newPage = extraction ? new ExtractionPage(extractionProfile(), this) : new QWebEnginePage(m_profile, this);
+    auto *browser = new Browser{.id = id, .page = newPage, .channel = nullptr, .view = {}};
     m_browsers.insert(id, browser);
     auto *endpoint = new HostBridgeEndpoint;
     endpoint->setParent(browser->page);
@@ -358,6 +437,13 @@ void QtWebEngineNativeHalf::disposeBrowser(int id)
     if (!browser)
         return;
     delete browser->view.data();
-    delete browser->page;
+    // The page's own signal (a failed load, a download) may be what ends its browser: it goes
+    // once that signal has returned, and says nothing more meanwhile.
+    browser->page->disconnect(this);
+    if (auto *endpoint = browser->page->findChild<HostBridgeEndpoint *>()) {
+        endpoint->onQuery = nullptr;
+        endpoint->onDocumentCreated = nullptr;
+    }
+    browser->page->deleteLater();
     delete browser;
 }

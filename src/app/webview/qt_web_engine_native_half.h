@@ -39,6 +39,8 @@ private:
     };
 
     void startRuntime(const QVariantMap &settings);
+    QWebEngineProfile *extractionProfile();
+    void refuseDownloads(QWebEngineProfile *profile);
     QVariant createBrowser(const QVariantMap &settings);
     Task<QVariant> browserMethod(int id, QString method, QVariant argument);
     void evaluate(Browser *browser, const QVariantMap &message);
@@ -49,5 +51,7 @@ private:
     void sendEvent(int id, const QString &type, const QVariant &value);
 
     QWebEngineProfile *m_profile = nullptr;
+    QWebEngineProfile *m_extractionProfile = nullptr;
+    QString m_cachePath;
     QHash<int, Browser *> m_browsers;
 };

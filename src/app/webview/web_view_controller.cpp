@@ -63,7 +63,10 @@ CefSettings &GlobalCefSettings()
     return settings;
 }
 
-WebViewController::WebViewController(bool headless, QObject *parent) : ChangeNotifier(parent), m_headless(headless) {}
+WebViewController::WebViewController(bool headless, QObject *parent, BrowserUse use)
+    : ChangeNotifier(parent), m_headless(headless), m_use(use)
+{
+}
 
 WebViewController::~WebViewController()
 {
@@ -106,11 +109,13 @@ Task<std::optional<QString>> WebViewController::createBrowser()
     // The handler first: onBrowserCreated may come before createBrowser returns.
     channels().setMethodCallHandler(WebViewChannelNames::browser(m_browserId),
                                     [this](const QString &method, const QVariant &argument) { onBrowserCall(method, argument); });
-    const QVariantMap create{
+    QVariantMap create{
         {QStringLiteral("browserID"), m_browserId},
         {QStringLiteral("headless"), m_headless},
         {QStringLiteral("dpi"), devicePixelRatio(m_headless)},
     };
+    if (m_use == BrowserUse::Extraction)
+        create.insert(QStringLiteral("extraction"), true);
     // The native half refuses a browser by throwing from the call itself.
     Task<QVariant> creating;
     try {
@@ -163,6 +168,9 @@ void WebViewController::onEvent(const QVariantMap &event)
     } else if (type == u"loadEnd") {
         if (onLoadEnd)
             onLoadEnd(value.toLongLong());
+    } else if (type == u"downloadRequested") {
+        if (onDownloadRequested)
+            onDownloadRequested(value.toString());
     } else if (type == u"imeComposionPositionChanged") {
         const QVariantMap position = value.toMap();
         if (onImeCompositionPosition)

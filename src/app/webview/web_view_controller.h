@@ -19,13 +19,17 @@ struct CefSettings {
 };
 CefSettings &GlobalCefSettings();
 
+// What a browser is for. Extraction browsers live in a profile of their own that loads only
+// what an article needs and shows the user nothing (no pop-ups, dialogs or downloads).
+enum class BrowserUse { Page, Extraction };
+
 // One browser of the plug-in with its method and event channels. Every call is skipped once
 // disposed (evaluateJavaScript then answers null, printToPDF false), except attach and detach.
 class WebViewController : public ChangeNotifier
 {
     Q_OBJECT
 public:
-    explicit WebViewController(bool headless = false, QObject *parent = nullptr);
+    explicit WebViewController(bool headless = false, QObject *parent = nullptr, BrowserUse use = BrowserUse::Page);
     ~WebViewController() override;
 
     // Fails with the native half's error when the browser cannot be made.
@@ -57,6 +61,8 @@ public:
     std::function<void(QString url)> onLoadStart;
     std::function<void(qint64 code)> onLoadEnd;
     std::function<void(QString query)> onCefQuery;
+    // The answer to a load was a file to save, not a page: its MIME type. It is never saved.
+    std::function<void(QString mimeType)> onDownloadRequested;
     std::function<void(double x, double y)> onImeCompositionPosition;
 
 private:
@@ -69,6 +75,7 @@ private:
 
     int m_browserId = 0;
     bool m_headless = false;
+    BrowserUse m_use = BrowserUse::Page;
     bool m_started = false;
     bool m_disposed = false;
     int m_subscription = 0;

@@ -118,7 +118,7 @@ Task<ExtractedArticle> fetchOverHttp(Network *network, QUrl uri)
     const PageBody body = co_await readPage(reply.get());
     switch (body.refusal) {
     case Refusal::NotHtml:
-        co_return failure(uri, QStringLiteral("此链接不是网页"));
+        co_return failure(uri, ArticleExtractor::notWebPageMessage());
     case Refusal::TooLarge:
         co_return failure(uri, ArticleExtractor::longArticleMessage());
     case Refusal::TimedOut:
@@ -161,6 +161,11 @@ QString ArticleExtractor::longArticleMessage()
 {
     return QStringLiteral("非常抱歉，由于系统有一些存储限制，在我们兼容这些问题之前，为了避免保存之后造成无法使用 APP，"
                           "暂时不支持保存超长文章（注：此问题与手机存储容量无关）");
+}
+
+QString ArticleExtractor::notWebPageMessage()
+{
+    return QStringLiteral("此链接不是网页");
 }
 
 QString ArticleExtractor::timedOutMessage()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "store/link_road/article_link_road.h"
-#include "store/link_road/article_link_road.h"
 #include "util/task.h"
 
 #include <QUrl>
@@ -25,6 +24,8 @@ inline constexpr qint64 kMaxPageBytes = 16LL * 1024 * 1024;
 // The content of a saved article, in UTF-8 bytes.
 inline constexpr qint64 kMaxContentBytes = 1'024'000;
 QString longArticleMessage();
+// The answer to the link is a file (a PDF, a picture, an archive), not a web page.
+QString notWebPageMessage();
 QString timedOutMessage();
 // Tests shorten the whole-extraction time; 0 restores kTimeoutMs.
 void setTimeLimitMs(int ms);

@@ -218,8 +218,9 @@ Task<> ArticleLinkRoad::extractAndStore(Article article, IfLinkExistThen mode)
         const ExtractedArticle extracted = co_await m_services->extract(uri);
         if (!self)
             co_return;
-        article.title = extracted.title;
         article.link = extracted.url.isEmpty() ? article.link : extracted.url;
+        // A row never has an empty title: a page that gave none keeps its link.
+        article.title = extracted.title.trimmed().isEmpty() ? article.link : extracted.title;
         if (!extracted.error) {
             article.parsedContent = extracted.content;
             article.contextText = extracted.contentText;
