@@ -1,6 +1,5 @@
 #include "reader_journey.h"
 
-#include "main/article_row_delegate.h"
 #include "main/main_layout.h"
 #include "main/pelto_app_drawer.h"
 #include "main/mark_note_list_view.h"
@@ -147,19 +146,19 @@ QList<Entry> mainEntries()
         {steps({"#ArticleListViewSwitchButton"}), kSets, steps({"#ArticleListViewSwitchButton"})},
         // The article column: its bar, the list headers and the sort sheet.
         {steps({"隐藏侧栏"}), shows("显示侧栏"), steps({"显示侧栏"})},
-        {steps({"表头 排序"})},
-        {steps({"表头 排序", "#sortUp:kindUpdatedAt"}), kSets, steps({"表头 排序", "#sortDown:kindUpdatedAt"})},
-        {steps({"表头 全部已读"})},
+        {steps({"切换列表排序选项"})},
+        {steps({"切换列表排序选项", "#sortUp:kindUpdatedAt"}), kSets, steps({"切换列表排序选项", "#sortDown:kindUpdatedAt"})},
+        {steps({"将所有待读文章标记为已读"})},
         {steps({"所有收藏", "标签过滤"}), shows("同时包含"), steps({"标签过滤"})},
         {steps({"所有收藏", "标签过滤", "#tagFilterHelp"}), shows("标签过滤模式"), steps({"#tagFilterHelpClose", "标签过滤"})},
         {steps({"所有收藏", "标签过滤", "#tagChip:untagged"}), kFlips, steps({"#tagChip:untagged", "标签过滤"})},
         {steps({"所有收藏", "标签过滤", "#tagFilterMatchAll"}), kFlips, steps({"#tagFilterMatchAll", "标签过滤"})},
-        {steps({"所有收藏", "表头 排序", "#sortUp:titlePinyin"}), kSets, steps({"表头 排序", "#sortDown:favouriteAt", "全部"})},
+        {steps({"所有收藏", "切换列表排序选项", "#sortUp:titlePinyin"}), kSets, steps({"切换列表排序选项", "#sortDown:favouriteAt", "全部"})},
         // The cards of the all-marks list.
         {steps({"标注", "右键 雾从谷底漫上来"})},
         {steps({"标注", "右键 雾从谷底漫上来", "复制标注和笔记"}), shows("已复制到剪贴板")},
         {steps({"标注", "右键 雾从谷底漫上来", "仅复制标注"}), shows("已复制到剪贴板")},
-        {steps({"标注", "右键 雾从谷底漫上来", "批量选择"}), {}, {}, "crashes: the toolbar dereferences the card's missing bulk-mode bar"},
+        {steps({"标注", "右键 雾从谷底漫上来", "批量选择"}), shows("删除标注"), steps({"关闭"})},
         {steps({"全部"}), lists("全部")},
         // Last: the tip card goes for good.
         {steps({"不再提示"}), kSets},
@@ -308,27 +307,6 @@ void pressTool(QWidget *window, const QString &name)
     QVERIFY2(press(tool), qPrintable(name));
 }
 
-// The painted action of the first list header that has it: "排序" or "全部已读".
-void pressHeaderAction(QWidget *window, const QString &name)
-{
-    const auto action = name == u"排序" ? ArticleListModel::HeaderAction::Sort : ArticleListModel::HeaderAction::MarkAllRead;
-    ArticleListView *view = listOf(static_cast<RootWindow *>(window));
-    QVERIFY(view && view->isVisible());
-    const ArticleListModel *model = view->listModel();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->rowAt(row).kind != ArticleListModel::RowKind::Header)
-            continue;
-        const QRect rect = view->visualRect(model->index(row, 0));
-        for (const ArticleRowDelegate::ActionRect &shown : ArticleRowDelegate::headerActionRects(*model, model->rowAt(row).section, rect)) {
-            if (shown.action == action) {
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, shown.rect.center());
-                return;
-            }
-        }
-    }
-    QFAIL(qPrintable(QStringLiteral("no header offers ") + name));
-}
-
 void tapInPage(QWidget *window, const QString &text)
 {
     NativeReader *reader = shownReader(window);
@@ -363,11 +341,6 @@ void pressStep(QWidget *window, const QString &step)
     }
     if (step.startsWith(QStringLiteral("工具 "))) {
         pressTool(window, step.mid(3));
-        QTest::qWait(150);
-        return;
-    }
-    if (step.startsWith(QStringLiteral("表头 "))) {
-        pressHeaderAction(window, step.mid(3));
         QTest::qWait(150);
         return;
     }
