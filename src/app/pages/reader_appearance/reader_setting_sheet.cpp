@@ -60,12 +60,13 @@ Task<> ReaderSetting::show(QWidget *context, ReaderPageSwitches *switches)
     BottomSheetOptions options;
     options.title = QStringLiteral("排版设置");
     options.scrollView = false;
-    co_await BottomSheetDialog::show(context, [context, switches](QWidget *frame) -> QWidget * {
+    const auto build = [context, switches](QWidget *frame) -> QWidget * {
         auto *sheet = new ReaderSetting(frame, switches);
         const QWidget *window = context->window();
         sheet->setFixedHeight(window->height() * 46 / 100);
         return sheet;
-    }, options);
+    };
+    co_await BottomSheetDialog::show(context, build, options);
 }
 
 ReaderSetting::ReaderSetting(QWidget *context, ReaderPageSwitches *switches, QWidget *parent)
