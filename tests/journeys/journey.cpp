@@ -6,6 +6,8 @@
 #include "db/session_database.h"
 #include "session/session_participants.h"
 #include "shell/root_window.h"
+#include "main/category_list_menu.h"
+#include "main/menu_tap_target.h"
 #include "prefs/preference_file.h"
 #include "util/app_paths.h"
 #include "store/startup/font_downloader.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -217,6 +220,29 @@ QWidget *shownContaining(const QString &fragment)
             return widget;
     }
     return nullptr;
+}
+
+QWidget *menuEntry(QWidget *window, const QString &name)
+{
+    auto *menu = window->findChild<CategoryListMenu *>();
+    if (!menu)
+        return nullptr;
+    for (MenuTapTarget *entry : menu->findChildren<MenuTapTarget *>()) {
+        if (entry->isVisible() && entry->accessibleName() == name)
+            return entry;
+    }
+    return nullptr;
+}
+
+bool pressInMenu(QWidget *window, QWidget *entry)
+{
+    if (!entry)
+        return false;
+    // A style switch lays the new entries out on the next turn of the loop.
+    QTest::qWait(50);
+    window->findChild<CategoryListMenu *>()->scrollArea()->ensureWidgetVisible(entry);
+    QCoreApplication::processEvents();
+    return press(entry);
 }
 
 bool press(QWidget *widget)

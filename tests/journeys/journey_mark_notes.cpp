@@ -57,18 +57,6 @@ MarkNoteCard *cardWith(const QString &text)
     return label ? qobject_cast<MarkNoteCard *>(label->parentWidget()->parentWidget()) : nullptr;
 }
 
-QWidget *menuEntry(QWidget *window, const QString &name)
-{
-    auto *menu = window->findChild<CategoryListMenu *>();
-    if (!menu)
-        return nullptr;
-    for (MenuTapTarget *entry : menu->findChildren<MenuTapTarget *>()) {
-        if (entry->isVisible() && entry->accessibleName() == name)
-            return entry;
-    }
-    return nullptr;
-}
-
 // A menu row is pressed as a whole; its label takes no clicks of its own.
 QWidget *tileWith(const QString &text)
 {

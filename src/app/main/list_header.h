@@ -30,6 +30,7 @@ public:
     QRect iconRect(const QRect &row) const;
     QRect titleRect(const QRect &row) const;
     QList<QRect> actionRects(const QRect &row) const;
+    const QList<Action> &actions() const { return m_actions; }
 
     void paint(QPainter *painter, const QRect &row) const;
 
