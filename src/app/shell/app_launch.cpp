@@ -8,6 +8,8 @@
 #include "util/detached_task.h"
 #include "ui/controls/app_icon.h"
 #include "store/startup/single_instance.h"
+#include "store/search/search_workers.h"
+#include "db/session_database.h"
 #include "shell/window_placement.h"
 
 #include <QApplication>
@@ -34,11 +36,20 @@ void AppLaunch::nameApplication()
 }
 
 AppLaunch::AppLaunch(QStringList entryArguments, QObject *parent)
-    : QObject(parent), m_entryArguments(std::move(entryArguments)), m_instance(std::make_unique<SingleInstance>())
+    : QObject(parent), m_entryArguments(std::move(entryArguments)), m_instance(std::make_unique<SingleInstance>()),
+      m_workers(std::make_unique<SearchWorkers>())
 {
 }
 
-AppLaunch::~AppLaunch() = default;
+// The window goes, then every background thread, then the database; only then the
+// single-instance socket, so that a later launch never opens the database beside this one.
+AppLaunch::~AppLaunch()
+{
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_workers.reset();
+    SessionDb::close();
+}
 
 AppLaunch::Outcome AppLaunch::start()
 {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class RootWindow;
+class SearchWorkers;
 class SingleInstance;
 
 // One start of the program once the QApplication exists: the single-instance hand-over, the
@@ -40,6 +41,7 @@ private:
 
     QStringList m_entryArguments;
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<SearchWorkers> m_workers;
     std::unique_ptr<RootWindow> m_window;
 };
 
