@@ -3,8 +3,9 @@
 // memory at idle and marking 1,000 articles read, as one table with the goals beside them.
 // Libraries are generated on first use (bench/support) and kept in the root folder.
 // Run by hand: bench_scale [--root folder] [number of articles ...]   (default 10000 100000 300000)
-// It starts the program's start-up in child processes on the offscreen platform; a child that
-// fails ends the run with its reason and exit code 1, not with a missed goal.
+// It starts the program's start-up in child processes on the offscreen platform (as root with
+// QTWEBENGINE_DISABLE_SANDBOX=1); a child that fails ends the run with its reason and exit
+// code 1, not with a missed goal.
 
 #include "library_generator.h"
 
@@ -176,8 +177,8 @@ int childStartup(const QString &folder)
 
 constexpr char kUsage[] =
     "usage: bench_scale [--root folder] [number of articles ...]   (default 10000 100000 300000)\n"
-    "  needs a display or QT_QPA_PLATFORM=offscreen, and as root QTWEBENGINE_DISABLE_SANDBOX=1\n"
-    "  (source scripts/env.sh); libraries are generated into the root folder on first use\n";
+    "  runs offscreen; as root it needs QTWEBENGINE_DISABLE_SANDBOX=1 (source scripts/env.sh)\n"
+    "  libraries are generated into the root folder on first use\n";
 
 struct Child {
     QString out;
@@ -428,6 +429,9 @@ void printTable(const QList<int> &sizes, const QList<Figures> &figures)
 
 int main(int argc, char **argv)
 {
+    // Nothing here is shown: the measured starts run offscreen too, so no display is needed.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() == 2 && args.at(0) == QLatin1String("--child-open"))
