@@ -5,8 +5,10 @@
   the coroutine frame still runs.
 - No co_await inside the condition of an if, while, for or switch: GCC 12 lays out the frame
   of such a coroutine wrongly and resumes it into garbage. Await into a named local first.
-- No braced temporary ({...}, Type{...}) in a statement with co_await: GCC 12 destroys an
-  aggregate temporary there twice (and rejects an initializer list). Name it first.
+- No temporary of class type in a statement with co_await: a closure ([x](...) {...}), a
+  braced temporary ({...}, Type{...}) or a constructed string or object (QStringLiteral(...),
+  Type(...)). GCC 12 destroys a closure or an aggregate temporary there twice, which frees what
+  it captured once too often. Name it first, in a statement of its own.
 - Every coroutine returns our Task (util/task.h), whose [[nodiscard]] makes a dropped task a
   compile error; QCoro's own task type is used in util/task.h only.
 - A task is let go only through detachTask: no cast to void outside util/detached_task.cpp.
@@ -28,6 +30,11 @@ CONDITION = re.compile(r'\b(if|while|for|switch)\b(\s+constexpr)?\s*\(')
 VOID_CAST = re.compile(r'static_cast\s*<\s*void\s*>|\(\s*void\s*\)\s*[\w(]')
 NUMBER_END = re.compile(r"(?<![\w.])\d[\w']*$")
 LAMBDA_SPECIFIERS = re.compile(r'\s*(mutable|constexpr|consteval|noexcept|static)\b')
+# after a '}' that closes a braced temporary the expression goes on; after a block it does not
+BRACE_WITHIN_EXPRESSION = re.compile(r'\s*[,)\].?:+\-*/%&|^=<>]')
+USER_LITERAL = re.compile(r'_\w+')
+CONSTRUCTED_NAME = re.compile(r'[A-Za-z_]\w*(?:::[A-Za-z_]\w*)*')
+STD_CLASS = re.compile(r'std::(function|string|optional|pair|tuple|vector|map|set|variant|shared_ptr|unique_ptr)')
 
 
 def blank_out(text):
@@ -87,7 +94,8 @@ def matching(text, i):
 
 
 def lambdas(code):
-    """(capture list, body start, body end) of every lambda expression."""
+    """(capture list, body start, body end, start of the capture list) of every lambda
+    expression."""
     found = []
     for m in re.finditer(r'\[', code):
         i = m.start()
@@ -133,23 +141,31 @@ def lambdas(code):
         body_end = matching(code, body_start)
         if body_end < 0:
             continue
-        found.append((code[i + 1:close].strip(), body_start, body_end))
+        found.append((code[i + 1:close].strip(), body_start, body_end, i))
     return found
 
 
-def statement_around(code, index):
-    """The statement (from its start to its ';') that holds the position."""
+def statement_around(code, index, lambda_at_end):
+    """The statement (from its start to its ';') that holds the position. lambda_at_end maps
+    the closing brace of each lambda body to the lambda's start: a lambda belongs to the
+    statement it is written in."""
     depth, i = 0, index
     while i > 0:
         c = code[i - 1]
-        if c in ')]':
+        if c == '}' and depth == 0 and i - 1 in lambda_at_end:
+            i = lambda_at_end[i - 1]
+            continue
+        if c == '}' and depth == 0 and not BRACE_WITHIN_EXPRESSION.match(code, i):
+            break  # the end of a block before the statement
+        if c in ')]}':
             depth += 1
-        elif c in '([':
-            if depth == 0:
-                pass  # still inside the statement's own call
-            else:
+        elif c in '([{':
+            if depth > 0:
                 depth -= 1
-        elif c in ';{}' and depth == 0:
+            elif c == '{':
+                break  # the block the statement is in
+            # an open ( or [ at depth 0: still inside the statement's own call
+        elif c == ';' and depth == 0:
             break
         i -= 1
     depth, j = 0, index
@@ -167,6 +183,29 @@ def statement_around(code, index):
     return i, j
 
 
+def constructed_at(code, k):
+    """The type's name when a string or object is constructed at k (QStringLiteral(...),
+    QUrl(...), std::function<...>(...)), else None. Functions are named in lowerCamelCase and
+    macros in capitals, so a call of a name in UpperCamelCase is a constructor."""
+    m = CONSTRUCTED_NAME.match(code, k)
+    if not m or (k > 0 and (code[k - 1].isalnum() or code[k - 1] in '_.:>')):
+        return None
+    if re.search(r'\bnew\s*$', code[max(0, k - 8):k]):
+        return None  # an object on the heap is no temporary
+    last = m.group(0).split('::')[-1]
+    if not (STD_CLASS.fullmatch(m.group(0)) or (last[0].isupper() and any(c.islower() for c in last))):
+        return None
+    j = m.end()
+    j += len(code[j:]) - len(code[j:].lstrip())
+    if code[j:j + 1] == '<':
+        end = matching(code, j)
+        if end < 0:
+            return None
+        j = end + 1
+        j += len(code[j:]) - len(code[j:].lstrip())
+    return m.group(0) if code[j:j + 1] == '(' else None
+
+
 def line_of(code, index):
     return code.count('\n', 0, index) + 1
 
@@ -176,9 +215,9 @@ def check_file(path, shown):
         code = blank_out(f.read())
     problems = []
     found = lambdas(code)
-    for captures, start, end in found:
+    for captures, start, end, _ in found:
         # co_ keywords of lambdas nested in this one belong to those
-        inner = [(s, e) for _, s, e in found if start < s and e <= end]
+        inner = [(s, e) for _, s, e, _ in found if start < s and e <= end]
         body = list(code[start:end + 1])
         for s, e in inner:
             body[s - start:e - start + 1] = ' ' * (e - s + 1)
@@ -186,22 +225,7 @@ def check_file(path, shown):
             problems.append((line_of(code, start),
                              'a coroutine lambda captures [%s]: pass what it needs as parameters or use a named coroutine'
                              % ' '.join(captures.split())))
-    bodies = {start: end for _, start, end in found}
-    flagged = set()
-    for m in re.finditer(r'(?<!operator )\bco_await\b', code):
-        first, last = statement_around(code, m.start())
-        k = first
-        while k < last:
-            if code[k] == '{':
-                if k in bodies:  # a lambda body is no temporary; skip it whole
-                    k = bodies[k] + 1
-                    continue
-                if k not in flagged:
-                    flagged.add(k)
-                    problems.append((line_of(code, k),
-                                     'a braced temporary in a statement with co_await: GCC 12 destroys an aggregate '
-                                     'temporary there twice; name it first'))
-            k += 1
+    problems += temporaries_beside_co_await(code, found)
     for m in CONDITION.finditer(code):
         open_paren = m.end() - 1
         close = matching(code, open_paren)
@@ -216,6 +240,47 @@ def check_file(path, shown):
         for m in VOID_CAST.finditer(code):
             problems.append((line_of(code, m.start()), 'a cast to void: a task is let go only through detachTask'))
     return ['%s:%d: %s' % (shown, line, text) for line, text in sorted(problems)]
+
+
+def temporaries_beside_co_await(code, found):
+    """Temporaries of class type in the statements that await. A lambda's body holds
+    statements of its own, checked on their own; the lambda itself is a closure temporary."""
+    lambda_at = {start: body_end for _, _, body_end, start in found}
+    lambda_at_end = {body_end: start for _, _, body_end, start in found}
+    problems, flagged = [], set()
+    why = ': GCC 12 destroys closures and aggregates there twice; name it first'
+
+    def flag(k, text):
+        if k not in flagged:
+            flagged.add(k)
+            problems.append((line_of(code, k), text + why))
+
+    for m in re.finditer(r'(?<!operator )\bco_await\b', code):
+        first, last = statement_around(code, m.start(), lambda_at_end)
+        k = first
+        while k < last:
+            if k in lambda_at:
+                flag(k, 'a closure in a statement with co_await')
+                k = lambda_at[k] + 1
+                continue
+            if code[k] == '{':
+                flag(k, 'a braced temporary in a statement with co_await')
+            elif code[k] == '"':
+                close = code.find('"', k + 1)
+                if close < 0:
+                    break
+                if USER_LITERAL.match(code, close + 1):
+                    flag(k, 'a constructed string (a user-defined literal) in a statement with co_await')
+                k = close + 1
+                continue
+            else:
+                name = constructed_at(code, k)
+                if name:
+                    flag(k, 'a constructed %s in a statement with co_await' % name)
+                    k += len(name)
+                    continue
+            k += 1
+    return problems
 
 
 TIDY_FINDING = re.compile(r'^(?P<path>[^:\s]+):(?P<line>\d+):(?P<col>\d+): (?P<kind>warning|error): (?P<text>.*)$')
@@ -246,7 +311,7 @@ def own_coroutine_body(code, found, index):
     start = close + rest.start()
     end = matching(code, start)
     body = list(code[start:end + 1])
-    for _, s, e in found:
+    for _, s, e, _ in found:
         if start < s and e <= end:
             body[s - start:e - start + 1] = ' ' * (e - s + 1)
     return bool(CO_KEYWORD.search(''.join(body)))

@@ -3,6 +3,9 @@
 // memory at idle and marking 1,000 articles read, as one table with the goals beside them.
 // Libraries are generated on first use (bench/support) and kept in the root folder.
 // Run by hand: bench_scale [--root folder] [number of articles ...]   (default 10000 100000 300000)
+// It starts the program's start-up in child processes on the offscreen platform (as root with
+// QTWEBENGINE_DISABLE_SANDBOX=1); a child that fails ends the run with its reason and exit
+// code 1, not with a missed goal.
 
 #include "library_generator.h"
 
@@ -172,10 +175,28 @@ int childStartup(const QString &folder)
 
 // ---- the parent ----
 
+constexpr char kUsage[] =
+    "usage: bench_scale [--root folder] [number of articles ...]   (default 10000 100000 300000)\n"
+    "  runs offscreen; as root it needs QTWEBENGINE_DISABLE_SANDBOX=1 (source scripts/env.sh)\n"
+    "  libraries are generated into the root folder on first use\n";
+
 struct Child {
     QString out;
     double wallMs = -1;
+    QString failure; // empty when the child ran to its end and said what was asked
 };
+
+// Why a child's run measured nothing, or an empty text.
+QString failureOf(const QProcess &process, const QString &mode)
+{
+    if (process.error() == QProcess::FailedToStart)
+        return mode + QStringLiteral(" did not start: ") + process.errorString();
+    if (process.exitStatus() == QProcess::CrashExit)
+        return mode + QStringLiteral(" crashed");
+    if (process.exitCode() != 0)
+        return mode + QStringLiteral(" ended with exit code %1").arg(process.exitCode());
+    return {};
+}
 
 Child runChild(const QString &mode, const QString &folder, const QByteArray &waitFor = {})
 {
@@ -199,6 +220,7 @@ Child runChild(const QString &mode, const QString &folder, const QByteArray &wai
     }
     process.waitForFinished(-1);
     child.out = QString::fromUtf8(out);
+    child.failure = failureOf(process, mode);
     return child;
 }
 
@@ -222,16 +244,32 @@ struct Figures {
     double markUnread = -1;
 };
 
+// The measured program failed: no figure of this run means anything.
+struct ChildFailed {
+    QString reason;
+};
+
+// A child run that must end well and say `required`; timed until it says `timedTo`.
+Child runMeasuredChild(const QString &mode, const QString &folder, const QString &required, const QByteArray &timedTo = {})
+{
+    Child child = runChild(mode, folder, timedTo);
+    if (child.failure.isEmpty() && !child.out.contains(required))
+        child.failure = mode + QStringLiteral(" ended without saying \"%1\"").arg(required);
+    if (!child.failure.isEmpty())
+        throw ChildFailed{child.failure};
+    return child;
+}
+
 void measureChildren(const QString &folder, Figures &f)
 {
-    runChild(QStringLiteral("--child-open"), folder); // warms the page cache
+    runMeasuredChild(QStringLiteral("--child-open"), folder, QStringLiteral("open_ms")); // warms the page cache
     std::vector<double> opens;
     for (int i = 0; i < kOpenRuns; ++i)
-        opens.push_back(numberAfter(runChild(QStringLiteral("--child-open"), folder).out, QStringLiteral("open_ms")));
+        opens.push_back(numberAfter(runMeasuredChild(QStringLiteral("--child-open"), folder, QStringLiteral("open_ms")).out, QStringLiteral("open_ms")));
     f.open = median(opens);
     std::vector<double> starts, rss, hwm;
     for (int i = 0; i < kStartupRuns; ++i) {
-        const Child c = runChild(QStringLiteral("--child-startup"), folder, "painted");
+        const Child c = runMeasuredChild(QStringLiteral("--child-startup"), folder, QStringLiteral("rss_kib"), "painted");
         starts.push_back(c.wallMs);
         rss.push_back(numberAfter(c.out, QStringLiteral("rss_kib")) / 1024);
         hwm.push_back(numberAfter(c.out, QStringLiteral("hwm_kib")) / 1024);
@@ -391,6 +429,9 @@ void printTable(const QList<int> &sizes, const QList<Figures> &figures)
 
 int main(int argc, char **argv)
 {
+    // Nothing here is shown: the measured starts run offscreen too, so no display is needed.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() == 2 && args.at(0) == QLatin1String("--child-open"))
@@ -401,17 +442,28 @@ int main(int argc, char **argv)
     QString root = QDir(QDir::tempPath()).filePath(QStringLiteral("lanternquill-bench-libraries"));
     QList<int> sizes;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--root") && i + 1 < args.size())
+        bool number = false;
+        if (args.at(i) == QLatin1String("--root") && i + 1 < args.size()) {
             root = args.at(++i);
-        else
-            sizes.append(args.at(i).toInt());
+        } else if (const int n = args.at(i).toInt(&number); number && n > 0) {
+            sizes.append(n);
+        } else {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
     }
     if (sizes.isEmpty())
         sizes = {10'000, 100'000, 300'000};
     QStandardPaths::setTestModeEnabled(true);
     QList<Figures> figures;
-    for (int n : sizes)
-        figures.append(measureSize(root, n));
+    try {
+        for (int n : sizes)
+            figures.append(measureSize(root, n));
+    } catch (const ChildFailed &failed) {
+        std::fprintf(stderr, "bench_scale: the measured program failed, nothing was measured: %s\n%s",
+                     qPrintable(failed.reason), kUsage);
+        return 1;
+    }
     printTable(sizes, figures);
     return 0;
 }

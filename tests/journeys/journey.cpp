@@ -9,6 +9,8 @@
 #include "session/session_participants.h"
 #include "shell/root_window.h"
 #include "store/link_road/article_link_road.h"
+#include "main/category_list_menu.h"
+#include "main/menu_tap_target.h"
 #include "prefs/preference_file.h"
 #include "util/app_paths.h"
 #include "store/startup/font_downloader.h"
@@ -300,6 +302,18 @@ QWidget *pressableWith(const QString &text, const QWidget *within)
     return nullptr;
 }
 
+QWidget *menuEntry(QWidget *window, const QString &name)
+{
+    auto *menu = window->findChild<CategoryListMenu *>();
+    if (!menu)
+        return nullptr;
+    for (MenuTapTarget *entry : menu->findChildren<MenuTapTarget *>()) {
+        if (entry->isVisible() && entry->accessibleName() == name)
+            return entry;
+    }
+    return nullptr;
+}
+
 void pressBack()
 {
     // A dialog of its own window takes the key before the window under it.
@@ -328,6 +342,17 @@ void fillFixtureLibrary(const QString &databaseFile)
     QVERIFY(script.open(QIODevice::ReadOnly));
     SessionDb::handle().executeScript(QString::fromUtf8(script.readAll()));
     SessionDb::close();
+}
+
+bool pressInMenu(QWidget *window, QWidget *entry)
+{
+    if (!entry)
+        return false;
+    // A style switch lays the new entries out on the next turn of the loop.
+    QTest::qWait(50);
+    window->findChild<CategoryListMenu *>()->scrollArea()->ensureWidgetVisible(entry);
+    QCoreApplication::processEvents();
+    return press(entry);
 }
 
 bool press(QWidget *widget)

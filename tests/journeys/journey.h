@@ -95,6 +95,11 @@ QWidget *shownWithin(const QWidget *root, const QString &text);
 // The shown label or button whose text contains `fragment`.
 QWidget *shownContaining(const QString &fragment);
 
+// A row or chip of the left column's list menu, by the name it shows; null when none shows.
+QWidget *menuEntry(QWidget *window, const QString &name);
+// The entry scrolled into view first, as a user would, then pressed.
+bool pressInMenu(QWidget *window, QWidget *entry);
+
 // A mouse click at the widget's centre, delivered to whatever the window has at that point:
 // fails the test when something else covers it.
 bool press(QWidget *widget);

@@ -16,6 +16,8 @@ QProcessEnvironment homeIn(const QTemporaryDir &home)
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    // The program of this build folder, which need not be build/.
+    env.insert(QStringLiteral("LQ_BUILD_DIR"), QStringLiteral(LQ_BUILD_DIR));
     return env;
 }
 

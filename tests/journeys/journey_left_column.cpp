@@ -4,7 +4,6 @@
 #include "main/article_list_view.h"
 #include "main/article_list_view_switch_button.h"
 #include "main/category_list_menu.h"
-#include "main/menu_tap_target.h"
 #include "pages/cards/favourite_item_card.h"
 #include "shell/root_window.h"
 #include "support/test_env.h"
@@ -23,31 +22,6 @@ void fillDatabase(const QString &file)
     QVERIFY(script.open(QIODevice::ReadOnly));
     SessionDb::handle().executeScript(QString::fromUtf8(script.readAll()));
     SessionDb::close();
-}
-
-// A row or chip of the list menu, by the name it shows.
-QWidget *menuEntry(QWidget *window, const QString &name)
-{
-    auto *menu = window->findChild<CategoryListMenu *>();
-    if (!menu)
-        return nullptr;
-    for (MenuTapTarget *entry : menu->findChildren<MenuTapTarget *>()) {
-        if (entry->isVisible() && entry->accessibleName() == name)
-            return entry;
-    }
-    return nullptr;
-}
-
-// Scrolled into view first, as a user would.
-bool pressInMenu(QWidget *window, QWidget *entry)
-{
-    if (!entry)
-        return false;
-    // A style switch lays the new entries out on the next turn of the loop.
-    QTest::qWait(50);
-    window->findChild<CategoryListMenu *>()->scrollArea()->ensureWidgetVisible(entry);
-    QCoreApplication::processEvents();
-    return press(entry);
 }
 
 QStringList shownTitles(QWidget *window)

@@ -52,16 +52,13 @@ MarkNoteCard *cardWith(const QString &text)
     return label ? qobject_cast<MarkNoteCard *>(label->parentWidget()->parentWidget()) : nullptr;
 }
 
-QWidget *menuEntry(QWidget *window, const QString &name)
+// A menu row is pressed as a whole; its label takes no clicks of its own.
+QWidget *tileWith(const QString &text)
 {
-    auto *menu = window->findChild<CategoryListMenu *>();
-    if (!menu)
-        return nullptr;
-    for (MenuTapTarget *entry : menu->findChildren<MenuTapTarget *>()) {
-        if (entry->isVisible() && entry->accessibleName() == name)
-            return entry;
-    }
-    return nullptr;
+    QWidget *widget = shownWith(text);
+    while (widget && !qobject_cast<ListTile *>(widget))
+        widget = widget->parentWidget();
+    return widget;
 }
 
 void tapFilter(MarkNoteListView *view, int index)

@@ -91,7 +91,8 @@ Task<> markAllRead(QPointer<ArticleListView> view, std::shared_ptr<ArticleStore>
         ConfirmDialogOptions options;
         options.content = QStringLiteral("确定将 ") + QString::number(loaded) + QStringLiteral(" 条记录设置为已读吗？");
         options.confirmBtnTxt = QStringLiteral("设置为已读");
-        const bool confirmed = co_await showConfirmDialog(view, QStringLiteral("确认设置已读"), options);
+        const QString title = QStringLiteral("确认设置已读");
+        const bool confirmed = co_await showConfirmDialog(view, title, options);
         if (!confirmed)
             co_return;
     }
@@ -110,7 +111,8 @@ Task<> clearRecycleBin(QPointer<ArticleListView> view, std::shared_ptr<ArticleSt
         co_return;
     ConfirmDialogOptions options;
     options.content = QStringLiteral("确认要清空回收站吗？");
-    const bool confirmed = co_await showConfirmDialog(view, QStringLiteral("清空回收站确认"), options);
+    const QString title = QStringLiteral("清空回收站确认");
+    const bool confirmed = co_await showConfirmDialog(view, title, options);
     if (!confirmed)
         co_return;
     const int erased = co_await erasing->deleteExpired(std::nullopt);

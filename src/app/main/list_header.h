@@ -32,6 +32,7 @@ public:
     QList<QRect> actionRects(const QRect &row) const;
     // The label an action shows; empty for an icon alone.
     QString actionLabel(qsizetype index) const { return m_actions.value(index).label; }
+    const QList<Action> &actions() const { return m_actions; }
 
     void paint(QPainter *painter, const QRect &row) const;
 

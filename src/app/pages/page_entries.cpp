@@ -16,15 +16,18 @@ Task<> PageEntries::openCategoryTagManagerPage(QWidget *context)
 
 Task<> PageEntries::openSpeechPlayer(QWidget *context)
 {
-    co_await PlaceholderPage::open(context, QStringLiteral("文章朗读"));
+    const QString title = QStringLiteral("文章朗读");
+    co_await PlaceholderPage::open(context, title);
 }
 
 Task<> PageEntries::openAccountPage(QWidget *context)
 {
-    co_await PlaceholderPage::open(context, QStringLiteral("帐号信息"));
+    const QString title = QStringLiteral("帐号信息");
+    co_await PlaceholderPage::open(context, title);
 }
 
 Task<> PageEntries::openLoginPage(QWidget *context)
 {
-    co_await PlaceholderPage::open(context, QStringLiteral("登录/注册"));
+    const QString title = QStringLiteral("登录/注册");
+    co_await PlaceholderPage::open(context, title);
 }

@@ -190,7 +190,8 @@ std::optional<double> ReaderContentController::progressOf(const QVariant &answer
 Task<std::optional<double>> ReaderContentController::getReadProgress()
 {
     QPointer<ReaderContentController> self(this);
-    const QVariant answer = co_await page()->evaluateJavascript(QStringLiteral("pelto.getScrollPercentage()"));
+    const QString script = QStringLiteral("pelto.getScrollPercentage()");
+    const QVariant answer = co_await page()->evaluateJavascript(script);
     if (!self)
         co_return std::nullopt;
     co_return progressOf(answer);

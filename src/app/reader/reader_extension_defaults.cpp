@@ -116,7 +116,8 @@ public:
         CefWebViewController *page = this->page();
         if (!page)
             co_return QString();
-        const QVariant answer = co_await page->evaluateJavascript(QStringLiteral("pelto.getSelectedText();"));
+        const QString script = QStringLiteral("pelto.getSelectedText();");
+        const QVariant answer = co_await page->evaluateJavascript(script);
         co_return answer.toString();
     }
     void setNoteFlag(const QString &markUUID, bool hasNote) override

@@ -137,9 +137,9 @@ Task<QVariant> saveEditedContent(Context context, QVariantList arguments)
     const qint64 id = *provider->value().id;
     const QString trimmed = html.toString().trimmed();
     if (stringLengthByte(trimmed) > kMaxEditedContentBytes) {
-        co_await context.noteDialog(
-            QStringLiteral("非常抱歉，由于系统有一些存储限制，在我们兼容这些问题之前，为了避免保存之后造成无法使用 APP，暂时不支持保存超长文章（注：此问题与手机存储容量无关）"),
-            QStringLiteral("暂时不能保存超长文章"));
+        const QString text = QStringLiteral("非常抱歉，由于系统有一些存储限制，在我们兼容这些问题之前，为了避免保存之后造成无法使用 APP，暂时不支持保存超长文章（注：此问题与手机存储容量无关）");
+        const QString title = QStringLiteral("暂时不能保存超长文章");
+        co_await context.noteDialog(text, title);
         co_return false;
     }
     const bool changed = co_await context.services->saveEditedContent(id, trimmed, Search::getInnerTextFromHTMLCode(trimmed), Clock::nowMs());

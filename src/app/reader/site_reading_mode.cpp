@@ -126,15 +126,16 @@ Task<bool> confirmReExtract(QWidget *context)
     options.content = QStringLiteral("您过去曾经编辑或标注过此文章，重新提取正文将覆盖原来的内容，此前编辑的内容以及标注将会丢失，是否仍要重新提取正文？");
     options.cancelBtnTxt = QStringLiteral("取消");
     options.confirmBtnTxt = QStringLiteral("提取并覆盖");
-    co_return co_await showConfirmDialog(context, QStringLiteral("数据覆盖风险警告"), options);
+    const QString title = QStringLiteral("数据覆盖风险警告");
+    co_return co_await showConfirmDialog(context, title, options);
 }
 
 Task<> showSiteReadingModeSheet(QWidget *context, QString link, std::function<void()> enterWebMode)
 {
     BottomSheetOptions options;
     options.title = siteReadingModeTitle(link);
-    const QVariant chosen = co_await BottomSheetDialog::show(
-        context, [link](QWidget *frame) { return sheetContent(frame, link); }, options);
+    const auto build = [link](QWidget *frame) { return sheetContent(frame, link); };
+    const QVariant chosen = co_await BottomSheetDialog::show(context, build, options);
     if (chosen.toBool() && enterWebMode)
         enterWebMode();
 }

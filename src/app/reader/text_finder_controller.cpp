@@ -85,7 +85,8 @@ Task<> TextFinderController::moveTo(int hit)
     QPointer<TextFinderController> self(this);
     m_currentHit = hit;
     Q_EMIT changed();
-    const QVariant rectangles = co_await m_page->evaluateJavascript(QStringLiteral("pelto.search.jump(%1)").arg(hit));
+    const QString script = QStringLiteral("pelto.search.jump(%1)").arg(hit);
+    const QVariant rectangles = co_await m_page->evaluateJavascript(script);
     if (!self)
         co_return;
     m_hitRectangles = rectangleListFromJSON(rectangles);

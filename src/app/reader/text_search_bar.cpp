@@ -124,7 +124,9 @@ Task<> TextSearchBar::toggleSplit()
     QPointer<TextSearchBar> self(this);
     MessageTipOptions options;
     options.content = QStringLiteral("开启空格分词后，搜索词将会被空格分成多个关键词，然后同时搜索这些关键词");
-    const bool shown = co_await showMessageTipDialog(this, QStringLiteral("reader.textSearch.splitBySpace"), QStringLiteral("同时搜索多个关键词"), options);
+    const QString name = QStringLiteral("reader.textSearch.splitBySpace");
+    const QString title = QStringLiteral("同时搜索多个关键词");
+    const bool shown = co_await showMessageTipDialog(this, name, title, options);
     Q_UNUSED(shown);
     if (!self || !m_finder)
         co_return;

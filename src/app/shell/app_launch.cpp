@@ -11,6 +11,8 @@
 #include "store/startup/single_instance.h"
 #include "notices/toast.h"
 #include "util/app_paths.h"
+#include "store/search/search_workers.h"
+#include "db/session_database.h"
 #include "shell/window_placement.h"
 
 #include <QApplication>
@@ -41,11 +43,20 @@ void AppLaunch::nameApplication()
 
 AppLaunch::AppLaunch(QStringList entryArguments, QObject *parent)
     : QObject(parent), m_entryArguments(std::move(entryArguments)), m_instance(std::make_unique<SingleInstance>()),
-      m_libraryLock(std::make_unique<LibraryLock>())
+      m_libraryLock(std::make_unique<LibraryLock>()),
+      m_workers(std::make_unique<SearchWorkers>())
 {
 }
 
-AppLaunch::~AppLaunch() = default;
+// The window goes, then every background thread, then the database; only then the
+// single-instance socket, so that a later launch never opens the database beside this one.
+AppLaunch::~AppLaunch()
+{
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_workers.reset();
+    SessionDb::close();
+}
 
 AppLaunch::Outcome AppLaunch::start()
 {

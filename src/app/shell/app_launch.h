@@ -9,6 +9,7 @@
 
 class LibraryLock;
 class RootWindow;
+class SearchWorkers;
 class SingleInstance;
 
 // One start of the program once the QApplication exists: the single-instance hand-over, the
@@ -45,6 +46,7 @@ private:
     QStringList m_entryArguments;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<LibraryLock> m_libraryLock;
+    std::unique_ptr<SearchWorkers> m_workers;
     std::unique_ptr<RootWindow> m_window;
 };
 

@@ -193,14 +193,16 @@ Task<QVariant> HeadlessArticleExtractor::onApiReady()
     }
     showToastInfo(QStringLiteral("正在提取正文内容"));
     // A page larger than any article is refused before the extraction copies it.
-    const QVariant pageLength = co_await m_controller->evaluateJavascript(QStringLiteral("document.documentElement.outerHTML.length"));
+    const QString measure = QStringLiteral("document.documentElement.outerHTML.length");
+    const QVariant pageLength = co_await m_controller->evaluateJavascript(measure);
     if (!self)
         co_return QVariant();
     if (pageLength.toLongLong() > ArticleExtractor::kMaxPageBytes) {
         finish(ArticleExtractor::longArticleMessage());
         co_return QVariant();
     }
-    const QVariant ignored = co_await m_controller->evaluateJavascript(QStringLiteral("__pelto__.extractContent(true, true)"));
+    const QString extract = QStringLiteral("__pelto__.extractContent(true, true)");
+    const QVariant ignored = co_await m_controller->evaluateJavascript(extract);
     Q_UNUSED(ignored);
     co_return QVariant();
 }

@@ -211,7 +211,8 @@ Task<> WebViewController::loadUrl(QString url)
 {
     if (m_disposed)
         co_return;
-    co_await invoke(QStringLiteral("loadUrl"), url);
+    const QString method = QStringLiteral("loadUrl");
+    co_await invoke(method, url);
 }
 
 Task<QVariant> WebViewController::evaluateJavaScript(QString code)
@@ -222,7 +223,8 @@ Task<QVariant> WebViewController::evaluateJavaScript(QString code)
     const Completion<QVariant> answer;
     m_pending.insert(id, answer);
     const QVariantMap message{{QStringLiteral("_id_"), id}, {QStringLiteral("code"), code}};
-    co_await invoke(QStringLiteral("evaluateJavaScript"), message);
+    const QString method = QStringLiteral("evaluateJavaScript");
+    co_await invoke(method, message);
     co_return co_await answer.wait();
 }
 
@@ -230,7 +232,8 @@ Task<> WebViewController::attachView()
 {
     m_headless = false;
     QPointer<WebViewController> self(this);
-    const QVariant reply = co_await invoke(QStringLiteral("attachView"));
+    const QString method = QStringLiteral("attachView");
+    const QVariant reply = co_await invoke(method);
     if (!self)
         co_return;
     if (const std::optional<qint64> id = textureIdOf(reply))
@@ -243,7 +246,8 @@ Task<> WebViewController::deattachView()
     m_headless = true;
     m_texture = Completion<qint64>();
     QPointer<WebViewController> self(this);
-    co_await invoke(QStringLiteral("deattachView"));
+    const QString method = QStringLiteral("deattachView");
+    co_await invoke(method);
     if (self)
         Q_EMIT changed();
 }
@@ -258,20 +262,23 @@ Task<bool> WebViewController::printToPDF(QString path, std::optional<int> pageWi
         {QStringLiteral("pageHeight"), pageHeight ? QVariant(*pageHeight) : QVariant()},
         {QStringLiteral("backgroundsEnabled"), true},
     };
-    const QVariant reply = co_await invoke(QStringLiteral("printToPDF"), print);
+    const QString method = QStringLiteral("printToPDF");
+    const QVariant reply = co_await invoke(method, print);
     co_return reply.toBool();
 }
 
 Task<> WebViewController::focus()
 {
+    const QString method = QStringLiteral("focus");
     if (!m_disposed)
-        co_await invoke(QStringLiteral("focus"));
+        co_await invoke(method);
 }
 
 Task<> WebViewController::unfocus()
 {
+    const QString method = QStringLiteral("unfocus");
     if (!m_disposed)
-        co_await invoke(QStringLiteral("unfocus"));
+        co_await invoke(method);
 }
 
 Task<> WebViewController::setSize(double devicePixelRatio, int width, int height, int x, int y)
@@ -279,7 +286,8 @@ Task<> WebViewController::setSize(double devicePixelRatio, int width, int height
     if (m_disposed)
         co_return;
     const QVariantList size{devicePixelRatio, width, height, x, y};
-    co_await invoke(QStringLiteral("setSize"), size);
+    const QString method = QStringLiteral("setSize");
+    co_await invoke(method, size);
 }
 
 Task<> WebViewController::dispose()
@@ -292,7 +300,8 @@ Task<> WebViewController::dispose()
         co_return;
     if (!m_disposed) {
         m_disposed = true;
-        co_await invoke(QStringLiteral("dispose"));
+        const QString method = QStringLiteral("dispose");
+        co_await invoke(method);
         if (!self)
             co_return;
         channels().cancel(m_subscription);

@@ -92,7 +92,8 @@ Task<> confirmAndDelete(QPointer<QWidget> menu, MarkNotePtr note, std::function<
 {
     ConfirmDialogOptions options;
     options.content = QStringLiteral("你确定要删除此条标注和笔记内容吗？");
-    const bool confirmed = co_await showConfirmDialog(menu, QStringLiteral("删除确认"), options);
+    const QString title = QStringLiteral("删除确认");
+    const bool confirmed = co_await showConfirmDialog(menu, title, options);
     if (!confirmed)
         co_return;
     co_await MarkNoteStoreManager::removeByUUID(note->uuid, note->articleUUID, true);

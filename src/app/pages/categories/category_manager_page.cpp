@@ -391,7 +391,9 @@ Task<> CategoryManagerPage::askToDeleteCategory(Category category)
                             QStringLiteral(" 条收藏关联该分类，删除后，这些收藏记录仍在，但是分类属性中将不再有该分类。");
     const QString uuid = category.uuid;
     const BlockingLoadingDialog::Job job = [uuid](QWidget *) { return removeCategoryJob(uuid); };
-    co_await runDeletion(this, QStringLiteral("删除确认"), content, job, QStringLiteral("CategoryDelete"));
+    const QString title = QStringLiteral("删除确认");
+    const QString name = QStringLiteral("CategoryDelete");
+    co_await runDeletion(this, title, content, job, name);
 }
 
 Task<> CategoryManagerPage::askToDeleteTag(Tag tag)
@@ -400,7 +402,9 @@ Task<> CategoryManagerPage::askToDeleteTag(Tag tag)
                             QStringLiteral("”吗？\n删除后，这些收藏记录仍在，但是标签属性中将不再有该标签。");
     const QString uuid = tag.uuid;
     const BlockingLoadingDialog::Job job = [uuid](QWidget *) { return removeTagJob(uuid); };
-    co_await runDeletion(this, QStringLiteral("删除确认"), content, job, QStringLiteral("TagDelete"));
+    const QString title = QStringLiteral("删除确认");
+    const QString name = QStringLiteral("TagDelete");
+    co_await runDeletion(this, title, content, job, name);
 }
 
 CategoryCreateDialog::CategoryCreateDialog(std::optional<Category> category, QWidget *parent)

@@ -472,7 +472,8 @@ Task<> EditReaderThemeDialog::showHelp()
 {
     BottomSheetOptions options;
     options.title = QStringLiteral("帮助");
-    co_await BottomSheetDialog::show(this, [](QWidget *) { return helpBody(); }, options);
+    const auto build = [](QWidget *) { return helpBody(); };
+    co_await BottomSheetDialog::show(this, build, options);
 }
 
 void EditReaderThemeDialog::save()

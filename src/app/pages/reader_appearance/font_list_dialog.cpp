@@ -117,7 +117,8 @@ Task<> FontListDialog::show(QWidget *context)
     options.scrollView = false;
     auto *list = new FontListDialog(context);
     options.titleBar = titleBar(list);
-    co_await BottomSheetDialog::show(context, [list](QWidget *) -> QWidget * { return list; }, options);
+    const auto build = [list](QWidget *) -> QWidget * { return list; };
+    co_await BottomSheetDialog::show(context, build, options);
 }
 
 QWidget *FontListDialog::titleBar(FontListDialog *list)
@@ -252,7 +253,8 @@ Task<> FontListDialog::askToDelete(FontItem item)
     ConfirmDialogOptions options;
     options.content = QStringLiteral("是否要删除字体【") + item.name + QStringLiteral("】");
     options.confirmBtnTxt = QStringLiteral("删除");
-    const bool confirmed = co_await showConfirmDialog(m_context, QStringLiteral("删除字体确认"), options);
+    const QString title = QStringLiteral("删除字体确认");
+    const bool confirmed = co_await showConfirmDialog(m_context, title, options);
     if (!self || !confirmed)
         co_return;
     const QString error = ReaderFonts::deleteImportedFont(item.path);

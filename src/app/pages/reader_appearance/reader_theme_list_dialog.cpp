@@ -482,7 +482,8 @@ Task<> ReaderThemeListDialog::deleteTheme(ReaderTheme theme)
     QPointer<ReaderThemeListDialog> self(this);
     ConfirmDialogOptions options;
     options.content = QStringLiteral("您确定要删除自定义主题【") + theme.name + QStringLiteral("】吗？");
-    const bool confirmed = co_await showConfirmDialog(this, QStringLiteral("确认删除主题"), options);
+    const QString title = QStringLiteral("确认删除主题");
+    const bool confirmed = co_await showConfirmDialog(this, title, options);
     if (!self || !confirmed)
         co_return;
     try {

@@ -126,7 +126,8 @@ Task<> AppSettingMenuPage::open(QWidget *context)
     PeltoPageRouteOptions options;
     options.responsive = true;
     options.barrierDismissible = true;
-    co_await pushPage(context, [](QWidget *) { return new AppSettingMenuPage; }, options, PageStack::Root);
+    const auto build = [](QWidget *) { return new AppSettingMenuPage; };
+    co_await pushPage(context, build, options, PageStack::Root);
 }
 
 QWidget *AppSettingMenuPage::group(const QList<QWidget *> &entries, const QString &title)

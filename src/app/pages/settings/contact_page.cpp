@@ -63,7 +63,8 @@ Task<> ContactPage::open(QWidget *context)
 {
     PeltoPageRouteOptions options;
     options.responsive = true;
-    co_await pushPage(context, [](QWidget *) { return new ContactPage; }, options, PageStack::Nearest);
+    const auto build = [](QWidget *) { return new ContactPage; };
+    co_await pushPage(context, build, options, PageStack::Nearest);
 }
 
 ContactPage::ContactPage(QWidget *parent) : QWidget(parent)

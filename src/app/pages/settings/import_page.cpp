@@ -40,7 +40,8 @@ QWidget *trailingIcon(char16_t icon)
 Task<> ImportPage::open(QWidget *context)
 {
     const PeltoPageRouteOptions options;
-    co_await pushPage(context, [](QWidget *) { return new ImportPage; }, options, PageStack::Nearest);
+    const auto build = [](QWidget *) { return new ImportPage; };
+    co_await pushPage(context, build, options, PageStack::Nearest);
 }
 
 ImportPage::ImportPage(QWidget *parent) : QWidget(parent)
@@ -63,7 +64,8 @@ ImportPage::ImportPage(QWidget *parent) : QWidget(parent)
 Task<> ImportFromLinkPage::open(QWidget *context)
 {
     const PeltoPageRouteOptions options;
-    co_await pushPage(context, [](QWidget *) { return new ImportFromLinkPage; }, options, PageStack::Nearest);
+    const auto build = [](QWidget *) { return new ImportFromLinkPage; };
+    co_await pushPage(context, build, options, PageStack::Nearest);
 }
 
 ImportFromLinkPage::ImportFromLinkPage(QWidget *parent) : QWidget(parent), m_importer(new LinkImport::Importer(LinkImport::Steps::live(), this))

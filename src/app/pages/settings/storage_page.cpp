@@ -55,7 +55,8 @@ Task<> StoragePage::open(QWidget *context)
 {
     PeltoPageRouteOptions options;
     options.responsive = true;
-    co_await pushPage(context, [](QWidget *) { return new StoragePage; }, options, PageStack::Root);
+    const auto build = [](QWidget *) { return new StoragePage; };
+    co_await pushPage(context, build, options, PageStack::Root);
 }
 
 StoragePage::StoragePage(QWidget *parent) : QWidget(parent)
@@ -156,7 +157,8 @@ Task<> StoragePage::clearImageData()
     ConfirmDialogOptions options;
     options.content = kConfirmContent;
     options.confirmBtnTxt = QStringLiteral("清空图片数据");
-    const bool confirmed = co_await showConfirmDialog(this, QStringLiteral("确认清除文章图片数据"), options);
+    const QString title = QStringLiteral("确认清除文章图片数据");
+    const bool confirmed = co_await showConfirmDialog(this, title, options);
     if (!confirmed || !self)
         co_return;
     co_await FileCacheStore::instance()->clearCache(0);

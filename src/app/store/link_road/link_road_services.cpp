@@ -21,8 +21,8 @@ Task<Article> createArticle(Article article)
 Task<> updateContent(Article article)
 {
     ArticleContentUpdate update{.contentText = article.contextText, .title = article.title, .titlePinYin = article.titlePinYin};
-    co_await currentListStore().updateContent(*article.id, article.parsedContent.value_or(QString()),
-                                              article.lastFetchedAt, std::move(update));
+    const QString content = article.parsedContent.value_or(QString());
+    co_await currentListStore().updateContent(*article.id, content, article.lastFetchedAt, std::move(update));
 }
 
 Task<> deleteMarkNotes(QString articleUuid)

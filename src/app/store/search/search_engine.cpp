@@ -7,6 +7,7 @@
 #include "sql/bigram_tokenizer.h"
 #include "sql/database.h"
 #include "store/lists/article_store.h"
+#include "store/search/search_workers.h"
 #include "util/release_memory.h"
 #include "util/unicode_space.h"
 #include "util/utf8_keyword_scanner.h"
@@ -14,7 +15,6 @@
 #include <QCoroFuture>
 #include <QFile>
 #include <QThread>
-#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -56,17 +56,6 @@ QString columnFilter(int fields)
     if (fields & SearchFields::kContent)
         columns.append(QString::fromLatin1(ArticleSearchIndex::kContentColumn));
     return u'{' + columns.join(u' ') + QStringLiteral("} : ");
-}
-
-QThreadPool &searchPool()
-{
-    // One search at a time is plenty; a newer one waits for the older to end.
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool();
-        p->setMaxThreadCount(2);
-        return p;
-    }();
-    return *pool;
 }
 
 // Reads the pages from the one mapping of the library that all scan threads share: a mapping
@@ -116,16 +105,6 @@ Database &threadReader(const QString &path)
 // window.
 constexpr int kChunksPerThread = 2;
 
-QThreadPool &scanPool()
-{
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool();
-        p->setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
-        return p;
-    }();
-    return *pool;
-}
-
 // A filter of categories or tags that keeps this few articles is read whole: faster than asking
 // the index, which takes as long for a common word as the articles take to read.
 constexpr qsizetype kFewEnoughToReadWhole = 4'000;
@@ -164,7 +143,7 @@ ArticleScan planScan(const SearchEngine::ArticleRequest &request)
     const bool hasIndex = db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'article_search_progress'")).toInt() > 0;
     if (!request.query.isEmpty() && request.useIndex && hasIndex)
         scan.candidates.indexMatch = SearchEngine::indexMatch(request.query, request.fields);
-    const qsizetype threads = scanPool().maxThreadCount();
+    const qsizetype threads = SearchWorkers::scanPool().maxThreadCount();
     const qsizetype pieces = threads * kChunksPerThread;
     if (scan.candidates.indexMatch && request.filter.restrictsToLists()) {
         ArticleDB::CandidateQuery byFilter = scan.candidates;
@@ -260,7 +239,7 @@ void runOnScanThreads(int threads, const std::function<void()> &work)
     };
     QList<QFuture<void>> helpers;
     for (int slot = 1; slot < threads; ++slot)
-        helpers.append(QtConcurrent::run(&scanPool(), guarded, slot));
+        helpers.append(QtConcurrent::run(&SearchWorkers::scanPool(), guarded, slot));
     guarded(0);
     for (QFuture<void> &helper : helpers)
         helper.waitForFinished();
@@ -401,10 +380,10 @@ Task<T> takeWhenDone(QFuture<T> future)
 
 Task<QList<FoundArticle>> SearchEngine::runArticles(ArticleRequest request)
 {
-    return takeWhenDone(QtConcurrent::run(&searchPool(), &SearchEngine::findArticles, std::move(request)));
+    return takeWhenDone(QtConcurrent::run(&SearchWorkers::searchPool(), &SearchEngine::findArticles, std::move(request)));
 }
 
 Task<std::optional<QList<MarkNoteSearchResult>>> SearchEngine::runMarkNotes(MarkNoteRequest request)
 {
-    return takeWhenDone(QtConcurrent::run(&searchPool(), &SearchEngine::findMarkNotes, std::move(request)));
+    return takeWhenDone(QtConcurrent::run(&SearchWorkers::searchPool(), &SearchEngine::findMarkNotes, std::move(request)));
 }

@@ -3,6 +3,7 @@
 #include "db/article_search_index.h"
 #include "db/session_database.h"
 #include "session/session_participants.h"
+#include "store/search/search_workers.h"
 #include "sql/database.h"
 #include "util/logger.h"
 
@@ -63,13 +64,18 @@ Task<> SearchIndexBuilder::start(QString databasePath)
         co_return;
     }
     m_stop = std::make_shared<std::atomic_bool>(false);
-    m_running = QtConcurrent::run(&build, databasePath, m_stop);
+    m_running = QtConcurrent::run(&SearchWorkers::buildPool(), &build, databasePath, m_stop);
+}
+
+void SearchIndexBuilder::requestStop()
+{
+    if (m_stop)
+        m_stop->store(true);
 }
 
 Task<> SearchIndexBuilder::stop()
 {
-    if (m_stop)
-        m_stop->store(true);
+    requestStop();
     co_await waitFinished();
 }
 

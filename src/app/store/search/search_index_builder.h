@@ -24,6 +24,8 @@ public:
     // Starts on the database file unless the index is complete; a running build stops first.
     Task<> start(QString databasePath);
     Task<> stop();
+    // Asks a running build to end after its batch, without waiting.
+    void requestStop();
     bool isRunning() const { return m_running.isRunning(); }
     // Completes when the running build has ended (at once when none runs).
     Task<> waitFinished();

@@ -22,5 +22,6 @@ PlaceholderPage::PlaceholderPage(const QString &title, QWidget *parent) : QWidge
 
 Task<> PlaceholderPage::open(QWidget *context, QString title, PeltoPageRouteOptions options)
 {
-    co_await pushPage(context, [title](QWidget *) { return new PlaceholderPage(title); }, options, PageStack::Root);
+    const auto build = [title](QWidget *) { return new PlaceholderPage(title); };
+    co_await pushPage(context, build, options, PageStack::Root);
 }

@@ -17,7 +17,8 @@ Task<bool> showMessageTipDialog(QWidget *context, QString name, QString title, M
     confirm.confirmBtnTxt = QStringLiteral("不再提示");
     confirm.enableDrag = false;
     confirm.isDismissible = false;
-    const bool neverAgain = co_await showConfirmDialog(context, QStringLiteral("【使用帮助】") + title, confirm);
+    const QString dialogTitle = QStringLiteral("【使用帮助】") + title;
+    const bool neverAgain = co_await showConfirmDialog(context, dialogTitle, confirm);
     if (neverAgain) {
         try {
             MessageTipStore::instance()->neverShow(name);
