@@ -52,15 +52,6 @@ MarkNoteCard *cardWith(const QString &text)
     return label ? qobject_cast<MarkNoteCard *>(label->parentWidget()->parentWidget()) : nullptr;
 }
 
-// A menu row is pressed as a whole; its label takes no clicks of its own.
-QWidget *tileWith(const QString &text)
-{
-    QWidget *widget = shownWith(text);
-    while (widget && !qobject_cast<ListTile *>(widget))
-        widget = widget->parentWidget();
-    return widget;
-}
-
 void tapFilter(MarkNoteListView *view, int index)
 {
     MarkerStyleFilter *filter = view->styleFilter();
