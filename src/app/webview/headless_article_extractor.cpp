@@ -183,7 +183,8 @@ void HeadlessArticleExtractor::onArticleContent(const QVariantList &arguments)
 Task<QVariant> HeadlessArticleExtractor::onApiReady()
 {
     QPointer<HeadlessArticleExtractor> self(this);
-    const QVariant contentType = co_await m_controller->evaluateJavascript(QStringLiteral("document.contentType"));
+    const QString askContentType = QStringLiteral("document.contentType");
+    const QVariant contentType = co_await m_controller->evaluateJavascript(askContentType);
     if (!self)
         co_return QVariant();
     if (!isReadableType(contentType.toString())) {
