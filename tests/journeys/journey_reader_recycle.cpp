@@ -11,27 +11,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("短文：湖边的早晨");
 
-// The header action that shows `caption` in the list, pressed where it is painted.
-bool pressHeaderAction(ArticleListView *view, const QString &caption)
-{
-    const ArticleListModel *model = view->listModel();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->rowAt(row).kind != ArticleListModel::RowKind::Header)
-            continue;
-        const ArticleListModel::Section section = model->rowAt(row).section;
-        const QRect rect = view->visualRect(model->index(row, 0));
-        const QList<ArticleRowDelegate::ActionRect> actions = ArticleRowDelegate::headerActionRects(*model, section, rect);
-        const ListHeader header = ArticleRowDelegate::headerOf(*model, section);
-        for (int i = 0; i < actions.size(); ++i) {
-            if (header.actions().at(i).label == caption) {
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, actions.at(i).rect.center());
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 // The button of the dialog that shows `text`.
 QWidget *buttonBeside(QWidget *text, const QString &caption)
 {
@@ -86,6 +65,7 @@ private Q_SLOTS:
         RootWindow *window = journey.window();
         window->activateWindow();
         window->resize(1280, 800);
+        QVERIFY(confirmLocalAddress(link));
         QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("文章已离线保存")), 30000);
 
         QTRY_VERIFY_WITH_TIMEOUT(menuEntry(window, QStringLiteral("全部")), 20000);
@@ -120,7 +100,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(listed(listOf(window), kTitle), 10000);
         QVERIFY(column->reader());
         journey.snapshot(QStringLiteral("recycled"));
-        QVERIFY(pressHeaderAction(listOf(window), QStringLiteral("清空")));
+        QVERIFY(press(pressableWith(QStringLiteral("清空回收站"))));
         QTRY_VERIFY_WITH_TIMEOUT(shownWith(QStringLiteral("确认要清空回收站吗？")), 5000);
         journey.snapshot(QStringLiteral("empty-bin-confirm"));
         QVERIFY(press(buttonBeside(shownWith(QStringLiteral("确认要清空回收站吗？")), QStringLiteral("确定"))));

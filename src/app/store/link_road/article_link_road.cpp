@@ -9,6 +9,7 @@
 #include "util/url_utils.h"
 #include "util/user_error_text.h"
 
+#include <QCoroTimer>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -72,7 +73,17 @@ Task<bool> ArticleLinkRoad::allowsLocalAddress(ArticleCreateFrom from, QUrl uri)
                                            "只有信任这个链接时才继续：岚栖会访问它并保存它返回的内容。")
                                 .arg(uri.port() < 0 ? *host : *host + u':' + QString::number(uri.port()));
     const QString cancel = QStringLiteral("取消");
+    // One question at a time: links handed over together would stack questions that look alike.
+    QPointer<ArticleLinkRoad> self(this);
+    while (m_askingLocalAddress) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+        if (!self)
+            co_return false;
+    }
+    m_askingLocalAddress = true;
     const bool confirmed = co_await m_services->confirm(kLocalAddressTitle, content, kLocalAddressConfirm, cancel);
+    if (self)
+        self->m_askingLocalAddress = false;
     co_return confirmed;
 }
 

@@ -102,4 +102,5 @@ private:
     Task<> store(Article article, IfLinkExistThen mode);
 
     ArticleLinkRoadServices m_services;
+    bool m_askingLocalAddress = false;
 };
