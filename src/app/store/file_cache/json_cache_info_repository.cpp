@@ -1,6 +1,7 @@
 #include "store/file_cache/json_cache_info_repository.h"
 
 #include "store/file_cache/file_cache_errors.h"
+#include "util/no_follow_file.h"
 #include "util/app_paths.h"
 #include "util/clock.h"
 #include "util/logger.h"
@@ -309,20 +310,7 @@ std::unique_ptr<QFile> IOFileSystem::openFile(const QString &relativePath) const
 {
     if (!isUsable() || !isPlainName(relativePath))
         return nullptr;
-    const int fd = ::openat(m_folderFd, QFile::encodeName(relativePath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !isOwnRegularFile(info)) {
-        ::close(fd);
-        return nullptr;
-    }
-    auto file = std::make_unique<QFile>();
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return file;
+    return openNoFollow(m_folderFd, QFile::encodeName(relativePath), isOwnRegularFile);
 }
 
 bool IOFileSystem::deleteFile(const QString &relativePath) const

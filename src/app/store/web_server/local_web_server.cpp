@@ -4,6 +4,7 @@
 #include "store/providers/reader_fonts.h"
 #include "util/detached_task.h"
 #include "util/logger.h"
+#include "util/no_follow_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -173,19 +174,7 @@ std::unique_ptr<QFile> openImportedFont(const QString &name)
     if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return nullptr;
     const QByteArray path = QFile::encodeName(ReaderFonts::importedFontFilePath(name));
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    auto file = std::make_unique<QFile>();
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return file;
+    return openNoFollow(AT_FDCWD, path, [](const struct stat &opened) { return S_ISREG(opened.st_mode); });
 }
 
 QByteArray imageContentType(const QString &path)
